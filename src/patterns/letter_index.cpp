@@ -1,0 +1,32 @@
+// Dividing the pattern text by key letter, in one pass.
+#include "patterns/letter_index.h"
+
+namespace {
+
+constexpr unsigned char kLineFeed = 0x0A;
+constexpr unsigned kLastEntry = 27;
+
+}  // namespace
+
+bool build_letter_index(const PatternText& text, std::uint16_t length, LetterIndex& index) {
+  index.entries[0] = 0;
+  index.entries[kLastEntry] = length;
+  unsigned letter = 'a';
+  std::uint16_t pos = 0;
+  while (pos < length) {
+    // A line whose key letter lies beyond the current letter starts the
+    // ranges of all letters up to its own, so those in between stay empty.
+    for (unsigned char key = key_letter(text, pos); key >= letter; letter++) {
+      index.entries[letter - 'a' + 1] = pos;
+      if (letter == 'z')
+        return true;
+    }
+    // The scan for the line end starts at the line's second byte: an empty
+    // line takes the line behind it along.
+    std::uint16_t at = pos + 1;
+    while (text.bytes[at] > kLineFeed)
+      at++;
+    pos = at + 1;
+  }
+  return false;
+}

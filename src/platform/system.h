@@ -1,0 +1,31 @@
+// The raw calls of one operating system, used by the platform layer alone.
+// Each system's source file provides them; buffering and line cutting sit
+// above them and are shared.
+#pragma once
+
+#include <cstddef>
+
+// Reads what standard input has, up to count bytes; returns the number read,
+// 0 at its end, or -1 on an error.  Interrupted calls are resumed.
+long system_read_input(unsigned char* into, std::size_t count);
+
+// Tells whether standard input is a terminal.
+bool system_input_is_terminal();
+
+// Writes up to count bytes to standard output; returns the number written,
+// or -1 on an error.  Interrupted calls are resumed.
+long system_write_output(const unsigned char* bytes, std::size_t count);
+
+// Opens the named file of the current folder for reading, finding it as the
+// system finds names; returns a handle, or -1.
+int system_open_for_reading(const char* name);
+
+// Reads up to count bytes from an open file; returns the number read, 0 at
+// its end, or -1 on an error.  Interrupted calls are resumed.
+long system_read_file(int handle, unsigned char* into, std::size_t count);
+
+// Closes an open file.
+void system_close(int handle);
+
+// Ends the process at once with the given exit status.
+[[noreturn]] void system_exit(int status);

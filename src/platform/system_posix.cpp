@@ -1,0 +1,95 @@
+// The raw calls on Linux and other POSIX systems.
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/system.h"
+
+namespace {
+
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+
+bool same_name_ignoring_case(const char* a, const char* b);
+
+}  // namespace
+
+long system_read_input(unsigned char* into, std::size_t count) {
+  return system_read_file(STDIN_FILENO, into, count);
+}
+
+bool system_input_is_terminal() {
+  return isatty(STDIN_FILENO) == 1;
+}
+
+long system_write_output(const unsigned char* bytes, std::size_t count) {
+  ssize_t done;
+  do
+    done = write(STDOUT_FILENO, bytes, count);
+  while (done < 0 && errno == EINTR);
+  return done;
+}
+
+int system_open_for_reading(const char* name) {
+  int handle = open(name, kOpenFlags);
+  if (handle >= 0 || errno != ENOENT)
+    return handle;
+
+  // The name is built in upper case.  Where the file system tells the cases
+  // apart, take the entry that differs from it in case alone, the first in
+  // byte order when there are several.
+  char found[64];
+  bool have_found = false;
+  DIR* folder = opendir(".");
+  if (folder == nullptr)
+    return -1;
+  while (const dirent* entry = readdir(folder)) {
+    if (std::strlen(entry->d_name) >= sizeof found || !same_name_ignoring_case(entry->d_name, name))
+      continue;
+    if (!have_found || std::strcmp(entry->d_name, found) < 0) {
+      std::strcpy(found, entry->d_name);
+      have_found = true;
+    }
+  }
+  closedir(folder);
+  return have_found ? open(found, kOpenFlags) : -1;
+}
+
+long system_read_file(int handle, unsigned char* into, std::size_t count) {
+  ssize_t got;
+  do
+    got = read(handle, into, count);
+  while (got < 0 && errno == EINTR);
+  return got;
+}
+
+void system_close(int handle) {
+  close(handle);
+}
+
+void system_exit(int status) {
+  std::_Exit(status);
+}
+
+namespace {
+
+// Compares two names, ASCII letters without regard to case.
+bool same_name_ignoring_case(const char* a, const char* b) {
+  for (;; a++, b++) {
+    unsigned char x = static_cast<unsigned char>(*a);
+    unsigned char y = static_cast<unsigned char>(*b);
+    if (x >= 'a' && x <= 'z')
+      x = static_cast<unsigned char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z')
+      y = static_cast<unsigned char>(y - 'a' + 'A');
+    if (x != y)
+      return false;
+    if (x == 0)
+      return true;
+  }
+}
+
+}  // namespace

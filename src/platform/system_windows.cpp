@@ -1,0 +1,74 @@
+// The raw calls on Windows, through its C runtime.  File names are compared
+// without regard to case there, so the built-in name finds the file as it is.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/system.h"
+
+namespace {
+
+constexpr int kStandardInput = 0;
+constexpr int kStandardOutput = 1;
+// The runtime's calls take an unsigned int count.
+constexpr std::size_t kLargestCall = 1U << 30;
+
+unsigned call_size(std::size_t count);
+
+// Binary mode for both ends of the console: CR LF is written by the tester
+// itself and a CR read is the tester's to drop.
+struct BinaryConsole {
+  BinaryConsole() {
+    _setmode(kStandardInput, _O_BINARY);
+    _setmode(kStandardOutput, _O_BINARY);
+  }
+} binary_console;
+
+}  // namespace
+
+long system_read_input(unsigned char* into, std::size_t count) {
+  return system_read_file(kStandardInput, into, count);
+}
+
+bool system_input_is_terminal() {
+  return _isatty(kStandardInput) != 0;
+}
+
+long system_write_output(const unsigned char* bytes, std::size_t count) {
+  int done;
+  do
+    done = _write(kStandardOutput, bytes, call_size(count));
+  while (done < 0 && errno == EINTR);
+  return done;
+}
+
+int system_open_for_reading(const char* name) {
+  return _open(name, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+long system_read_file(int handle, unsigned char* into, std::size_t count) {
+  int got;
+  do
+    got = _read(handle, into, call_size(count));
+  while (got < 0 && errno == EINTR);
+  return got;
+}
+
+void system_close(int handle) {
+  _close(handle);
+}
+
+void system_exit(int status) {
+  std::_Exit(status);
+}
+
+namespace {
+
+// Caps a byte count at what one runtime call takes.
+unsigned call_size(std::size_t count) {
+  return static_cast<unsigned>(count < kLargestCall ? count : kLargestCall);
+}
+
+}  // namespace
