@@ -12,18 +12,16 @@ namespace {
 constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned char kCarriageReturn = 0x0D;
 
-// Console bytes not yet written.
-unsigned char output_buffer[1 << 16];
-std::size_t output_used;
-
-// Bytes read from standard input and not yet handed out as lines.
-unsigned char input_buffer[1 << 16];
-std::size_t input_start;
-std::size_t input_end;
-bool input_ended;
-
-// Whether standard input is a terminal: 1 yes, 0 no, -1 not yet asked.
-int input_terminal = -1;
+// The console's buffers and what is known of standard input.
+struct ConsoleStreams {
+  unsigned char output_buffer[1 << 16];  // console bytes not yet written
+  std::size_t output_used;
+  unsigned char input_buffer[1 << 16];  // input not yet handed out as lines
+  std::size_t input_start;
+  std::size_t input_end;
+  bool input_ended;
+  enum { not_asked, terminal, not_terminal } input_kind;
+} streams;
 
 bool input_is_terminal();
 bool refill_input();
@@ -32,20 +30,20 @@ void write_all(const unsigned char* bytes, std::size_t count);
 }  // namespace
 
 void platform_write(const unsigned char* bytes, std::size_t count) {
-  if (count > sizeof output_buffer - output_used) {
+  if (count > sizeof streams.output_buffer - streams.output_used) {
     platform_flush();
-    if (count >= sizeof output_buffer) {
+    if (count >= sizeof streams.output_buffer) {
       write_all(bytes, count);
       return;
     }
   }
-  std::memcpy(output_buffer + output_used, bytes, count);
-  output_used += count;
+  std::memcpy(streams.output_buffer + streams.output_used, bytes, count);
+  streams.output_used += count;
 }
 
 void platform_flush() {
-  write_all(output_buffer, output_used);
-  output_used = 0;
+  write_all(streams.output_buffer, streams.output_used);
+  streams.output_used = 0;
 }
 
 bool platform_read_line(unsigned char* text, std::size_t room, TypedLine& got) {
@@ -54,9 +52,9 @@ bool platform_read_line(unsigned char* text, std::size_t room, TypedLine& got) {
   unsigned char last_byte = 0;
   bool ended_by_line_feed = false;
 
-  while (input_start < input_end || refill_input()) {
-    const unsigned char* from = input_buffer + input_start;
-    std::size_t available = input_end - input_start;
+  while (streams.input_start < streams.input_end || refill_input()) {
+    const unsigned char* from = streams.input_buffer + streams.input_start;
+    std::size_t available = streams.input_end - streams.input_start;
     const auto* line_feed =
         static_cast<const unsigned char*>(std::memchr(from, kLineFeed, available));
     std::size_t take = line_feed ? static_cast<std::size_t>(line_feed - from) : available;
@@ -67,9 +65,9 @@ bool platform_read_line(unsigned char* text, std::size_t room, TypedLine& got) {
       last_byte = from[take - 1];
       line_length += take;
     }
-    input_start += take;
+    streams.input_start += take;
     if (line_feed) {
-      input_start++;
+      streams.input_start++;
       ended_by_line_feed = true;
       break;
     }
@@ -114,6 +112,10 @@ void platform_close(int handle) {
   system_close(handle);
 }
 
+void platform_reset() {
+  streams = ConsoleStreams{};
+}
+
 void platform_terminate(int status) {
   platform_flush();
   system_exit(status);
@@ -123,23 +125,24 @@ namespace {
 
 // Tells whether standard input is a terminal, asking the system once.
 bool input_is_terminal() {
-  if (input_terminal < 0)
-    input_terminal = system_input_is_terminal() ? 1 : 0;
-  return input_terminal == 1;
+  if (streams.input_kind == ConsoleStreams::not_asked)
+    streams.input_kind =
+        system_input_is_terminal() ? ConsoleStreams::terminal : ConsoleStreams::not_terminal;
+  return streams.input_kind == ConsoleStreams::terminal;
 }
 
 // Waits for more input, flushing the console first so that the prompt is
 // on screen; returns false at the end of input or on a read error.
 bool refill_input() {
-  if (input_ended)
+  if (streams.input_ended)
     return false;
   platform_flush();
-  long got = system_read_input(input_buffer, sizeof input_buffer);
-  input_start = 0;
-  input_end = got > 0 ? static_cast<std::size_t>(got) : 0;
+  long got = system_read_input(streams.input_buffer, sizeof streams.input_buffer);
+  streams.input_start = 0;
+  streams.input_end = got > 0 ? static_cast<std::size_t>(got) : 0;
   // A terminal reports Ctrl-D as one empty read; the tester takes it as the
   // end of its input for good.
-  input_ended = got <= 0;
+  streams.input_ended = got <= 0;
   return got > 0;
 }
 

@@ -34,5 +34,9 @@ long platform_read_file(int handle, unsigned char* into, std::size_t count);
 // Closes an open file; a failure is of no consequence to the caller.
 void platform_close(int handle);
 
+// Forgets all buffered input and output and what is known of the input,
+// as at the start of a run.
+void platform_reset();
+
 // Flushes the console and ends the run with the given exit status.
 [[noreturn]] void platform_terminate(int status);

@@ -1,0 +1,128 @@
+#include "console/console.h"
+
+#include "fake_system.h"
+#include "platform/platform.h"
+#include "tables.h"
+
+namespace {
+
+// Everything written since the world started, after a flush.
+std::string written() {
+  platform_flush();
+  return fake_system::record().output;
+}
+
+struct ColumnCase {
+  ConsoleColumn before;
+  unsigned char c;
+  ConsoleColumn after;
+};
+
+const ColumnCase kColumnCases[] = {
+    {0, 'a', 1},  {5, ' ', 6},  {5, 0x7F, 6}, {5, 0xFF, 6}, {5, 0x0D, 0}, {5, 0x08, 4},
+    {0, 0x08, 0}, {5, 0x0A, 5}, {5, 0x09, 5}, {5, 0x00, 5}, {5, 0x1B, 5},
+};
+
+TEST(PutChar, WritesTheByteAndKeepsTheColumn) {
+  for (const ColumnCase& c : kColumnCases) {
+    fake_system::start({});
+    ConsoleColumn column = c.before;
+    put_char(column, c.c);
+    EXPECT_EQ(column, c.after) << "byte " << int(c.c) << " at column " << c.before;
+    EXPECT_EQ(written(), std::string(1, static_cast<char>(c.c)));
+  }
+}
+
+TEST(PutChar, BreaksTheLineRightAfterThe80thPrintable) {
+  fake_system::start({});
+  ConsoleColumn column = 0;
+  for (int i = 0; i < 80; i++)
+    put_char(column, 'x');
+  EXPECT_EQ(column, 0);
+  put_char(column, 'y');
+  EXPECT_EQ(written(), std::string(80, 'x') + "\r\ny");
+  EXPECT_EQ(column, 1);
+}
+
+TEST(PutText, WritesUpToTheZeroByteAndNewLineEndsWithCrLf) {
+  fake_system::start({});
+  ConsoleColumn column = 0;
+  put_text(column, "? ");
+  EXPECT_EQ(column, 2);
+  new_line(column);
+  EXPECT_EQ(column, 0);
+  EXPECT_EQ(written(), "? \r\n");
+}
+
+struct Dialogue {
+  std::vector<std::string> lines;  // the texts read, in order
+  std::string output;
+};
+
+// Prompts and reads lines until the input ends.
+Dialogue read_all(const fake_system::World& world) {
+  fake_system::start(world);
+  ConsoleColumn column = 0;
+  InputLine line{};
+  Dialogue seen;
+  for (;;) {
+    put_text(column, "? ");
+    if (!read_line(column, line))
+      break;
+    EXPECT_EQ(column, 0);
+    seen.lines.emplace_back(reinterpret_cast<const char*>(line.text));
+  }
+  seen.output = written();
+  return seen;
+}
+
+TEST(ReadLine, PipedLinesAreEchoedWithTheirLineEnd) {
+  fake_system::World world;
+  world.input = "abc\n\r\nxy\r\nlast";
+  Dialogue seen = read_all(world);
+  EXPECT_EQ(seen.lines, (std::vector<std::string>{"abc", "", "xy", "last"}));
+  EXPECT_EQ(seen.output, "? abc\r\n? \r\n? xy\r\n? last\r\n? ");
+}
+
+TEST(ReadLine, KeepsTheFirst127CharactersOfALine) {
+  const std::string full(kInputLineLength, 'a');
+  fake_system::World world;
+  world.input = full + "\n" + full + "b\r\n" + full + "\r\n" + std::string(300, 'c') + "d\nok";
+  world.input_chunk = 7;  // lines arrive in pieces
+  Dialogue seen = read_all(world);
+  EXPECT_EQ(seen.lines, (std::vector<std::string>{full, full, full, std::string(127, 'c'), "ok"}));
+}
+
+TEST(ReadLine, LeavesTheLineEndToATerminal) {
+  fake_system::World world;
+  world.terminal = true;
+  world.input = "abc\nunfinished";
+  Dialogue seen = read_all(world);
+  EXPECT_EQ(seen.lines, (std::vector<std::string>{"abc", "unfinished"}));
+  // The terminal shows what is typed and moves down after Enter; a line
+  // ended by the end of input gets its line end from the tester.
+  EXPECT_EQ(seen.output, "? ? \r\n? ");
+}
+
+TEST(ReadLine, ThePromptIsOnScreenBeforeInputIsAwaited) {
+  fake_system::World world;
+  world.input = "ab\n";
+  world.input_chunk = 1;
+  fake_system::start(world);
+  ConsoleColumn column = 0;
+  InputLine line{};
+  put_text(column, "? ");
+  ASSERT_TRUE(read_line(column, line));
+  EXPECT_EQ(fake_system::record().output_at_read, "? ");
+}
+
+TEST(ReadLine, ManyLinesAtOnceCostOneWrite) {
+  fake_system::World world;
+  for (int i = 0; i < 1000; i++)
+    world.input += "word\n";
+  Dialogue seen = read_all(world);
+  EXPECT_EQ(seen.lines.size(), 1000U);
+  EXPECT_LE(fake_system::record().write_calls, 2);
+}
+
+}  // namespace

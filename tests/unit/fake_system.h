@@ -1,0 +1,41 @@
+// A stand-in for the operating system's raw calls: console output is
+// recorded, input and the pattern file are given by the test.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace fake_system {
+
+// What the platform layer sees of the system, set up by a test.
+struct World {
+  std::string input;                  // bytes of standard input
+  std::size_t input_chunk = 1 << 20;  // bytes handed out by one read at most
+  bool terminal = false;              // standard input is a terminal
+  std::optional<std::string> file;    // the pattern file, when there is one
+  bool file_read_fails = false;
+  std::size_t file_chunk = 1 << 20;  // bytes handed out by one file read at most
+};
+
+// What the platform layer did to the system.
+struct Record {
+  std::string output;  // every byte written, in order
+  int write_calls = 0;
+  std::string output_at_read;  // the output as it stood at the last input read
+  std::string opened_name;
+  bool file_closed = false;
+};
+
+// Resets the platform layer and sets up a new world for it.
+void start(const World& world);
+
+// What has been done since start.
+const Record& record();
+
+// Thrown in place of ending the process, so a test can look at the end.
+struct Terminated {
+  int status;
+};
+
+}  // namespace fake_system

@@ -1,0 +1,95 @@
+#include "hyphenation/gap_values.h"
+
+#include "tables.h"
+
+namespace {
+
+struct GapCase {
+  const char* what;
+  const char* patterns;  // lines of the pattern file
+  const char* word;
+  std::string gaps;  // g[0] .. g[len], one digit each
+};
+
+// Every pattern file here ends with a z line so that the index completes.
+const GapCase kGapCases[] = {
+    {"inner patterns, the last one ending at the word's end", "a1b\nb1c\nc1d\nd1e\ne1f\nzz\n",
+     "abcdef", "0111100"},
+    {"word-start pattern ending at the word's end does not occur", ".ab1c\nzz\n", "abc", "0000"},
+    {"word-start pattern with a character behind it", ".ab1c\nzz\n", "abcab", "001000"},
+    {"word-start pattern is tried at position 0 only", ".ab1c\nzz\n", "xabcx", "000000"},
+    {"word-end pattern at the word's end", "ab1c.\nzz\n", "xabc", "00010"},
+    {"word-end pattern inside the word does not occur", "ab1c.\nzz\n", "xabcx", "000000"},
+    {"word-end pattern gives the gap behind the word", "b2c1.\nzz\n", "xbc", "0021"},
+    {"the digit 0 ends the pattern's effect", "a1b0c1d\nzz\n", "xabcdx", "0010000"},
+    {"the larger digit wins, 3 met first", "ab3c\nb4c\nzz\n", "abcd", "00400"},
+    {"the larger digit wins, 4 met first", "ab4c\nb3c\nzz\n", "abcd", "00400"},
+    {"a leading digit lands in front of the key letter", "2bc\nzz\n", "abcd", "02000"},
+    {"a leading digit at position 0", "1bc\nzz\n", "bcd", "1000"},
+    {"a pattern is never tried at the last character", "c1\nzz\n", "abc", "0000"},
+    {"a one-letter pattern with a character behind it", "b1\nzz\n", "abc", "0010"},
+    {"CR LF line ends act as LF", "a1b\r\nb1c\r\nzz\r\n", "abcd", "01100"},
+    {"a last line without a line end", "a1b\nz1z", "abzzz", "010100"},
+    {"a space in a pattern never occurs", "a1 b\nzz\n", "abc", "0000"},
+    {"a word-start line below the head is an inner line of its group", ".ab1c\na1b\n.ab3c\nzz\n",
+     "abcd", "01100"},
+    {"a starting position outside a to z has no patterns", "a1b\nzz\n",
+     "X{\xe9"
+     "abc",
+     "0000100"},
+    {"patterns raise nothing behind the 40th gap", "a1a\nzz\n",
+     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "0" + std::string(kGapCount - 1, '1')},
+};
+
+class GapValuesCase : public testing::TestWithParam<GapCase> {};
+
+TEST_P(GapValuesCase, RaisesTheGapsThePatternsGive) {
+  const GapCase& c = GetParam();
+  EXPECT_EQ(gaps_for(c.patterns, c.word), c.gaps) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, GapValuesCase, testing::ValuesIn(kGapCases));
+
+TEST(MatchPattern, StopsAtTheByteThatDecided) {
+  PatternText text = make_text("ab1c\nzz\n");
+  InputLine word = make_word("abd");
+  PatternMatch match = match_pattern(text, 0, word, 0);
+  EXPECT_FALSE(match.occurs);
+  EXPECT_EQ(match.stop, 3);  // the "c", which the word's "d" does not equal
+}
+
+TEST(MatchPattern, LineEndNeedsAnotherCharacter) {
+  PatternText text = make_text("ab\nab.");
+  EXPECT_TRUE(match_pattern(text, 0, make_word("abc"), 0).occurs);
+  EXPECT_FALSE(match_pattern(text, 0, make_word("ab"), 0).occurs);
+  EXPECT_TRUE(match_pattern(text, 3, make_word("ab"), 0).occurs);
+  EXPECT_FALSE(match_pattern(text, 3, make_word("abc"), 0).occurs);
+}
+
+TEST(ApplyPattern, StopsAtTheDigitZeroAndAtTheLineEnd) {
+  PatternText text = make_text("1a2b0c3d\n5e");
+  GapValues gaps{};
+  EXPECT_EQ(apply_pattern(text, 0, 4, gaps), 4);
+  EXPECT_EQ(gaps.g[4], 1);
+  EXPECT_EQ(gaps.g[5], 2);
+  EXPECT_EQ(gaps.g[6], 0);
+  EXPECT_EQ(apply_pattern(text, 9, 0, gaps), 11);
+  EXPECT_EQ(gaps.g[0], 5);
+}
+
+TEST(ApplyPattern, DropsValuesBeyondTheLastGap) {
+  PatternText text = make_text("a1b1");
+  GapValues gaps{};
+  GapValues untouched{};
+  apply_pattern(text, 0, kGapCount - 1, gaps);
+  EXPECT_EQ(std::memcmp(gaps.g, untouched.g, kGapCount), 0);
+}
+
+TEST(NextLine, StepsBehindTheFirstLineEndOrZero) {
+  PatternText text = make_text("ab\x0b\rc\n\tz");
+  EXPECT_EQ(next_line(text, 0), 6);  // CR and the byte 0x0B do not end a line
+  EXPECT_EQ(next_line(text, 6), 7);  // a TAB does
+  EXPECT_EQ(next_line(text, 7), 9);  // and so does the zero behind the text
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// Small tables for the tests, filled from strings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "hyphenation/gap_values.h"
+#include "patterns/letter_index.h"
+#include "patterns/pattern_file.h"
+
+// A pattern text holding bytes, zero behind them.
+inline PatternText make_text(std::string_view bytes) {
+  PatternText text{};
+  std::memcpy(text.bytes, bytes.data(), std::min<std::size_t>(bytes.size(), kPatternTextRoom));
+  return text;
+}
+
+// A typed line holding word, cut at its room.
+inline InputLine make_word(std::string_view word) {
+  InputLine line{};
+  std::memcpy(line.text, word.data(), std::min<std::size_t>(word.size(), kInputLineLength));
+  return line;
+}
+
+// The gap values that the patterns give word, one digit a gap, up to the gap
+// behind the word's last character.
+inline std::string gaps_for(std::string_view patterns, std::string_view word) {
+  PatternText text = make_text(patterns);
+  LetterIndex index{};
+  EXPECT_TRUE(build_letter_index(text, static_cast<std::uint16_t>(patterns.size()), index))
+      << "the patterns need a line of key letter z";
+  InputLine line = make_word(word);
+  GapValues gaps{};
+  compute_gap_values(line, text, index, gaps);
+  std::string shown;
+  for (std::size_t k = 0; k <= word.size() && k < kGapCount; k++)
+    shown += static_cast<char>('0' + gaps.g[k]);
+  return shown;
+}
