@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Measures hyphtest on real words with the bundled US English patterns:
+# instructions per word and at start-up (callgrind, repeatable on a busy
+# machine), and wall-clock words per second and start-up time (hyperfine).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh" cmake g++ make wamerican hyperfine valgrind
+
+build=$root/build-bench
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+binary=$build/hyphtest
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$root/examples/en-us/txhyphen.dat" "$work/"
+cd "$work"
+grep -E '^[a-z]+$' /usr/share/dict/american-english >words
+: >empty
+for _ in $(seq 16); do cat words; done >repeated
+head -n 1000000 repeated >million
+word_count=$(wc -l <words)
+million_count=$(wc -l <million)
+
+# Instructions: the run over the word list less the run over no input.
+instructions() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$binary" <"$1" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+start_up=$(instructions empty)
+with_words=$(instructions words)
+echo "words in the list:           $word_count"
+echo "start-up, instructions:      $start_up"
+echo "per word, instructions:      $(((with_words - start_up) / word_count))"
+
+hyperfine --warmup 3 --runs 30 --export-json startup.json "'$binary' <empty >/dev/null" >/dev/null 2>&1
+hyperfine --warmup 1 --runs 5 --export-json million.json "'$binary' <million >/dev/null" >/dev/null
+mean() { sed -n 's/.*"mean": *\([0-9.e-]*\).*/\1/p' "$1" | head -n 1; }
+awk -v s="$(mean startup.json)" 'BEGIN { printf "start-up to first prompt:    %.2f ms\n", s * 1000 }'
+awk -v t="$(mean million.json)" -v n="$million_count" \
+  'BEGIN { printf "%d lines:              %.3f s, %.0f words/s\n", n, t, n / t }'
