@@ -1,10 +1,29 @@
 #!/usr/bin/env bash
-# Builds hyphtest and its tests and runs them all; fails when one fails.
+# Builds hyphtest and runs every test: the unit, golden and terminal tests in
+# a normal build and again under AddressSanitizer and UBSan, the allocation
+# check, clang-tidy, each fuzzer for a bounded time (FUZZ_SECONDS, default
+# 60), and the Windows build with its golden cases under Wine.  Fails when
+# any of them fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake g++ make libgtest-dev
+bash "$root/scripts/install-deps.sh" cmake g++ make libgtest-dev valgrind
 jobs=$(nproc)
 
+echo "== normal build"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" -j "$jobs"
+cmake --build "$root/build" -j "$jobs" >/dev/null
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DHYPHTEST_SANITIZE=ON >/dev/null
+cmake --build "$root/build-sanitize" -j "$jobs" >/dev/null
+ctest --test-dir "$root/build-sanitize" -j "$jobs" --output-on-failure
+
+echo "== clang-tidy"
+bash "$root/scripts/tidy.sh"
+
+echo "== fuzzers"
+bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
+
+echo "== Windows"
+bash "$root/scripts/windows.sh"

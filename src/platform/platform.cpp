@@ -125,9 +125,10 @@ namespace {
 
 // Tells whether standard input is a terminal, asking the system once.
 bool input_is_terminal() {
-  if (streams.input_kind == ConsoleStreams::not_asked)
+  if (streams.input_kind == ConsoleStreams::not_asked) {
     streams.input_kind =
         system_input_is_terminal() ? ConsoleStreams::terminal : ConsoleStreams::not_terminal;
+  }
   return streams.input_kind == ConsoleStreams::terminal;
 }
 

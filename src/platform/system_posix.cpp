@@ -27,9 +27,9 @@ bool system_input_is_terminal() {
 
 long system_write_output(const unsigned char* bytes, std::size_t count) {
   ssize_t done;
-  do
+  do {
     done = write(STDOUT_FILENO, bytes, count);
-  while (done < 0 && errno == EINTR);
+  } while (done < 0 && errno == EINTR);
   return done;
 }
 
@@ -60,9 +60,9 @@ int system_open_for_reading(const char* name) {
 
 long system_read_file(int handle, unsigned char* into, std::size_t count) {
   ssize_t got;
-  do
+  do {
     got = read(handle, into, count);
-  while (got < 0 && errno == EINTR);
+  } while (got < 0 && errno == EINTR);
   return got;
 }
 

@@ -38,9 +38,9 @@ bool system_input_is_terminal() {
 
 long system_write_output(const unsigned char* bytes, std::size_t count) {
   int done;
-  do
+  do {
     done = _write(kStandardOutput, bytes, call_size(count));
-  while (done < 0 && errno == EINTR);
+  } while (done < 0 && errno == EINTR);
   return done;
 }
 
@@ -50,9 +50,9 @@ int system_open_for_reading(const char* name) {
 
 long system_read_file(int handle, unsigned char* into, std::size_t count) {
   int got;
-  do
+  do {
     got = _read(handle, into, call_size(count));
-  while (got < 0 && errno == EINTR);
+  } while (got < 0 && errno == EINTR);
   return got;
 }
 

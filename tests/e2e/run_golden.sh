@@ -5,14 +5,21 @@
 # A case folder holds:
 #   files/     copied into the run's folder (the pattern file, under any name)
 #   setup      optional; run in that folder to make larger or odd files;
-#              $EXAMPLES names the bundled examples
+#              $EXAMPLES names the bundled examples, $MAKE_BYTES a program
+#              that writes seeded pseudo-random bytes; a file .input made
+#              there replaces input
 #   input      the piped standard input (none: empty input)
 #   expected   the exact output
 #   status     the exit status
+#   check      in place of expected and status where the output cannot be
+#              written down: run with the output file and the exit status,
+#              it fails when they break the rules
 set -u
-binary=$1
-case_dir=$2
-export EXAMPLES=$3
+binary=$(realpath "$1")
+case_dir=$(realpath "$2")
+EXAMPLES=$(realpath "$3")
+MAKE_BYTES=$(realpath "$4")
+export EXAMPLES MAKE_BYTES
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,9 +30,14 @@ if [ -f "$case_dir/setup" ]; then
 fi
 input=/dev/null
 [ -f "$case_dir/input" ] && input=$case_dir/input
+[ -f "$work/.input" ] && input=$work/.input
 
 (cd "$work" && timeout 20 "$binary" <"$input" >"$work/.output")
 status=$?
+if [ -f "$case_dir/check" ]; then
+  bash "$case_dir/check" "$work/.output" "$status"
+  exit $?
+fi
 expected_status=$(cat "$case_dir/status")
 
 failed=0

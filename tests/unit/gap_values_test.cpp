@@ -11,6 +11,11 @@ struct GapCase {
   std::string gaps;  // g[0] .. g[len], one digit each
 };
 
+// Names a case by what it shows, in test listings.
+void PrintTo(const GapCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
 // Every pattern file here ends with a z line so that the index completes.
 const GapCase kGapCases[] = {
     {"inner patterns, the last one ending at the word's end", "a1b\nb1c\nc1d\nd1e\ne1f\nzz\n",

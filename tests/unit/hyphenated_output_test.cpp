@@ -13,6 +13,11 @@ struct OutputCase {
   std::string line;  // what is written, line end included
 };
 
+// Names a case by what it shows, in test listings.
+void PrintTo(const OutputCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
 const std::string kLetters45 = "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrs";
 
 const OutputCase kOutputCases[] = {

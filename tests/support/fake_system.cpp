@@ -2,7 +2,6 @@
 #include "fake_system.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/platform.h"
 #include "platform/system.h"
@@ -19,7 +18,7 @@ std::size_t file_at;
 long hand_out(const std::string& from, std::size_t& at, std::size_t chunk, unsigned char* into,
               std::size_t count) {
   std::size_t n = std::min({count, chunk, from.size() - at});
-  std::memcpy(into, from.data() + at, n);
+  std::copy_n(from.data() + at, n, into);
   at += n;
   return static_cast<long>(n);
 }

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs clang-tidy with the checked-in .clang-tidy over the program and the
+# fuzzers; fails on any warning.  The GoogleTest files are left out: the
+# test macros themselves trip the cert checks.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh" cmake make clang-14 clang-tidy-14 libclang-rt-14-dev
+build=$root/build-tidy
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DHYPHTEST_FUZZ=ON -DBUILD_TESTING=OFF \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cd "$root"
+# The Windows calls are not in a Linux build; the rest is.
+files=$(ls src/*/*.cpp tests/support/*.cpp tests/fuzz/*.cpp | grep -v system_windows)
+if ! clang-tidy-14 -p "$build" --quiet $files >"$build/tidy.log" 2>&1; then
+  grep -v 'warnings generated' "$build/tidy.log"
+  exit 1
+fi
+echo "clang-tidy: no warnings in $(echo $files | wc -w) files"

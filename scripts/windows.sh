@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Cross-builds hyphtest for Windows with MinGW-w64, warnings as errors, and
+# runs the golden cases on the result under Wine.  Cases marked posix-only
+# need a file system that tells upper from lower case.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh" cmake make g++-mingw-w64-x86-64 wine64
+build=$root/build-windows
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DBUILD_TESTING=OFF \
+  -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+echo "Windows build: $build/hyphtest.exe"
+
+# The golden driver needs make_bytes from the native build.
+make_bytes=$root/build/tests/make_bytes
+[ -x "$make_bytes" ] || cmake --build "$root/build" --target make_bytes >/dev/null
+work=$(mktemp -d)
+trap 'wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
+printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$build/hyphtest.exe" >"$work/hyphtest"
+chmod +x "$work/hyphtest"
+export WINEDEBUG=-all WINEPREFIX=$work/wine
+passed=0 failed=0
+for case_dir in "$root"/tests/golden/*/; do
+  [ -f "$case_dir/posix-only" ] && continue
+  if bash "$root/tests/e2e/run_golden.sh" "$work/hyphtest" "$case_dir" "$root/examples" "$make_bytes"; then
+    passed=$((passed + 1))
+  else
+    echo "failed under Wine: $(basename "$case_dir")"
+    failed=$((failed + 1))
+  fi
+done
+echo "golden cases under Wine: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
