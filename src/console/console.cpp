@@ -1,31 +1,16 @@
 // Console output and line input, on top of the platform's byte services.
 #include "console/console.h"
 
+#include <cstring>
+
 #include "platform/platform.h"
 
 namespace {
 
-constexpr unsigned char kBackspace = 0x08;
 constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned char kCarriageReturn = 0x0D;
-constexpr unsigned char kSpace = 0x20;
 
 }  // namespace
-
-void put_char(ConsoleColumn& column, unsigned char c) {
-  platform_write(&c, 1);
-  // Every byte from the space up counts as printable, 0x7F and the upper
-  // half included: the console shows them all as one cell.
-  if (c >= kSpace) {
-    column++;
-    if (column >= kConsoleWidth)
-      new_line(column);
-  } else if (c == kCarriageReturn) {
-    column = 0;
-  } else if (c == kBackspace && column > 0) {
-    column--;
-  }
-}
 
 void new_line(ConsoleColumn& column) {
   put_char(column, kCarriageReturn);
@@ -33,8 +18,32 @@ void new_line(ConsoleColumn& column) {
 }
 
 void put_text(ConsoleColumn& column, const char* text) {
-  for (; *text != '\0'; text++)
-    put_char(column, static_cast<unsigned char>(*text));
+  put_bytes(column, reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+}
+
+void put_bytes(ConsoleColumn& column, const unsigned char* bytes, std::size_t count) {
+  // A block at a time straight into the output buffer, with the count in a
+  // local: the byte stores could otherwise change it, as far as the
+  // compiler knows.  A byte may bring a line end behind it.
+  constexpr std::size_t kBlock = 1024;
+  while (count > 0) {
+    std::size_t block = count < kBlock ? count : kBlock;
+    unsigned char* out = platform_reserve(3 * block);
+    ConsoleColumn at = column;
+    for (std::size_t i = 0; i < block; i++) {
+      *out++ = bytes[i];
+      if (advance_column(at, bytes[i])) {
+        *out++ = kCarriageReturn;
+        advance_column(at, kCarriageReturn);
+        *out++ = kLineFeed;
+        advance_column(at, kLineFeed);
+      }
+    }
+    platform_commit(out);
+    column = at;
+    bytes += block;
+    count -= block;
+  }
 }
 
 bool read_line(ConsoleColumn& column, InputLine& line) {

@@ -2,7 +2,10 @@
 // input from the keyboard.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/platform.h"
 
 // Printable characters written on the current console line.
 using ConsoleColumn = std::uint16_t;
@@ -18,11 +21,32 @@ struct InputLine {
   unsigned char text[kInputLineLength + 1];
 };
 
-// Writes one byte and keeps the column count.
-void put_char(ConsoleColumn& column, unsigned char c);
-
 // Ends the console line with CR LF.
 void new_line(ConsoleColumn& column);
+
+// Moves the column count over byte c; true when the line is then full and
+// must be ended.
+inline bool advance_column(ConsoleColumn& column, unsigned char c) {
+  // Every byte from the space up counts as printable, 0x7F and the upper
+  // half included: the console shows each of them in one cell.
+  if (c >= 0x20)
+    return ++column >= kConsoleWidth;
+  if (c == 0x0D)
+    column = 0;
+  else if (c == 0x08 && column > 0)
+    column--;
+  return false;
+}
+
+// Writes one byte and keeps the column count.
+inline void put_char(ConsoleColumn& column, unsigned char c) {
+  platform_write_byte(c);
+  if (advance_column(column, c))
+    new_line(column);
+}
+
+// Writes count bytes, each as put_char does.
+void put_bytes(ConsoleColumn& column, const unsigned char* bytes, std::size_t count);
 
 // Writes a zero-terminated text.
 void put_text(ConsoleColumn& column, const char* text);

@@ -20,8 +20,9 @@ ConsoleColumn console_column;
 
 void start_program() {
   // The system grants the storage and the stack before the first instruction
-  // runs, so there is no memory check to make here.
-  storage = WorkingStorage{};
+  // runs, so there is no memory check to make here; and static storage is
+  // zero when the process starts.  Each table is written before it is read
+  // all the same, so a run never sees what an earlier one left.
   put_text(console_column, kBanner);
   new_line(console_column);
 
@@ -30,6 +31,7 @@ void start_program() {
     fatal_error(console_column, 'E');
   if (!build_letter_index(storage.pattern_text, *length, storage.letter_index))
     stop_with_end(console_column);
+  compile_pattern_trie(storage.pattern_text, storage.letter_index, storage.pattern_trie);
   run_prompt_loop(storage, console_column);
 }
 
@@ -46,8 +48,9 @@ void run_prompt_loop(WorkingStorage& storage, ConsoleColumn& column) {
     if ((word[0] & word[1]) == 0)
       continue;
     storage.gap_values = GapValues{};
-    compute_gap_values(storage.input_line, storage.pattern_text, storage.letter_index,
-                       storage.gap_values);
+    if (!trie_gap_values(storage.input_line, storage.pattern_trie, storage.gap_values))
+      compute_gap_values(storage.input_line, storage.pattern_text, storage.letter_index,
+                         storage.gap_values);
     print_hyphenated(column, storage.input_line, storage.gap_values);
   }
 }

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "hyphenation/gap_values.h"
+#include "hyphenation/pattern_trie.h"
 #include "patterns/letter_index.h"
 #include "patterns/pattern_file.h"
 
@@ -18,6 +19,7 @@ struct WorkingStorage {
   LetterIndex letter_index;
   InputLine input_line;
   GapValues gap_values;
+  PatternTrie pattern_trie;
 };
 
 // Starts the tester: banner, pattern file, letter index, then the prompt loop.

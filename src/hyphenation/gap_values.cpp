@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned char kCarriageReturn = 0x0D;
 
 std::uint16_t try_line(const PatternText& text, std::uint16_t s, const InputLine& word, unsigned i,
@@ -59,20 +58,12 @@ std::uint16_t apply_pattern(const PatternText& text, std::uint16_t s, unsigned k
     if (p > '9') {
       gap++;
     } else if (p >= '1') {
-      unsigned char value = p - '0';
-      if (gap < kGapCount && gaps.g[gap] < value)
-        gaps.g[gap] = value;
+      raise_gap(gaps, gap, static_cast<unsigned char>(p - '0'));
     } else {
       // "0" ends the pattern's effect just as its end does.
       return s;
     }
   }
-}
-
-std::uint16_t next_line(const PatternText& text, std::uint16_t t) {
-  while (text.bytes[t] > kLineFeed)
-    t++;
-  return t + 1;
 }
 
 namespace {

@@ -16,6 +16,13 @@ struct GapValues {
   unsigned char g[kGapCount];
 };
 
+// Raises a gap to value unless it holds more already; gaps beyond the last
+// one kept are dropped.
+inline void raise_gap(GapValues& gaps, unsigned gap, unsigned char value) {
+  if (gap < kGapCount && gaps.g[gap] < value)
+    gaps.g[gap] = value;
+}
+
 // Whether a pattern occurs, and the position of the byte that decided it.
 struct PatternMatch {
   bool occurs;
@@ -36,5 +43,10 @@ PatternMatch match_pattern(const PatternText& text, std::uint16_t s, const Input
 // letter sits at the word's position k; returns where the walk stopped.
 std::uint16_t apply_pattern(const PatternText& text, std::uint16_t s, unsigned k, GapValues& gaps);
 
-// Returns the position just behind the first line end at or after t.
-std::uint16_t next_line(const PatternText& text, std::uint16_t t);
+// Returns the position just behind the first line end at or after t: a
+// byte of 0x0A or below, LF or one of the zero bytes behind the text.
+inline std::uint16_t next_line(const PatternText& text, std::uint16_t t) {
+  while (text.bytes[t] > 0x0A)
+    t++;
+  return static_cast<std::uint16_t>(t + 1);
+}

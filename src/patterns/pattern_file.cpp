@@ -2,6 +2,7 @@
 #include "patterns/pattern_file.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -21,6 +22,9 @@ std::optional<std::uint16_t> load_pattern_file(FileNameBuffer& buffer, PatternTe
   platform_close(handle);
   if (length < 0)
     return std::nullopt;
+  // Scans rely on zero bytes behind the text; a shorter file than the last
+  // one read must not leave that one's bytes there.
+  std::memset(text.bytes + length, 0, kPatternTextRoom - static_cast<std::size_t>(length));
   return static_cast<std::uint16_t>(length);
 }
 

@@ -26,7 +26,7 @@ inline constexpr char kPatternFileName[] = "txhyphen.dat";
 // ".ARY" added when the name has no extension; false when it does not fit.
 bool normalise_file_name(const char* name, FileNameBuffer& buffer);
 
-// Reads the first kPatternTextRoom bytes of the pattern file into text, whose
-// bytes are zero before; returns the number of bytes read, or nothing when
+// Reads the first kPatternTextRoom bytes of the pattern file into text, with
+// zero bytes behind them; returns the number of bytes read, or nothing when
 // the file cannot be opened or read.
 std::optional<std::uint16_t> load_pattern_file(FileNameBuffer& buffer, PatternText& text);

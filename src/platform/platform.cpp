@@ -12,16 +12,20 @@ namespace {
 constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned char kCarriageReturn = 0x0D;
 
-// The console's buffers and what is known of standard input.
-struct ConsoleStreams {
-  unsigned char output_buffer[1 << 16];  // console bytes not yet written
-  std::size_t output_used;
+// Standard input's buffer and what is known of it.
+struct InputStream {
   unsigned char input_buffer[1 << 16];  // input not yet handed out as lines
   std::size_t input_start;
   std::size_t input_end;
   bool input_ended;
   enum { not_asked, terminal, not_terminal } input_kind;
 } streams;
+
+}  // namespace
+
+ConsoleOutput platform_output;
+
+namespace {
 
 bool input_is_terminal();
 bool refill_input();
@@ -30,20 +34,20 @@ void write_all(const unsigned char* bytes, std::size_t count);
 }  // namespace
 
 void platform_write(const unsigned char* bytes, std::size_t count) {
-  if (count > sizeof streams.output_buffer - streams.output_used) {
+  if (count > sizeof platform_output.bytes - platform_output.used) {
     platform_flush();
-    if (count >= sizeof streams.output_buffer) {
+    if (count >= sizeof platform_output.bytes) {
       write_all(bytes, count);
       return;
     }
   }
-  std::memcpy(streams.output_buffer + streams.output_used, bytes, count);
-  streams.output_used += count;
+  std::memcpy(platform_output.bytes + platform_output.used, bytes, count);
+  platform_output.used += count;
 }
 
 void platform_flush() {
-  write_all(streams.output_buffer, streams.output_used);
-  streams.output_used = 0;
+  write_all(platform_output.bytes, platform_output.used);
+  platform_output.used = 0;
 }
 
 bool platform_read_line(unsigned char* text, std::size_t room, TypedLine& got) {
@@ -113,7 +117,8 @@ void platform_close(int handle) {
 }
 
 void platform_reset() {
-  streams = ConsoleStreams{};
+  streams = InputStream{};
+  platform_output.used = 0;
 }
 
 void platform_terminate(int status) {
@@ -125,11 +130,11 @@ namespace {
 
 // Tells whether standard input is a terminal, asking the system once.
 bool input_is_terminal() {
-  if (streams.input_kind == ConsoleStreams::not_asked) {
+  if (streams.input_kind == InputStream::not_asked) {
     streams.input_kind =
-        system_input_is_terminal() ? ConsoleStreams::terminal : ConsoleStreams::not_terminal;
+        system_input_is_terminal() ? InputStream::terminal : InputStream::not_terminal;
   }
-  return streams.input_kind == ConsoleStreams::terminal;
+  return streams.input_kind == InputStream::terminal;
 }
 
 // Waits for more input, flushing the console first so that the prompt is

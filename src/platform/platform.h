@@ -11,12 +11,41 @@ struct TypedLine {
   bool cursor_on_next_line;  // the terminal itself moved down after Enter
 };
 
+// Console bytes gathered and not yet written.
+struct ConsoleOutput {
+  unsigned char bytes[1 << 16];
+  std::size_t used;
+};
+extern ConsoleOutput platform_output;
+
 // Gathers bytes for the console; they reach it at the next flush, when the
 // buffer fills, or when the run ends.
 void platform_write(const unsigned char* bytes, std::size_t count);
 
 // Writes out everything gathered so far.
 void platform_flush();
+
+// Returns room for count more console bytes in the buffer, flushing it
+// first when needed; count must not exceed the buffer's size.  The bytes
+// written there are gathered by platform_commit.
+inline unsigned char* platform_reserve(std::size_t count) {
+  if (count > sizeof platform_output.bytes - platform_output.used)
+    platform_flush();
+  return platform_output.bytes + platform_output.used;
+}
+
+// Gathers the bytes written from the reserved room up to end.
+inline void platform_commit(const unsigned char* end) {
+  platform_output.used = static_cast<std::size_t>(end - platform_output.bytes);
+}
+
+// Gathers one byte for the console, as platform_write does; inline, as every
+// character of the dialogue passes here.
+inline void platform_write_byte(unsigned char c) {
+  if (platform_output.used == sizeof platform_output.bytes)
+    platform_flush();
+  platform_output.bytes[platform_output.used++] = c;
+}
 
 // Reads one line into text, keeping at most room bytes and dropping the rest
 // of a longer line; echoes what the user's terminal does not; returns false

@@ -6,8 +6,8 @@ namespace {
 
 struct GapCase {
   const char* what;
-  const char* patterns;  // lines of the pattern file
-  const char* word;
+  std::string patterns;  // lines of the pattern file
+  std::string word;
   std::string gaps;  // g[0] .. g[len], one digit each
 };
 
@@ -42,6 +42,24 @@ const GapCase kGapCases[] = {
      "X{\xe9"
      "abc",
      "0000100"},
+    {"a line of one digit only occurs at every position of its range", "a1b\n3\nb1c\nzz\n", "abc",
+     "3100"},
+    {"an empty line: the index passes over the line behind it, matching does not",
+     "a1b\n\n2a\nz1z\n", "aab", "2200"},
+    {"a TAB ends a line, a CR ends only its pattern", "a1\tb2c\nb1\rc3d\nz1z\n", "abcd", "01200"},
+    {"a '.' in the middle needs the word to end there", ".a1.b\na1.b2c\nzz\n", "ab", "000"},
+    {"a word-start '.' in the middle, on a one-letter word", ".a1.b\na1.b2c\nzz\n", "a", "01"},
+    {"a leading 0 ends the pattern's effect at once", "0a1b\nzz\n", "xaby", "00000"},
+    {"a line longer than 40 letters",
+     "a" +
+         [] {
+           std::string s;
+           for (int i = 0; i < 59; i++)
+             s += "1a";
+           return s;
+         }() +
+         "\nzz\n",
+     std::string(60, 'a') + "a", "0" + std::string(kGapCount - 1, '1')},
     {"patterns raise nothing behind the 40th gap", "a1a\nzz\n",
      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "0" + std::string(kGapCount - 1, '1')},
 };

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "hyphenation/gap_values.h"
+#include "hyphenation/pattern_trie.h"
 #include "patterns/letter_index.h"
 #include "patterns/pattern_file.h"
 
@@ -26,9 +27,11 @@ inline InputLine make_word(std::string_view word) {
   return line;
 }
 
-// The gap values that the patterns give word, one digit a gap, up to the gap
-// behind the word's last character.
+// The gap values that the patterns give word by the scan, one digit a gap,
+// up to the gap behind the word's last character.  For a word of letters
+// "a" to "z" the compiled trie must give the same, all 40 of them.
 inline std::string gaps_for(std::string_view patterns, std::string_view word) {
+  static PatternTrie trie;
   PatternText text = make_text(patterns);
   LetterIndex index{};
   EXPECT_TRUE(build_letter_index(text, static_cast<std::uint16_t>(patterns.size()), index))
@@ -36,6 +39,17 @@ inline std::string gaps_for(std::string_view patterns, std::string_view word) {
   InputLine line = make_word(word);
   GapValues gaps{};
   compute_gap_values(line, text, index, gaps);
+
+  compile_pattern_trie(text, index, trie);
+  GapValues by_trie{};
+  bool letters_only = word.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
+  EXPECT_EQ(trie_gap_values(line, trie, by_trie), letters_only);
+  if (letters_only) {
+    EXPECT_EQ(std::string(by_trie.g, by_trie.g + kGapCount),
+              std::string(gaps.g, gaps.g + kGapCount))
+        << "the trie differs from the scan";
+  }
+
   std::string shown;
   for (std::size_t k = 0; k <= word.size() && k < kGapCount; k++)
     shown += static_cast<char>('0' + gaps.g[k]);

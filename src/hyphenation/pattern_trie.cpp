@@ -1,0 +1,264 @@
+// Compiling the pattern lines into a trie, and matching words with it.
+#include "hyphenation/pattern_trie.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::uint16_t kNone = 0;
+// Lines share their first letters with the line before them, as sorted
+// pattern files do; so many levels of the last line's path are kept.
+constexpr unsigned kPathMemory = 48;
+
+// What a byte of a line does, to its matching and to its raising.
+enum ByteClass : std::uint8_t {
+  kLetter,     // "a" to "z": a step in the trie, and a gap further on
+  kDigit,      // "1" to "9": a raise
+  kDigitZero,  // "0": passed over by matching, ends raising
+  kPassed,     // ":" to "`": passed over by matching, a gap further on
+  kGoesOn,     // 0x0D or below: the line occurs where the word goes on
+  kEnds,       // ".": the line occurs where the word ends
+  kNever,      // anything else: the line never occurs
+};
+
+constexpr std::array<ByteClass, 256> make_byte_classes() {
+  std::array<ByteClass, 256> classes{};
+  for (unsigned c = 0; c < 256; c++) {
+    if (c >= 'a' && c <= 'z')
+      classes[c] = kLetter;
+    else if (c >= '1' && c <= '9')
+      classes[c] = kDigit;
+    else if (c == '0')
+      classes[c] = kDigitZero;
+    else if (c > '9' && c < 'a')
+      classes[c] = kPassed;
+    else if (c <= 0x0D)
+      classes[c] = kGoesOn;
+    else if (c == '.')
+      classes[c] = kEnds;
+    else
+      classes[c] = kNever;
+  }
+  return classes;
+}
+
+constexpr std::array<ByteClass, 256> kByteClasses = make_byte_classes();
+
+// The path of the line compiled last, to spare the hashing of the letters a
+// line shares with it.
+struct LastPath {
+  std::uint16_t root;
+  unsigned length;
+  unsigned char letters[kPathMemory];
+  std::uint16_t nodes[kPathMemory];
+};
+
+std::uint16_t compile_line(const PatternText& text, std::uint16_t s, std::uint16_t root,
+                           unsigned char first_letter, LastPath& last, PatternTrie& trie);
+std::uint16_t add_child(PatternTrie& trie, std::uint16_t parent, unsigned char letter);
+std::uint16_t find_child(const PatternTrie& trie, std::uint16_t parent, unsigned char letter);
+unsigned slot_of(std::uint16_t parent, unsigned char letter);
+void apply_effects(const PatternTrie& trie, std::uint16_t effect, unsigned at, GapValues& gaps);
+
+}  // namespace
+
+void compile_pattern_trie(const PatternText& text, const LetterIndex& index, PatternTrie& trie) {
+  if (++trie.generation == 0) {
+    // After 65,535 compilations in one run the stamps come round again.
+    for (TrieSlot& slot : trie.slots)
+      slot = TrieSlot{};
+    trie.generation = 1;
+  }
+  for (unsigned root = 0; root < kTrieRoots; root++)
+    trie.nodes[root] = TrieNode{};
+  trie.node_count = kTrieRoots;
+  trie.effect_count = 1;
+  trie.raise_count = 0;
+
+  // The same lines as the scan, stepped over the same way: a line's end does
+  // not depend on where its attempt stopped.  Root 0 takes the word-start
+  // lines of the head, from the byte behind their "."; root L the lines of
+  // letter L's range.
+  LastPath last{};
+  for (std::uint16_t root = 0; root < kTrieRoots; root++) {
+    std::uint16_t s = index.entries[root];
+    std::uint16_t end = root == 0 ? kPatternTextRoom + 1 : index.entries[root + 1];
+    auto first_letter = static_cast<unsigned char>(root == 0 ? 0 : 'a' + root - 1);
+    while (s < end) {
+      if (root == 0) {
+        if (text.bytes[s] != '.')
+          break;
+        s++;
+      }
+      s = next_line(text, compile_line(text, s, root, first_letter, last, trie));
+    }
+  }
+  for (unsigned c = 0; c < 26; c++) {
+    auto letter = static_cast<unsigned char>('a' + c);
+    std::uint16_t first = find_child(trie, static_cast<std::uint16_t>(c + 1), letter);
+    trie.letter_nodes[c] = first;
+    for (unsigned d = 0; d < 26; d++)
+      trie.pair_nodes[c][d] =
+          first == kNone ? kNone : find_child(trie, first, static_cast<unsigned char>('a' + d));
+  }
+}
+
+bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& gaps) {
+  const unsigned char* w = word.text;
+  unsigned length = 0;
+  for (; w[length] != 0; length++) {
+    if (static_cast<unsigned char>(w[length] - 'a') >= 26)
+      return false;
+  }
+  // First the word-start lines from node 0 at position 0; then at each
+  // position but the last the lines with no letter, those of one letter and
+  // those of two, and a walk on from there.  One walking loop serves all.
+  std::uint16_t node = 0;
+  unsigned at = 0;
+  unsigned next = 0;
+  unsigned p = 0;
+  for (;;) {
+    for (;; next++) {
+      const TrieNode& here = trie.nodes[node];
+      if (next == length) {
+        apply_effects(trie, here.dot_effects, at, gaps);
+        break;
+      }
+      apply_effects(trie, here.end_effects, at, gaps);
+      node = find_child(trie, node, w[next]);
+      if (node == kNone)
+        break;
+    }
+    for (;; p++) {
+      if (p + 1 >= length)
+        return true;
+      unsigned c = w[p] - 'a';
+      apply_effects(trie, trie.nodes[c + 1].end_effects, p, gaps);
+      std::uint16_t first = trie.letter_nodes[c];
+      if (first == kNone)
+        continue;
+      apply_effects(trie, trie.nodes[first].end_effects, p, gaps);
+      node = trie.pair_nodes[c][w[p + 1] - 'a'];
+      if (node != kNone)
+        break;
+    }
+    at = p++;
+    next = at + 2;
+  }
+}
+
+namespace {
+
+// Adds the line at s under root: a node for each of its letters and, at the
+// last one, its raises; returns where the line's reading stopped, which lies
+// within the line.  A letter range's line occurs only where its first letter
+// is the range's own; others are left out.
+std::uint16_t compile_line(const PatternText& text, std::uint16_t s, std::uint16_t root,
+                           unsigned char first_letter, LastPath& last, PatternTrie& trie) {
+  // Byte stores alias everything, so the running state is kept in locals.
+  unsigned shared = last.root == root ? last.length : 0;
+  std::uint16_t node = root;
+  unsigned depth = 0;
+  unsigned passed = 0;  // bytes ":" to "`" so far, gaps as letters are
+  const std::uint16_t first_raise = trie.raise_count;
+  unsigned raise_count = first_raise;
+  bool raising = true;  // apply_pattern's walk would not have stopped yet
+  ByteClass end = kNever;
+  for (;; s++) {
+    unsigned char c = text.bytes[s];
+    if (static_cast<unsigned char>(c - 'a') < 26) {
+      if (depth < shared && last.letters[depth] == c) {
+        node = last.nodes[depth];
+      } else {
+        // The last line's first letter was its range's own, so only a new
+        // path can start with another.
+        if (depth == 0 && first_letter != 0 && c != first_letter)
+          break;
+        node = add_child(trie, node, c);
+        if (node == kNone)
+          break;
+        if (depth < kPathMemory) {
+          last.letters[depth] = c;
+          last.nodes[depth] = node;
+        }
+        shared = depth < kPathMemory ? depth + 1 : shared;
+      }
+      depth++;
+    } else if (static_cast<unsigned char>(c - '1') < 9) {
+      unsigned offset = depth + passed;
+      if (raising && offset < kGapCount && raise_count < kTrieRaiseRoom)
+        trie.raises[raise_count++] = {static_cast<std::uint8_t>(offset),
+                                      static_cast<std::uint8_t>(c - '0')};
+    } else {
+      ByteClass kind = kByteClasses[c];
+      if (kind == kDigitZero) {
+        raising = false;
+      } else if (kind == kPassed) {
+        passed += raising ? 1 : 0;
+      } else {
+        end = kind;
+        break;
+      }
+    }
+  }
+  last.root = root;
+  last.length = depth < shared ? depth : shared;
+  if (end == kNever || raise_count == first_raise || trie.effect_count >= kTrieEffectRoom)
+    return s;
+  trie.raise_count = static_cast<std::uint16_t>(raise_count);
+  std::uint16_t& chain =
+      end == kGoesOn ? trie.nodes[node].end_effects : trie.nodes[node].dot_effects;
+  trie.effects[trie.effect_count] = {chain, first_raise,
+                                     static_cast<std::uint16_t>(raise_count - first_raise)};
+  chain = trie.effect_count++;
+  return s;
+}
+
+// Returns the child of parent for letter, adding it when there is none yet;
+// kNone when the node table is full, which a text of its room never fills.
+std::uint16_t add_child(PatternTrie& trie, std::uint16_t parent, unsigned char letter) {
+  unsigned slot = slot_of(parent, letter);
+  for (;; slot = (slot + 1) % kTrieSlotCount) {
+    TrieSlot& entry = trie.slots[slot];
+    if (entry.generation != trie.generation)
+      break;
+    const TrieNode& node = trie.nodes[entry.node];
+    if (node.parent == parent && node.letter == letter)
+      return entry.node;
+  }
+  if (trie.node_count >= kTrieNodeRoom)
+    return kNone;
+  std::uint16_t child = trie.node_count++;
+  trie.nodes[child] = {parent, letter, kNone, kNone};
+  trie.slots[slot] = {child, trie.generation};
+  return child;
+}
+
+// Returns the child of parent for letter, or kNone.
+std::uint16_t find_child(const PatternTrie& trie, std::uint16_t parent, unsigned char letter) {
+  for (unsigned slot = slot_of(parent, letter);; slot = (slot + 1) % kTrieSlotCount) {
+    const TrieSlot& entry = trie.slots[slot];
+    if (entry.generation != trie.generation)
+      return kNone;
+    const TrieNode& node = trie.nodes[entry.node];
+    if (node.parent == parent && node.letter == letter)
+      return entry.node;
+  }
+}
+
+// The first hash slot to look at for the child of parent for letter.
+unsigned slot_of(std::uint16_t parent, unsigned char letter) {
+  std::uint32_t key = static_cast<std::uint32_t>(parent) << 5 | (letter & 0x1FU);
+  return (key * 0x9E3779B1U) >> 16;
+}
+
+// Raises the gaps of a chain of lines that start at the word's position at.
+void apply_effects(const PatternTrie& trie, std::uint16_t effect, unsigned at, GapValues& gaps) {
+  for (; effect != kNone; effect = trie.effects[effect].next) {
+    const TrieEffect& line = trie.effects[effect];
+    for (unsigned r = line.first_raise; r < line.first_raise + line.raise_count; r++)
+      raise_gap(gaps, at + trie.raises[r].offset, trie.raises[r].value);
+  }
+}
+
+}  // namespace
