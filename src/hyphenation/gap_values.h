@@ -46,7 +46,8 @@ std::uint16_t apply_pattern(const PatternText& text, std::uint16_t s, unsigned k
 // Returns the position just behind the first line end at or after t: a
 // byte of 0x0A or below, LF or one of the zero bytes behind the text.
 inline std::uint16_t next_line(const PatternText& text, std::uint16_t t) {
-  while (text.bytes[t] > 0x0A)
-    t++;
+  // Most often t is the line end itself.
+  if (text.bytes[t] > 0x0A)
+    t = find_line_end(text, t);
   return static_cast<std::uint16_t>(t + 1);
 }

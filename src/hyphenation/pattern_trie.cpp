@@ -95,6 +95,7 @@ void compile_pattern_trie(const PatternText& text, const LetterIndex& index, Pat
   }
   for (unsigned c = 0; c < 26; c++) {
     auto letter = static_cast<unsigned char>('a' + c);
+    trie.start_nodes[c] = find_child(trie, 0, letter);
     std::uint16_t first = find_child(trie, static_cast<std::uint16_t>(c + 1), letter);
     trie.letter_nodes[c] = first;
     for (unsigned d = 0; d < 26; d++)
@@ -113,12 +114,13 @@ bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& 
   // First the word-start lines from node 0 at position 0; then at each
   // position but the last the lines with no letter, those of one letter and
   // those of two, and a walk on from there.  One walking loop serves all.
-  std::uint16_t node = 0;
+  apply_effects(trie, length == 0 ? trie.nodes[0].dot_effects : trie.nodes[0].end_effects, 0, gaps);
+  std::uint16_t node = length == 0 ? kNone : trie.start_nodes[w[0] - 'a'];
   unsigned at = 0;
-  unsigned next = 0;
+  unsigned next = 1;
   unsigned p = 0;
   for (;;) {
-    for (;; next++) {
+    for (; node != kNone; next++) {
       const TrieNode& here = trie.nodes[node];
       if (next == length) {
         apply_effects(trie, here.dot_effects, at, gaps);
@@ -126,8 +128,6 @@ bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& 
       }
       apply_effects(trie, here.end_effects, at, gaps);
       node = find_child(trie, node, w[next]);
-      if (node == kNone)
-        break;
     }
     for (;; p++) {
       if (p + 1 >= length)
@@ -164,8 +164,9 @@ std::uint16_t compile_line(const PatternText& text, std::uint16_t s, std::uint16
   unsigned raise_count = first_raise;
   bool raising = true;  // apply_pattern's walk would not have stopped yet
   ByteClass end = kNever;
-  for (;; s++) {
-    unsigned char c = text.bytes[s];
+  const unsigned char* at = text.bytes + s;
+  for (;; at++) {
+    unsigned char c = *at;
     if (static_cast<unsigned char>(c - 'a') < 26) {
       if (depth < shared && last.letters[depth] == c) {
         node = last.nodes[depth];
@@ -203,6 +204,7 @@ std::uint16_t compile_line(const PatternText& text, std::uint16_t s, std::uint16
   }
   last.root = root;
   last.length = depth < shared ? depth : shared;
+  s = static_cast<std::uint16_t>(at - text.bytes);
   if (end == kNever || raise_count == first_raise || trie.effect_count >= kTrieEffectRoom)
     return s;
   trie.raise_count = static_cast<std::uint16_t>(raise_count);
@@ -218,18 +220,26 @@ std::uint16_t compile_line(const PatternText& text, std::uint16_t s, std::uint16
 // kNone when the node table is full, which a text of its room never fills.
 std::uint16_t add_child(PatternTrie& trie, std::uint16_t parent, unsigned char letter) {
   unsigned slot = slot_of(parent, letter);
-  for (;; slot = (slot + 1) % kTrieSlotCount) {
-    TrieSlot& entry = trie.slots[slot];
-    if (entry.generation != trie.generation)
-      break;
-    const TrieNode& node = trie.nodes[entry.node];
-    if (node.parent == parent && node.letter == letter)
-      return entry.node;
+  if (letter <= trie.nodes[parent].last_letter) {
+    for (;; slot = (slot + 1) % kTrieSlotCount) {
+      const TrieSlot& entry = trie.slots[slot];
+      if (entry.generation != trie.generation)
+        break;
+      const TrieNode& node = trie.nodes[entry.node];
+      if (node.parent == parent && node.letter == letter)
+        return entry.node;
+    }
+  } else {
+    // Sorted pattern files add each child behind its lower siblings: then
+    // the highest letter so far tells at once that there is none to find.
+    while (trie.slots[slot].generation == trie.generation)
+      slot = (slot + 1) % kTrieSlotCount;
+    trie.nodes[parent].last_letter = letter;
   }
   if (trie.node_count >= kTrieNodeRoom)
     return kNone;
   std::uint16_t child = trie.node_count++;
-  trie.nodes[child] = {parent, letter, kNone, kNone};
+  trie.nodes[child] = {parent, letter, 0, kNone, kNone};
   trie.slots[slot] = {child, trie.generation};
   return child;
 }

@@ -30,9 +30,11 @@ constexpr unsigned kTrieEffectRoom = kPatternTextRoom / 2 + 2;
 constexpr unsigned kTrieRaiseRoom = kPatternTextRoom;
 
 // One node: how it hangs in the trie and what the lines ending there raise.
+// Node 0 is never a child, so 0 stands for none.
 struct TrieNode {
   std::uint16_t parent;
   std::uint8_t letter;
+  std::uint8_t last_letter;   // the highest letter among the children
   std::uint16_t end_effects;  // lines ending here that need the word to go on
   std::uint16_t dot_effects;  // lines ending here with "." that need it to end
 };
@@ -62,6 +64,7 @@ struct PatternTrie {
   // Every letter position but the word's last starts a walk, and every such
   // walk takes the same first two steps from its letter's root: they are
   // looked up here instead, by letter and by pair of letters.
+  std::uint16_t start_nodes[26];  // the word-start root's children
   std::uint16_t letter_nodes[26];
   std::uint16_t pair_nodes[26][26];
   TrieNode nodes[kTrieNodeRoom];

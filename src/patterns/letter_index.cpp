@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned kLastEntry = 27;
 
 }  // namespace
@@ -23,10 +22,7 @@ bool build_letter_index(const PatternText& text, std::uint16_t length, LetterInd
     }
     // The scan for the line end starts at the line's second byte: an empty
     // line takes the line behind it along.
-    std::uint16_t at = pos + 1;
-    while (text.bytes[at] > kLineFeed)
-      at++;
-    pos = at + 1;
+    pos = find_line_end(text, pos + 1) + 1;
   }
   return false;
 }

@@ -1,7 +1,9 @@
 // The pattern file: its built-in name and its loading into PatternText.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 // Room for the pattern text, in bytes.
@@ -13,6 +15,29 @@ constexpr std::uint16_t kPatternTextRoom = 32002;
 struct PatternText {
   unsigned char bytes[kPatternTextRoom + 2];
 };
+
+// Returns the position of the first line end at or after at: a byte of 0x0A
+// or below, LF or one of the zero bytes behind the text.
+inline std::uint16_t find_line_end(const PatternText& text, std::uint16_t at) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time while they lie in the table.  Taking 0x0B from
+    // each byte borrows exactly at the bytes below it; a borrow can reach
+    // higher bytes only, so the lowest byte flagged is the first line end.
+    constexpr std::uint64_t kOnes = 0x0101010101010101U;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+    while (at + sizeof(std::uint64_t) <= sizeof text.bytes) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, text.bytes + at, sizeof bytes);
+      std::uint64_t ends = (bytes - kOnes * 0x0B) & ~bytes & kHighBits;
+      if (ends != 0)
+        return static_cast<std::uint16_t>(at + std::countr_zero(ends) / 8);
+      at += sizeof bytes;
+    }
+  }
+  while (text.bytes[at] > 0x0A)
+    at++;
+  return at;
+}
 
 // The file name as handed to the system, zero-terminated.
 struct FileNameBuffer {
