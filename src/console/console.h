@@ -31,10 +31,11 @@ inline bool advance_column(ConsoleColumn& column, unsigned char c) {
   // half included: the console shows each of them in one cell.
   if (c >= 0x20)
     return ++column >= kConsoleWidth;
-  if (c == 0x0D)
+  if (c == 0x0D) {
     column = 0;
-  else if (c == 0x08 && column > 0)
+  } else if (c == 0x08 && column > 0) {
     column--;
+  }
   return false;
 }
 

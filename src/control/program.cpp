@@ -48,9 +48,12 @@ void run_prompt_loop(WorkingStorage& storage, ConsoleColumn& column) {
     if ((word[0] & word[1]) == 0)
       continue;
     storage.gap_values = GapValues{};
-    if (!trie_gap_values(storage.input_line, storage.pattern_trie, storage.gap_values))
+    // Words of letters "a" to "z" take the compiled trie, all others the
+    // scan; both give the same values.
+    if (!trie_gap_values(storage.input_line, storage.pattern_trie, storage.gap_values)) {
       compute_gap_values(storage.input_line, storage.pattern_text, storage.letter_index,
                          storage.gap_values);
+    }
     print_hyphenated(column, storage.input_line, storage.gap_values);
   }
 }

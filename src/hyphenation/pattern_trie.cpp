@@ -1,8 +1,6 @@
 // Compiling the pattern lines into a trie, and matching words with it.
 #include "hyphenation/pattern_trie.h"
 
-#include <array>
-
 namespace {
 
 constexpr std::uint16_t kNone = 0;
@@ -10,39 +8,12 @@ constexpr std::uint16_t kNone = 0;
 // pattern files do; so many levels of the last line's path are kept.
 constexpr unsigned kPathMemory = 48;
 
-// What a byte of a line does, to its matching and to its raising.
-enum ByteClass : std::uint8_t {
-  kLetter,     // "a" to "z": a step in the trie, and a gap further on
-  kDigit,      // "1" to "9": a raise
-  kDigitZero,  // "0": passed over by matching, ends raising
-  kPassed,     // ":" to "`": passed over by matching, a gap further on
-  kGoesOn,     // 0x0D or below: the line occurs where the word goes on
-  kEnds,       // ".": the line occurs where the word ends
-  kNever,      // anything else: the line never occurs
+// How the matching of a line is decided, once its letters are met.
+enum class LineEnd : std::uint8_t {
+  goes_on,  // 0x0D or below: the line occurs where the word goes on
+  ends,     // ".": the line occurs where the word ends there
+  never,    // any other byte from 0x0E up outside "0" to "z"
 };
-
-constexpr std::array<ByteClass, 256> make_byte_classes() {
-  std::array<ByteClass, 256> classes{};
-  for (unsigned c = 0; c < 256; c++) {
-    if (c >= 'a' && c <= 'z')
-      classes[c] = kLetter;
-    else if (c >= '1' && c <= '9')
-      classes[c] = kDigit;
-    else if (c == '0')
-      classes[c] = kDigitZero;
-    else if (c > '9' && c < 'a')
-      classes[c] = kPassed;
-    else if (c <= 0x0D)
-      classes[c] = kGoesOn;
-    else if (c == '.')
-      classes[c] = kEnds;
-    else
-      classes[c] = kNever;
-  }
-  return classes;
-}
-
-constexpr std::array<ByteClass, 256> kByteClasses = make_byte_classes();
 
 // The path of the line compiled last, to spare the hashing of the letters a
 // line shares with it.
@@ -98,9 +69,10 @@ void compile_pattern_trie(const PatternText& text, const LetterIndex& index, Pat
     trie.start_nodes[c] = find_child(trie, 0, letter);
     std::uint16_t first = find_child(trie, static_cast<std::uint16_t>(c + 1), letter);
     trie.letter_nodes[c] = first;
-    for (unsigned d = 0; d < 26; d++)
+    for (unsigned d = 0; d < 26; d++) {
       trie.pair_nodes[c][d] =
           first == kNone ? kNone : find_child(trie, first, static_cast<unsigned char>('a' + d));
+    }
   }
 }
 
@@ -163,7 +135,7 @@ std::uint16_t compile_line(const PatternText& text, std::uint16_t s, std::uint16
   const std::uint16_t first_raise = trie.raise_count;
   unsigned raise_count = first_raise;
   bool raising = true;  // apply_pattern's walk would not have stopped yet
-  ByteClass end = kNever;
+  LineEnd end = LineEnd::never;
   const unsigned char* at = text.bytes + s;
   for (;; at++) {
     unsigned char c = *at;
@@ -187,29 +159,31 @@ std::uint16_t compile_line(const PatternText& text, std::uint16_t s, std::uint16
       depth++;
     } else if (static_cast<unsigned char>(c - '1') < 9) {
       unsigned offset = depth + passed;
-      if (raising && offset < kGapCount && raise_count < kTrieRaiseRoom)
+      if (raising && offset < kGapCount && raise_count < kTrieRaiseRoom) {
         trie.raises[raise_count++] = {static_cast<std::uint8_t>(offset),
                                       static_cast<std::uint8_t>(c - '0')};
-    } else {
-      ByteClass kind = kByteClasses[c];
-      if (kind == kDigitZero) {
-        raising = false;
-      } else if (kind == kPassed) {
-        passed += raising ? 1 : 0;
-      } else {
-        end = kind;
-        break;
       }
+    } else if (c == '0') {
+      raising = false;
+    } else if (c > '9' && c < 'a') {
+      passed += raising ? 1 : 0;
+    } else {
+      if (c <= 0x0D) {
+        end = LineEnd::goes_on;
+      } else if (c == '.') {
+        end = LineEnd::ends;
+      }
+      break;
     }
   }
   last.root = root;
   last.length = depth < shared ? depth : shared;
   s = static_cast<std::uint16_t>(at - text.bytes);
-  if (end == kNever || raise_count == first_raise || trie.effect_count >= kTrieEffectRoom)
+  if (end == LineEnd::never || raise_count == first_raise || trie.effect_count >= kTrieEffectRoom)
     return s;
   trie.raise_count = static_cast<std::uint16_t>(raise_count);
   std::uint16_t& chain =
-      end == kGoesOn ? trie.nodes[node].end_effects : trie.nodes[node].dot_effects;
+      end == LineEnd::goes_on ? trie.nodes[node].end_effects : trie.nodes[node].dot_effects;
   trie.effects[trie.effect_count] = {chain, first_raise,
                                      static_cast<std::uint16_t>(raise_count - first_raise)};
   chain = trie.effect_count++;
