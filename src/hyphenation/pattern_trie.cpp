@@ -18,15 +18,25 @@ enum class LineEnd : std::uint8_t {
 // The path of the line compiled last, to spare the hashing of the letters a
 // line shares with it.
 struct LastPath {
-  std::uint16_t root;
   unsigned length;
   unsigned char letters[kPathMemory];
   std::uint16_t nodes[kPathMemory];
 };
 
-std::uint16_t compile_line(const PatternText& text, std::uint16_t s, std::uint16_t root,
-                           unsigned char first_letter, LastPath& last, PatternTrie& trie);
-std::uint16_t add_child(PatternTrie& trie, std::uint16_t parent, unsigned char letter);
+// The counts of a compilation under way.  They live apart from the tables:
+// the byte stores into those could change them as far as the compiler
+// knows, so they would be read again after each one.
+struct Compilation {
+  PatternTrie& trie;
+  unsigned node_count;
+  unsigned effect_count;
+  unsigned raise_count;
+  LastPath last;
+};
+
+unsigned compile_line(const PatternText& text, unsigned s, unsigned root, unsigned first_letter,
+                      Compilation& run);
+unsigned add_child(Compilation& run, unsigned parent, unsigned char letter);
 std::uint16_t find_child(const PatternTrie& trie, std::uint16_t parent, unsigned char letter);
 unsigned slot_of(std::uint16_t parent, unsigned char letter);
 void apply_effects(const PatternTrie& trie, std::uint16_t effect, unsigned at, GapValues& gaps);
@@ -42,28 +52,30 @@ void compile_pattern_trie(const PatternText& text, const LetterIndex& index, Pat
   }
   for (unsigned root = 0; root < kTrieRoots; root++)
     trie.nodes[root] = TrieNode{};
-  trie.node_count = kTrieRoots;
-  trie.effect_count = 1;
-  trie.raise_count = 0;
 
   // The same lines as the scan, stepped over the same way: a line's end does
   // not depend on where its attempt stopped.  Root 0 takes the word-start
   // lines of the head, from the byte behind their "."; root L the lines of
   // letter L's range.
-  LastPath last{};
-  for (std::uint16_t root = 0; root < kTrieRoots; root++) {
-    std::uint16_t s = index.entries[root];
-    std::uint16_t end = root == 0 ? kPatternTextRoom + 1 : index.entries[root + 1];
-    auto first_letter = static_cast<unsigned char>(root == 0 ? 0 : 'a' + root - 1);
+  Compilation run{trie, kTrieRoots, 1, 0, {}};
+  for (unsigned root = 0; root < kTrieRoots; root++) {
+    unsigned s = index.entries[root];
+    unsigned end = root == 0 ? kPatternTextRoom + 1U : index.entries[root + 1];
+    unsigned first_letter = root == 0 ? 0 : 'a' + root - 1;
+    run.last.length = 0;
     while (s < end) {
       if (root == 0) {
         if (text.bytes[s] != '.')
           break;
         s++;
       }
-      s = next_line(text, compile_line(text, s, root, first_letter, last, trie));
+      s = next_line(text, static_cast<std::uint16_t>(compile_line(text, s, root, first_letter, run)));
     }
   }
+  trie.node_count = static_cast<std::uint16_t>(run.node_count);
+  trie.effect_count = static_cast<std::uint16_t>(run.effect_count);
+  trie.raise_count = static_cast<std::uint16_t>(run.raise_count);
+
   for (unsigned c = 0; c < 26; c++) {
     auto letter = static_cast<unsigned char>('a' + c);
     trie.start_nodes[c] = find_child(trie, 0, letter);
@@ -125,14 +137,15 @@ namespace {
 // last one, its raises; returns where the line's reading stopped, which lies
 // within the line.  A letter range's line occurs only where its first letter
 // is the range's own; others are left out.
-std::uint16_t compile_line(const PatternText& text, std::uint16_t s, std::uint16_t root,
-                           unsigned char first_letter, LastPath& last, PatternTrie& trie) {
-  // Byte stores alias everything, so the running state is kept in locals.
-  unsigned shared = last.root == root ? last.length : 0;
-  std::uint16_t node = root;
+unsigned compile_line(const PatternText& text, unsigned s, unsigned root, unsigned first_letter,
+                      Compilation& run) {
+  PatternTrie& trie = run.trie;
+  LastPath& last = run.last;
+  unsigned shared = last.length;
+  unsigned node = root;
   unsigned depth = 0;
   unsigned passed = 0;  // bytes ":" to "`" so far, gaps as letters are
-  const std::uint16_t first_raise = trie.raise_count;
+  const unsigned first_raise = run.raise_count;
   unsigned raise_count = first_raise;
   bool raising = true;  // apply_pattern's walk would not have stopped yet
   LineEnd end = LineEnd::never;
@@ -147,14 +160,14 @@ std::uint16_t compile_line(const PatternText& text, std::uint16_t s, std::uint16
         // path can start with another.
         if (depth == 0 && first_letter != 0 && c != first_letter)
           break;
-        node = add_child(trie, node, c);
+        node = add_child(run, node, c);
         if (node == kNone)
           break;
         if (depth < kPathMemory) {
           last.letters[depth] = c;
-          last.nodes[depth] = node;
+          last.nodes[depth] = static_cast<std::uint16_t>(node);
+          shared = depth + 1;
         }
-        shared = depth < kPathMemory ? depth + 1 : shared;
       }
       depth++;
     } else if (static_cast<unsigned char>(c - '1') < 9) {
@@ -176,24 +189,24 @@ std::uint16_t compile_line(const PatternText& text, std::uint16_t s, std::uint16
       break;
     }
   }
-  last.root = root;
   last.length = depth < shared ? depth : shared;
-  s = static_cast<std::uint16_t>(at - text.bytes);
-  if (end == LineEnd::never || raise_count == first_raise || trie.effect_count >= kTrieEffectRoom)
-    return s;
-  trie.raise_count = static_cast<std::uint16_t>(raise_count);
+  auto stop = static_cast<unsigned>(at - text.bytes);
+  if (end == LineEnd::never || raise_count == first_raise || run.effect_count >= kTrieEffectRoom)
+    return stop;
+  run.raise_count = raise_count;
   std::uint16_t& chain =
       end == LineEnd::goes_on ? trie.nodes[node].end_effects : trie.nodes[node].dot_effects;
-  trie.effects[trie.effect_count] = {chain, first_raise,
-                                     static_cast<std::uint16_t>(raise_count - first_raise)};
-  chain = trie.effect_count++;
-  return s;
+  trie.effects[run.effect_count] = {chain, static_cast<std::uint16_t>(first_raise),
+                                    static_cast<std::uint16_t>(raise_count - first_raise)};
+  chain = static_cast<std::uint16_t>(run.effect_count++);
+  return stop;
 }
 
 // Returns the child of parent for letter, adding it when there is none yet;
 // kNone when the node table is full, which a text of its room never fills.
-std::uint16_t add_child(PatternTrie& trie, std::uint16_t parent, unsigned char letter) {
-  unsigned slot = slot_of(parent, letter);
+unsigned add_child(Compilation& run, unsigned parent, unsigned char letter) {
+  PatternTrie& trie = run.trie;
+  unsigned slot = slot_of(static_cast<std::uint16_t>(parent), letter);
   if (letter <= trie.nodes[parent].last_letter) {
     for (;; slot = (slot + 1) % kTrieSlotCount) {
       const TrieSlot& entry = trie.slots[slot];
@@ -210,11 +223,11 @@ std::uint16_t add_child(PatternTrie& trie, std::uint16_t parent, unsigned char l
       slot = (slot + 1) % kTrieSlotCount;
     trie.nodes[parent].last_letter = letter;
   }
-  if (trie.node_count >= kTrieNodeRoom)
+  if (run.node_count >= kTrieNodeRoom)
     return kNone;
-  std::uint16_t child = trie.node_count++;
-  trie.nodes[child] = {parent, letter, 0, kNone, kNone};
-  trie.slots[slot] = {child, trie.generation};
+  unsigned child = run.node_count++;
+  trie.nodes[child] = {static_cast<std::uint16_t>(parent), letter, 0, kNone, kNone};
+  trie.slots[slot] = {static_cast<std::uint16_t>(child), trie.generation};
   return child;
 }
 
