@@ -32,6 +32,11 @@ with_words=$(instructions words)
 echo "words in the list:           $word_count"
 echo "start-up, instructions:      $start_up"
 echo "per word, instructions:      $(((with_words - start_up) / word_count))"
+tables=0
+for size in $(nm -S "$binary" | awk '$4 ~ /storage|platform_output|streams/ { print $2 }'); do
+  tables=$((tables + 16#$size))
+done
+echo "static tables, bytes:        $tables"
 
 hyperfine --warmup 3 --runs 30 --export-json startup.json "'$binary' <empty >/dev/null" >/dev/null 2>&1
 hyperfine --warmup 1 --runs 5 --export-json million.json "'$binary' <million >/dev/null" >/dev/null
