@@ -170,6 +170,10 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, unsign
         }
       }
       depth++;
+    } else if (c <= 0x0D) {
+      // The line end, most often LF, is checked for first among the rest.
+      end = LineEnd::goes_on;
+      break;
     } else if (static_cast<unsigned char>(c - '1') < 9) {
       unsigned offset = depth + passed;
       if (raising && offset < kGapCount && raise_count < kTrieRaiseRoom) {
@@ -181,11 +185,8 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, unsign
     } else if (c > '9' && c < 'a') {
       passed += raising ? 1 : 0;
     } else {
-      if (c <= 0x0D) {
-        end = LineEnd::goes_on;
-      } else if (c == '.') {
+      if (c == '.')
         end = LineEnd::ends;
-      }
       break;
     }
   }
