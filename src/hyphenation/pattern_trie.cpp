@@ -38,20 +38,16 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, unsign
                       Compilation& run);
 unsigned add_child(Compilation& run, unsigned parent, unsigned char letter);
 std::uint16_t find_child(const PatternTrie& trie, std::uint16_t parent, unsigned char letter);
-unsigned slot_of(std::uint16_t parent, unsigned char letter);
+void fill_step_tables(PatternTrie& trie);
 void apply_effects(const PatternTrie& trie, std::uint16_t effect, unsigned at, GapValues& gaps);
 
 }  // namespace
 
 void compile_pattern_trie(const PatternText& text, const LetterIndex& index, PatternTrie& trie) {
-  if (++trie.generation == 0) {
-    // After 65,535 compilations in one run the stamps come round again.
-    for (TrieSlot& slot : trie.slots)
-      slot = TrieSlot{};
-    trie.generation = 1;
-  }
-  for (unsigned root = 0; root < kTrieRoots; root++)
+  for (unsigned root = 0; root < kTrieRoots; root++) {
     trie.nodes[root] = TrieNode{};
+    trie.last_letters[root] = 0;
+  }
 
   // The same lines as the scan, stepped over the same way: a line's end does
   // not depend on where its attempt stopped.  Root 0 takes the word-start
@@ -69,23 +65,15 @@ void compile_pattern_trie(const PatternText& text, const LetterIndex& index, Pat
           break;
         s++;
       }
-      s = next_line(text, static_cast<std::uint16_t>(compile_line(text, s, root, first_letter, run)));
+      s = next_line(text,
+                    static_cast<std::uint16_t>(compile_line(text, s, root, first_letter, run)));
     }
   }
   trie.node_count = static_cast<std::uint16_t>(run.node_count);
   trie.effect_count = static_cast<std::uint16_t>(run.effect_count);
   trie.raise_count = static_cast<std::uint16_t>(run.raise_count);
 
-  for (unsigned c = 0; c < 26; c++) {
-    auto letter = static_cast<unsigned char>('a' + c);
-    trie.start_nodes[c] = find_child(trie, 0, letter);
-    std::uint16_t first = find_child(trie, static_cast<std::uint16_t>(c + 1), letter);
-    trie.letter_nodes[c] = first;
-    for (unsigned d = 0; d < 26; d++) {
-      trie.pair_nodes[c][d] =
-          first == kNone ? kNone : find_child(trie, first, static_cast<unsigned char>('a' + d));
-    }
-  }
+  fill_step_tables(trie);
 }
 
 bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& gaps) {
@@ -96,13 +84,22 @@ bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& 
       return false;
   }
   // First the word-start lines from node 0 at position 0; then at each
-  // position but the last the lines with no letter, those of one letter and
-  // those of two, and a walk on from there.  One walking loop serves all.
+  // position but the last the lines with no letter and those of one, two and
+  // three letters, and a walk on from there.  One walking loop serves all.
   apply_effects(trie, length == 0 ? trie.nodes[0].dot_effects : trie.nodes[0].end_effects, 0, gaps);
-  std::uint16_t node = length == 0 ? kNone : trie.start_nodes[w[0] - 'a'];
+  std::uint16_t node = kNone;
   unsigned at = 0;
   unsigned next = 1;
   unsigned p = 0;
+  if (length > 0) {
+    node = trie.start_nodes[w[0] - 'a'];
+    if (node != kNone && length > 1) {
+      const TrieNode& here = trie.nodes[node];
+      apply_effects(trie, here.end_effects, 0, gaps);
+      node = trie.start_pairs[w[0] - 'a'][w[1] - 'a'];
+      next = 2;
+    }
+  }
   for (;;) {
     for (; node != kNone; next++) {
       const TrieNode& here = trie.nodes[node];
@@ -122,12 +119,21 @@ bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& 
       if (first == kNone)
         continue;
       apply_effects(trie, trie.nodes[first].end_effects, p, gaps);
-      node = trie.pair_nodes[c][w[p + 1] - 'a'];
+      unsigned d = w[p + 1] - 'a';
+      std::uint16_t second = trie.pair_nodes[c][d];
+      if (second == kNone)
+        continue;
+      if (p + 2 == length) {
+        apply_effects(trie, trie.nodes[second].dot_effects, p, gaps);
+        continue;
+      }
+      apply_effects(trie, trie.nodes[second].end_effects, p, gaps);
+      node = trie.triple_nodes[c][d][w[p + 2] - 'a'];
       if (node != kNone)
         break;
     }
     at = p++;
-    next = at + 2;
+    next = at + 3;
   }
 }
 
@@ -207,47 +213,62 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, unsign
 // kNone when the node table is full, which a text of its room never fills.
 unsigned add_child(Compilation& run, unsigned parent, unsigned char letter) {
   PatternTrie& trie = run.trie;
-  unsigned slot = slot_of(static_cast<std::uint16_t>(parent), letter);
-  if (letter <= trie.nodes[parent].last_letter) {
-    for (;; slot = (slot + 1) % kTrieSlotCount) {
-      const TrieSlot& entry = trie.slots[slot];
-      if (entry.generation != trie.generation)
-        break;
-      const TrieNode& node = trie.nodes[entry.node];
-      if (node.parent == parent && node.letter == letter)
-        return entry.node;
-    }
+  if (letter <= trie.last_letters[parent]) {
+    std::uint16_t found = find_child(trie, static_cast<std::uint16_t>(parent), letter);
+    if (found != kNone)
+      return found;
   } else {
     // Sorted pattern files add each child behind its lower siblings: then
     // the highest letter so far tells at once that there is none to find.
-    while (trie.slots[slot].generation == trie.generation)
-      slot = (slot + 1) % kTrieSlotCount;
-    trie.nodes[parent].last_letter = letter;
+    trie.last_letters[parent] = letter;
   }
   if (run.node_count >= kTrieNodeRoom)
     return kNone;
   unsigned child = run.node_count++;
-  trie.nodes[child] = {static_cast<std::uint16_t>(parent), letter, 0, kNone, kNone};
-  trie.slots[slot] = {static_cast<std::uint16_t>(child), trie.generation};
+  TrieNode& above = trie.nodes[parent];
+  trie.nodes[child] = {kNone, above.first_child, kNone, kNone};
+  trie.letters[child] = letter;
+  trie.last_letters[child] = 0;
+  above.first_child = static_cast<std::uint16_t>(child);
   return child;
 }
 
 // Returns the child of parent for letter, or kNone.
 std::uint16_t find_child(const PatternTrie& trie, std::uint16_t parent, unsigned char letter) {
-  for (unsigned slot = slot_of(parent, letter);; slot = (slot + 1) % kTrieSlotCount) {
-    const TrieSlot& entry = trie.slots[slot];
-    if (entry.generation != trie.generation)
-      return kNone;
-    const TrieNode& node = trie.nodes[entry.node];
-    if (node.parent == parent && node.letter == letter)
-      return entry.node;
-  }
+  std::uint16_t child = trie.nodes[parent].first_child;
+  while (child != kNone && trie.letters[child] != letter)
+    child = trie.nodes[child].next_sibling;
+  return child;
 }
 
-// The first hash slot to look at for the child of parent for letter.
-unsigned slot_of(std::uint16_t parent, unsigned char letter) {
-  std::uint32_t key = static_cast<std::uint32_t>(parent) << 5 | (letter & 0x1FU);
-  return (key * 0x9E3779B1U) >> 16;
+// Fills the tables of the walks' first steps from the finished trie.
+void fill_step_tables(PatternTrie& trie) {
+  for (std::uint16_t& node : trie.start_nodes)
+    node = kNone;
+  for (unsigned a = trie.nodes[0].first_child; a != kNone; a = trie.nodes[a].next_sibling) {
+    unsigned first = trie.letters[a] - 'a';
+    trie.start_nodes[first] = static_cast<std::uint16_t>(a);
+    for (std::uint16_t& node : trie.start_pairs[first])
+      node = kNone;
+    for (unsigned b = trie.nodes[a].first_child; b != kNone; b = trie.nodes[b].next_sibling)
+      trie.start_pairs[first][trie.letters[b] - 'a'] = static_cast<std::uint16_t>(b);
+  }
+  for (unsigned c = 0; c < 26; c++) {
+    // A letter root's only child is its own letter.
+    std::uint16_t first = trie.nodes[c + 1].first_child;
+    trie.letter_nodes[c] = first;
+    for (std::uint16_t& node : trie.pair_nodes[c])
+      node = kNone;
+    for (unsigned b = first == kNone ? kNone : trie.nodes[first].first_child; b != kNone;
+         b = trie.nodes[b].next_sibling) {
+      unsigned second = trie.letters[b] - 'a';
+      trie.pair_nodes[c][second] = static_cast<std::uint16_t>(b);
+      for (std::uint16_t& node : trie.triple_nodes[c][second])
+        node = kNone;
+      for (unsigned t = trie.nodes[b].first_child; t != kNone; t = trie.nodes[t].next_sibling)
+        trie.triple_nodes[c][second][trie.letters[t] - 'a'] = static_cast<std::uint16_t>(t);
+    }
+  }
 }
 
 // Raises the gaps of a chain of lines that start at the word's position at.

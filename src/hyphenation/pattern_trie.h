@@ -21,28 +21,19 @@
 // letter ranges; every letter of a line adds at most one node behind them.
 constexpr unsigned kTrieRoots = 27;
 constexpr unsigned kTrieNodeRoom = kPatternTextRoom + kTrieRoots;
-// Children are found by hashing (parent, letter); the table is never more
-// than half full.
-constexpr unsigned kTrieSlotCount = 1U << 16;
 // A line with a digit holds a line end too, so at most every second byte
 // starts one; entry 0 stands for none.
 constexpr unsigned kTrieEffectRoom = kPatternTextRoom / 2 + 2;
 constexpr unsigned kTrieRaiseRoom = kPatternTextRoom;
 
-// One node: how it hangs in the trie and what the lines ending there raise.
-// Node 0 is never a child, so 0 stands for none.
+// One node: its place among its parent's children and the lines ending
+// there; its letter is kept apart.  Node 0 is never a child, so 0 stands for
+// none.  Eight bytes, so that an index reaches a node with a shift.
 struct TrieNode {
-  std::uint16_t parent;
-  std::uint8_t letter;
-  std::uint8_t last_letter;   // the highest letter among the children
-  std::uint16_t end_effects;  // lines ending here that need the word to go on
-  std::uint16_t dot_effects;  // lines ending here with "." that need it to end
-};
-
-// A hash slot; one of an older compilation counts as empty.
-struct TrieSlot {
-  std::uint16_t node;
-  std::uint16_t generation;
+  std::uint16_t first_child;   // the child added last
+  std::uint16_t next_sibling;  // the one added before this
+  std::uint16_t end_effects;   // lines ending here that need the word to go on
+  std::uint16_t dot_effects;   // lines ending here with "." that need it to end
 };
 
 // The raises of one line, chained with the other lines of the same node.
@@ -61,20 +52,23 @@ struct GapRaise {
 
 // The compiled patterns.
 struct PatternTrie {
-  // Every letter position but the word's last starts a walk, and every such
-  // walk takes the same first two steps from its letter's root: they are
-  // looked up here instead, by letter and by pair of letters.
-  std::uint16_t start_nodes[26];  // the word-start root's children
+  // The first steps of the walks, looked up by letters instead of among the
+  // children: those of the word-start root and their children, and from each
+  // letter's root the node of that letter, of each pair and of each triple
+  // of letters.  A row of triples holds nodes only where its pair is a node.
+  std::uint16_t start_nodes[26];
+  std::uint16_t start_pairs[26][26];
   std::uint16_t letter_nodes[26];
   std::uint16_t pair_nodes[26][26];
+  std::uint16_t triple_nodes[26][26][26];
   TrieNode nodes[kTrieNodeRoom];
-  TrieSlot slots[kTrieSlotCount];
+  std::uint8_t letters[kTrieNodeRoom];       // the letter of each node
+  std::uint8_t last_letters[kTrieNodeRoom];  // the highest letter among its children
   TrieEffect effects[kTrieEffectRoom];
   GapRaise raises[kTrieRaiseRoom];
   std::uint16_t node_count;
   std::uint16_t effect_count;
   std::uint16_t raise_count;
-  std::uint16_t generation;  // of this compilation; 0 is never one
 };
 
 // Compiles the word-start lines of the text's head and the lines of each
