@@ -204,7 +204,7 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, unsign
   std::uint16_t& chain =
       end == LineEnd::goes_on ? trie.nodes[node].end_effects : trie.nodes[node].dot_effects;
   trie.effects[run.effect_count] = {chain, static_cast<std::uint16_t>(first_raise),
-                                    static_cast<std::uint16_t>(raise_count - first_raise)};
+                                    static_cast<std::uint16_t>(raise_count - first_raise), 0};
   chain = static_cast<std::uint16_t>(run.effect_count++);
   return stop;
 }

@@ -41,6 +41,7 @@ struct TrieEffect {
   std::uint16_t next;
   std::uint16_t first_raise;
   std::uint16_t raise_count;
+  std::uint16_t unused;  // to eight bytes, which an index reaches with a shift
 };
 
 // A digit of a line: the gap it lands on, counted from the word position
