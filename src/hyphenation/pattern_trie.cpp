@@ -15,8 +15,8 @@ enum class LineEnd : std::uint8_t {
   never,    // any other byte from 0x0E up outside "0" to "z"
 };
 
-// The path of the line compiled last, to spare the hashing of the letters a
-// line shares with it.
+// The path of the line compiled last: the letters a line shares with it need
+// no search among the children.
 struct LastPath {
   unsigned length;
   unsigned char letters[kPathMemory];
