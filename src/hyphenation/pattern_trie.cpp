@@ -150,11 +150,12 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, unsign
   unsigned shared = last.length;
   unsigned node = root;
   unsigned depth = 0;
-  unsigned passed = 0;  // bytes ":" to "`" so far, gaps as letters are
+  // Bytes ":" to "`" so far, which take up gaps as letters do.  A "0" ends
+  // apply_pattern's walk, and from there on this count keeps every later
+  // digit beyond the last gap.
+  unsigned passed = 0;
   const unsigned first_raise = run.raise_count;
   unsigned raise_count = first_raise;
-  bool raising = true;  // apply_pattern's walk would not have stopped yet
-  LineEnd end = LineEnd::never;
   const unsigned char* at = text.bytes + s;
   for (;; at++) {
     unsigned char c = *at;
@@ -178,24 +179,23 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, unsign
       depth++;
     } else if (c <= 0x0D) {
       // The line end, most often LF, is checked for first among the rest.
-      end = LineEnd::goes_on;
       break;
     } else if (static_cast<unsigned char>(c - '1') < 9) {
       unsigned offset = depth + passed;
-      if (raising && offset < kGapCount && raise_count < kTrieRaiseRoom) {
+      if (offset < kGapCount && raise_count < kTrieRaiseRoom) {
         trie.raises[raise_count++] = {static_cast<std::uint8_t>(offset),
                                       static_cast<std::uint8_t>(c - '0')};
       }
     } else if (c == '0') {
-      raising = false;
+      passed = kGapCount;
     } else if (c > '9' && c < 'a') {
-      passed += raising ? 1 : 0;
+      passed++;
     } else {
-      if (c == '.')
-        end = LineEnd::ends;
       break;
     }
   }
+  // The byte the reading stopped at decides; a letter there stopped it early.
+  LineEnd end = *at <= 0x0D ? LineEnd::goes_on : *at == '.' ? LineEnd::ends : LineEnd::never;
   last.length = depth < shared ? depth : shared;
   auto stop = static_cast<unsigned>(at - text.bytes);
   if (end == LineEnd::never || raise_count == first_raise || run.effect_count >= kTrieEffectRoom)
