@@ -34,8 +34,7 @@ struct Compilation {
   LastPath last;
 };
 
-unsigned compile_line(const PatternText& text, unsigned s, unsigned root, unsigned first_letter,
-                      Compilation& run);
+unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compilation& run);
 unsigned add_child(Compilation& run, unsigned parent, unsigned char letter);
 std::uint16_t find_child(const PatternTrie& trie, std::uint16_t parent, unsigned char letter);
 void fill_step_tables(PatternTrie& trie);
@@ -57,7 +56,6 @@ void compile_pattern_trie(const PatternText& text, const LetterIndex& index, Pat
   for (unsigned root = 0; root < kTrieRoots; root++) {
     unsigned s = index.entries[root];
     unsigned end = root == 0 ? kPatternTextRoom + 1U : index.entries[root + 1];
-    unsigned first_letter = root == 0 ? 0 : 'a' + root - 1;
     run.last.length = 0;
     while (s < end) {
       if (root == 0) {
@@ -66,7 +64,7 @@ void compile_pattern_trie(const PatternText& text, const LetterIndex& index, Pat
         s++;
       }
       s = next_line(text,
-                    static_cast<std::uint16_t>(compile_line(text, s, root, first_letter, run)));
+                    static_cast<std::uint16_t>(compile_line(text, s, root, run)));
     }
   }
   trie.node_count = static_cast<std::uint16_t>(run.node_count);
@@ -142,9 +140,9 @@ namespace {
 // Adds the line at s under root: a node for each of its letters and, at the
 // last one, its raises; returns where the line's reading stopped, which lies
 // within the line.  A letter range's line occurs only where its first letter
-// is the range's own; others are left out.
-unsigned compile_line(const PatternText& text, unsigned s, unsigned root, unsigned first_letter,
-                      Compilation& run) {
+// is the range's own; the others hang on other children of the root, which
+// no walk visits.
+unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compilation& run) {
   PatternTrie& trie = run.trie;
   LastPath& last = run.last;
   unsigned shared = last.length;
@@ -163,10 +161,6 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, unsign
       if (depth < shared && last.letters[depth] == c) {
         node = last.nodes[depth];
       } else {
-        // The last line's first letter was its range's own, so only a new
-        // path can start with another.
-        if (depth == 0 && first_letter != 0 && c != first_letter)
-          break;
         node = add_child(run, node, c);
         if (node == kNone)
           break;
@@ -254,8 +248,10 @@ void fill_step_tables(PatternTrie& trie) {
       trie.start_pairs[first][trie.letters[b] - 'a'] = static_cast<std::uint16_t>(b);
   }
   for (unsigned c = 0; c < 26; c++) {
-    // A letter root's only child is its own letter.
-    std::uint16_t first = trie.nodes[c + 1].first_child;
+    // Only the child of a letter root's own letter can occur; lines of the
+    // range that begin with another letter hang on the others.
+    std::uint16_t first =
+        find_child(trie, static_cast<std::uint16_t>(c + 1), static_cast<unsigned char>('a' + c));
     trie.letter_nodes[c] = first;
     for (std::uint16_t& node : trie.pair_nodes[c])
       node = kNone;
