@@ -63,8 +63,7 @@ void compile_pattern_trie(const PatternText& text, const LetterIndex& index, Pat
           break;
         s++;
       }
-      s = next_line(text,
-                    static_cast<std::uint16_t>(compile_line(text, s, root, run)));
+      s = compile_line(text, s, root, run);
     }
   }
   trie.node_count = static_cast<std::uint16_t>(run.node_count);
@@ -138,8 +137,7 @@ bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& 
 namespace {
 
 // Adds the line at s under root: a node for each of its letters and, at the
-// last one, its raises; returns where the line's reading stopped, which lies
-// within the line.  A letter range's line occurs only where its first letter
+// last one, its raises; returns where the next line begins.  A letter range's line occurs only where its first letter
 // is the range's own; the others hang on other children of the root, which
 // no walk visits.
 unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compilation& run) {
@@ -191,7 +189,10 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compil
   // The byte the reading stopped at decides; a letter there stopped it early.
   LineEnd end = *at <= 0x0D ? LineEnd::goes_on : *at == '.' ? LineEnd::ends : LineEnd::never;
   last.length = depth < shared ? depth : shared;
-  auto stop = static_cast<unsigned>(at - text.bytes);
+  // The next line begins behind the first line end from here on; most often
+  // the reading stopped at it.
+  unsigned stop = *at <= 0x0A ? static_cast<unsigned>(at - text.bytes) + 1
+                              : next_line(text, static_cast<std::uint16_t>(at - text.bytes));
   if (end == LineEnd::never || raise_count == first_raise || run.effect_count >= kTrieEffectRoom)
     return stop;
   run.raise_count = raise_count;
