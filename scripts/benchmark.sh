@@ -22,10 +22,13 @@ head -n 1000000 repeated >million
 word_count=$(wc -l <words)
 million_count=$(wc -l <million)
 
-# Instructions: the run over the word list less the run over no input.
+# Instructions: the run over the word list less the run over no input.  The
+# C library reads the environment as the program starts, some 550
+# instructions a variable, so the runs get an empty one: the figures are
+# then the same from any shell.
 instructions() {
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$binary" <"$1" 2>&1 >/dev/null |
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  env -i "$(command -v valgrind)" --tool=callgrind --callgrind-out-file=/dev/null "$binary" \
+    <"$1" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 start_up=$(instructions empty)
 with_words=$(instructions words)
@@ -39,7 +42,7 @@ done
 echo "static tables, bytes:        $tables"
 
 hyperfine --warmup 3 --runs 30 --export-json startup.json "'$binary' <empty >/dev/null" >/dev/null 2>&1
-hyperfine --warmup 1 --runs 5 --export-json million.json "'$binary' <million >/dev/null" >/dev/null
+hyperfine --warmup 1 --runs 5 --export-json million.json "'$binary' <million >/dev/null" >/dev/null 2>&1
 mean() { sed -n 's/.*"mean": *\([0-9.e-]*\).*/\1/p' "$1" | head -n 1; }
 awk -v s="$(mean startup.json)" 'BEGIN { printf "start-up to first prompt:    %.2f ms\n", s * 1000 }'
 awk -v t="$(mean million.json)" -v n="$million_count" \
