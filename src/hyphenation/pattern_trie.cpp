@@ -137,8 +137,8 @@ bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& 
 namespace {
 
 // Adds the line at s under root: a node for each of its letters and, at the
-// last one, its raises; returns where the next line begins.  A letter range's line occurs only where its first letter
-// is the range's own; the others hang on other children of the root, which
+// last one, its raises; returns where the next line begins.  A letter range's line occurs only
+// where its first letter is the range's own; the others hang on other children of the root, which
 // no walk visits.
 unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compilation& run) {
   PatternTrie& trie = run.trie;
@@ -169,10 +169,12 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compil
         }
       }
       depth++;
-    } else if (c <= 0x0D) {
-      // The line end, most often LF, is checked for first among the rest.
+      continue;
+    }
+    // The line end, most often LF, is looked for first among the rest.
+    if (c <= 0x0D)
       break;
-    } else if (static_cast<unsigned char>(c - '1') < 9) {
+    if (static_cast<unsigned char>(c - '1') < 9) {
       unsigned offset = depth + passed;
       if (offset < kGapCount && raise_count < kTrieRaiseRoom) {
         trie.raises[raise_count++] = {static_cast<std::uint8_t>(offset),
