@@ -25,8 +25,8 @@ void compute_gap_values(const InputLine& word, const PatternText& text, const Le
       continue;
     unsigned letter = c - 'a' + 1U;
     std::uint16_t end = index.entries[letter + 1];
-    // Below, never unequal: a line end can be stepped over onto the first
-    // position behind the text.
+    // A test for below, not for equal: next_line can step one byte past
+    // the end of the text.
     for (s = index.entries[letter]; s < end;)
       s = next_line(text, try_line(text, s, word, p, gaps));
   }
