@@ -66,9 +66,6 @@ void compile_pattern_trie(const PatternText& text, const LetterIndex& index, Pat
       s = compile_line(text, s, root, run);
     }
   }
-  trie.node_count = static_cast<std::uint16_t>(run.node_count);
-  trie.effect_count = static_cast<std::uint16_t>(run.effect_count);
-  trie.raise_count = static_cast<std::uint16_t>(run.raise_count);
 
   fill_step_tables(trie);
 }

@@ -67,9 +67,6 @@ struct PatternTrie {
   std::uint8_t last_letters[kTrieNodeRoom];  // the highest letter among its children
   TrieEffect effects[kTrieEffectRoom];
   GapRaise raises[kTrieRaiseRoom];
-  std::uint16_t node_count;
-  std::uint16_t effect_count;
-  std::uint16_t raise_count;
 };
 
 // Compiles the word-start lines of the text's head and the lines of each
