@@ -134,9 +134,9 @@ bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& 
 namespace {
 
 // Adds the line at s under root: a node for each of its letters and, at the
-// last one, its raises; returns where the next line begins.  A letter range's line occurs only
-// where its first letter is the range's own; the others hang on other children of the root, which
-// no walk visits.
+// last one, its raises; returns where the next line begins.  A letter
+// range's line occurs only where its first letter is the range's own; the
+// others hang on other children of the root, which no walk visits.
 unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compilation& run) {
   PatternTrie& trie = run.trie;
   LastPath& last = run.last;
@@ -188,8 +188,9 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compil
   // The byte the reading stopped at decides; a letter there stopped it early.
   LineEnd end = *at <= 0x0D ? LineEnd::goes_on : *at == '.' ? LineEnd::ends : LineEnd::never;
   last.length = depth < shared ? depth : shared;
-  // The next line begins behind the first line end from here on; most often
-  // the reading stopped at it.
+  // The next line begins behind the first line end from here on.  Most often
+  // the reading stopped at it, and the byte is at hand: testing it here
+  // saves next_line's load of it again on every line of the file.
   unsigned stop = *at <= 0x0A ? static_cast<unsigned>(at - text.bytes) + 1
                               : next_line(text, static_cast<std::uint16_t>(at - text.bytes));
   if (end == LineEnd::never || raise_count == first_raise || run.effect_count >= kTrieEffectRoom)
