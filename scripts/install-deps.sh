@@ -12,5 +12,6 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "missing packages: ${missing[*]} (install them as root)" >&2
   exit 1
 fi
-apt-get update -qq
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+# Another install may hold the package lock; wait for it rather than fail.
+apt-get -o DPkg::Lock::Timeout=900 update -qq
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >/dev/null
