@@ -3,7 +3,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" cmake g++ make
-cmake -S "$root" -B "$root/build" -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$root/build" -j "$(nproc)" >/dev/null
+# A folder of its own, so that its settings never reach the test command's.
+build=$root/build-start
+cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
 cd "$root/examples/en-us"
-exec "$root/build/hyphtest"
+exec "$build/hyphtest"

@@ -8,16 +8,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" cmake g++ make libgtest-dev valgrind
 jobs=$(nproc)
+# Each build folder is configured with the tests on, whatever its cache held,
+# and CTest fails when it finds no test.
 
 echo "== normal build"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$root/build" -j "$jobs" >/dev/null
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
+ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
-cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DHYPHTEST_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DHYPHTEST_SANITIZE=ON \
+  -DBUILD_TESTING=ON >/dev/null
 cmake --build "$root/build-sanitize" -j "$jobs" >/dev/null
-ctest --test-dir "$root/build-sanitize" -j "$jobs" --output-on-failure
+ctest --test-dir "$root/build-sanitize" -j "$jobs" --output-on-failure --no-tests=error
 
 echo "== clang-tidy"
 bash "$root/scripts/tidy.sh"

@@ -4,18 +4,19 @@
 # need a file system that tells upper from lower case.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake make g++-mingw-w64-x86-64 wine64
+bash "$root/scripts/install-deps.sh" cmake make g++ g++-mingw-w64-x86-64 wine64
 build=$root/build-windows
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DBUILD_TESTING=OFF \
   -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 echo "Windows build: $build/hyphtest.exe"
 
-# The golden driver needs make_bytes from the native build.
-make_bytes=$root/build/tests/make_bytes
-[ -x "$make_bytes" ] || cmake --build "$root/build" --target make_bytes >/dev/null
 work=$(mktemp -d)
 trap 'wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
+# The golden driver's byte maker runs on this machine: built here, on its
+# own, so that no other build folder need hold it.
+make_bytes=$work/make_bytes
+c++ -std=c++20 -O2 -o "$make_bytes" "$root/tests/e2e/make_bytes.cpp"
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$build/hyphtest.exe" >"$work/hyphtest"
 chmod +x "$work/hyphtest"
 export WINEDEBUG=-all WINEPREFIX=$work/wine
