@@ -1,0 +1,89 @@
+// Hyphenating one word by TeX's rules over a finished TexPatternSet, and
+// tracing which pattern put each digit where.  Nothing here allocates: the
+// results go into the caller's fixed-size tables.
+//
+// The input is any bytes, e.g. one line.  Characters that are no letters in
+// front of the first letter are passed over; the word is the run of letters
+// from there up to the first character that is no letter (or the input's
+// end), hyphenated as if it ended there; the rest stands as it is.  Of a
+// longer run only the first 63 letters are hyphenated.  Input that is not
+// valid UTF-8 is left as it is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "tex_rules/tex_patterns.h"
+
+// What became of an input.
+enum class TexWordStatus : std::uint8_t {
+  hyphenated,    // it holds a word; it may still have no hyphen
+  no_letters,    // no letter in it: left as it is
+  invalid_utf8,  // not valid UTF-8: left as it is
+};
+
+// The hyphens of one input: a "-" goes in front of the byte at each of
+// offsets[0] ... offsets[count - 1], in rising order.
+struct TexHyphens {
+  TexWordStatus status;
+  int count;
+  std::uint32_t offsets[kTexWordLetters];
+};
+
+// The most bytes tex_write_hyphenated adds to its input.
+constexpr std::size_t kTexHyphenRoom = kTexWordLetters;
+
+// Hyphenates input by TeX's rules with the given minimums (normalised with
+// tex_minimums).
+void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
+                   TexHyphens& hyphens);
+
+// Writes input with its hyphens into out, which has room for input.size() +
+// kTexHyphenRoom bytes; returns the number of bytes written.
+std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphens, char* out);
+
+// What became of the gap after a letter.
+enum class TexGap : std::uint8_t {
+  none,       // an even value: no hyphen
+  hyphen,     // a hyphen
+  cut_left,   // odd, but fewer than the left minimum of letters in front
+  cut_right,  // odd, but fewer than the right minimum of letters behind
+  cut_short,  // odd, but the word has fewer letters than the two minimums
+};
+
+// A pattern that occurred: which one, and the character position in the
+// dotted word where its first character lies (0 is the leading ".", 1 the
+// first letter, letters + 1 the closing ".").
+struct TexOccurrence {
+  std::uint32_t pattern;  // index into set.patterns, see tex_pattern_text
+  std::uint8_t start;
+};
+
+// Every start position times every length: room for all occurrences.
+constexpr std::size_t kTexOccurrenceRoom = (kTexWordLetters + 2) * (kTexWordLetters + 3) / 2;
+
+// All that went into the hyphens of one input.
+struct TexTrace {
+  TexWordStatus status;
+  std::uint32_t prefix_characters;  // characters passed over in front of the word
+  int letters;                      // letters hyphenated, 0 to 63
+  // The byte offset in the input of each letter; letter_offsets[letters] is
+  // the end of the last one.
+  std::uint32_t letter_offsets[kTexWordLetters + 1];
+  // The exception that applied, or -1: then the patterns did.
+  std::int32_t exception;
+  // values[j]: the largest digit at the gap after letter j (0 is the gap in
+  // front of the first letter, letters the one behind the last); from the
+  // exception's hyphens (1 or 0) when one applied.
+  std::uint8_t values[kTexWordLetters + 1];
+  TexGap gaps[kTexWordLetters + 1];  // what became of each gap, as values
+  std::size_t occurrence_count;      // 0 when an exception applied
+  TexOccurrence occurrences[kTexOccurrenceRoom];  // by start, then by length
+  TexHyphens hyphens;                             // the result, as tex_hyphenate gives it
+};
+
+// Hyphenates input as tex_hyphenate does, recording every pattern that
+// occurred in the dotted word and what the minimums cut.
+void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
+               TexTrace& trace);

@@ -1,0 +1,20 @@
+// UTF-8 decoding and the few character properties TeX's rules need, from
+// Unicode's own data (a table generated at build time from UnicodeData.txt).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Decodes the well-formed UTF-8 character that starts at bytes[at] into
+// code_point; returns its length in bytes, or 0 when the bytes there are no
+// well-formed character (or at is at the end).
+int decode_utf8(std::string_view bytes, std::size_t at, std::uint32_t& code_point);
+
+// The simple lower-case mapping of a code point, or the code point itself.
+std::uint32_t unicode_lowercase(std::uint32_t code_point);
+
+// Whether a character may be a letter of a pattern: not a digit, ".", an
+// ASCII character other than a letter or the apostrophe, a control
+// character, a separator or an unassigned code point.
+bool unicode_may_be_letter(std::uint32_t code_point);
