@@ -18,7 +18,8 @@ constexpr std::size_t kLargestCall = 1U << 30;
 unsigned call_size(std::size_t count);
 
 // Binary mode for both ends of the console: CR LF is written by the tester
-// itself and a CR read is the tester's to drop.
+// itself and a CR read is the tester's to drop.  Binary mode also hands a
+// typed Ctrl-Z through as a byte; the line cutting takes it as the end.
 struct BinaryConsole {
   BinaryConsole() {
     _setmode(kStandardInput, _O_BINARY);
@@ -34,6 +35,10 @@ long system_read_input(unsigned char* into, std::size_t count) {
 
 bool system_input_is_terminal() {
   return _isatty(kStandardInput) != 0;
+}
+
+bool system_console_ends_at_ctrl_z() {
+  return true;
 }
 
 long system_write_output(const unsigned char* bytes, std::size_t count) {
