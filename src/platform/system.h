@@ -1,6 +1,6 @@
-// The raw calls of one operating system, used by the platform layer alone.
-// Each system's source file provides them; buffering and line cutting sit
-// above them and are shared.
+// The raw calls of one operating system, used by the platform layer and by
+// hyphpat's streams alone.  Each system's source file provides them;
+// buffering and line cutting sit above them and are shared.
 #pragma once
 
 #include <cstddef>
@@ -33,3 +33,26 @@ void system_close(int handle);
 
 // Ends the process at once with the given exit status.
 [[noreturn]] void system_exit(int status);
+
+// Writes up to count bytes to standard error; returns the number written,
+// or -1 on an error.  Interrupted calls are resumed.
+long system_write_error(const unsigned char* bytes, std::size_t count);
+
+// Opens the file at path, exactly as named, for reading; returns a handle,
+// or -1.
+int system_open_path(const char* path);
+
+// Creates the file at path, or empties it, for writing; returns a handle,
+// or -1.
+int system_create_file(const char* path);
+
+// Writes up to count bytes to a file opened for writing; returns the number
+// written, or -1 on an error.  Interrupted calls are resumed.
+long system_write_file(int handle, const unsigned char* bytes, std::size_t count);
+
+// Closes a file written to; false when what was written may not have
+// reached it.
+bool system_close_written(int handle);
+
+// The system's words for why the last call failed.
+const char* system_error_text();

@@ -78,6 +78,34 @@ void system_exit(int status) {
   std::_Exit(status);
 }
 
+long system_write_error(const unsigned char* bytes, std::size_t count) {
+  return system_write_file(STDERR_FILENO, bytes, count);
+}
+
+int system_open_path(const char* path) {
+  return open(path, kOpenFlags);
+}
+
+int system_create_file(const char* path) {
+  return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+}
+
+long system_write_file(int handle, const unsigned char* bytes, std::size_t count) {
+  ssize_t done;
+  do {
+    done = write(handle, bytes, count);
+  } while (done < 0 && errno == EINTR);
+  return done;
+}
+
+bool system_close_written(int handle) {
+  return close(handle) == 0;
+}
+
+const char* system_error_text() {
+  return std::strerror(errno);
+}
+
 namespace {
 
 // Compares two names, ASCII letters without regard to case.

@@ -2,9 +2,11 @@
 // without regard to case there, so the built-in name finds the file as it is.
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/system.h"
 
@@ -12,18 +14,20 @@ namespace {
 
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 // The runtime's calls take an unsigned int count.
 constexpr std::size_t kLargestCall = 1U << 30;
 
 unsigned call_size(std::size_t count);
 
-// Binary mode for both ends of the console: CR LF is written by the tester
+// Binary mode for every end of the console: CR LF is written by the tester
 // itself and a CR read is the tester's to drop.  Binary mode also hands a
 // typed Ctrl-Z through as a byte; the line cutting takes it as the end.
 struct BinaryConsole {
   BinaryConsole() {
     _setmode(kStandardInput, _O_BINARY);
     _setmode(kStandardOutput, _O_BINARY);
+    _setmode(kStandardError, _O_BINARY);
   }
 } binary_console;
 
@@ -67,6 +71,35 @@ void system_close(int handle) {
 
 void system_exit(int status) {
   std::_Exit(status);
+}
+
+long system_write_error(const unsigned char* bytes, std::size_t count) {
+  return system_write_file(kStandardError, bytes, count);
+}
+
+int system_open_path(const char* path) {
+  return _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+int system_create_file(const char* path) {
+  return _open(path, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+               _S_IREAD | _S_IWRITE);
+}
+
+long system_write_file(int handle, const unsigned char* bytes, std::size_t count) {
+  int done;
+  do {
+    done = _write(handle, bytes, call_size(count));
+  } while (done < 0 && errno == EINTR);
+  return done;
+}
+
+bool system_close_written(int handle) {
+  return _close(handle) == 0;
+}
+
+const char* system_error_text() {
+  return std::strerror(errno);
 }
 
 namespace {

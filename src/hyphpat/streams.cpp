@@ -1,0 +1,289 @@
+// Buffered output and whole-file input over the system's raw calls.
+#include "hyphpat/streams.h"
+
+#include <cstring>
+
+#include "patterns/pattern_file.h"
+#include "platform/platform.h"
+#include "platform/system.h"
+
+namespace {
+
+constexpr int kStandardStream = -1;
+constexpr unsigned char kLineFeed = 0x0A;
+
+// Standard input's buffer for read_input_line.
+struct LineInput {
+  unsigned char bytes[1 << 16];
+  std::size_t start;  // the first byte not yet handed out
+  std::size_t end;
+  bool ended;
+  bool failed;
+} line_input;
+
+long write_raw(const OutputStream& out, const unsigned char* bytes, std::size_t count);
+void remember_failure(OutputStream& out, const char* why);
+bool read_all(int handle, bool standard_input, std::vector<unsigned char>& bytes);
+bool refill_line_input();
+
+}  // namespace
+
+OutputStream standard_output{kStandardStream, false, false, "standard output", {}, 0, {}};
+OutputStream standard_error{kStandardStream, true, false, "standard error", {}, 0, {}};
+
+void write_bytes(OutputStream& out, const void* bytes, std::size_t count) {
+  const auto* from = static_cast<const unsigned char*>(bytes);
+  while (count > 0) {
+    if (out.used == sizeof out.bytes)
+      flush_output(out);
+    std::size_t room = sizeof out.bytes - out.used;
+    std::size_t take = count < room ? count : room;
+    std::memcpy(out.bytes + out.used, from, take);
+    out.used += take;
+    from += take;
+    count -= take;
+  }
+}
+
+void write_text(OutputStream& out, std::string_view text) {
+  write_bytes(out, text.data(), text.size());
+}
+
+void write_byte(OutputStream& out, unsigned char byte) {
+  if (out.used == sizeof out.bytes)
+    flush_output(out);
+  out.bytes[out.used++] = byte;
+}
+
+void write_number(OutputStream& out, unsigned long long number) {
+  char digits[24];
+  std::size_t at = sizeof digits;
+  do {
+    digits[--at] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  write_bytes(out, digits + at, sizeof digits - at);
+}
+
+bool flush_output(OutputStream& out) {
+  const unsigned char* from = out.bytes;
+  std::size_t count = out.used;
+  out.used = 0;
+  while (count > 0 && !out.failed) {
+    long done = write_raw(out, from, count);
+    if (done <= 0) {
+      out.failed = true;
+      remember_failure(out, done < 0 ? system_error_text() : "nothing could be written");
+      break;
+    }
+    from += done;
+    count -= static_cast<std::size_t>(done);
+  }
+  return !out.failed;
+}
+
+bool open_output_file(OutputStream& out, const char* path) {
+  out.used = 0;
+  out.failed = false;
+  out.failure[0] = 0;
+  out.to_error = false;
+  if (std::strcmp(path, "-") == 0) {
+    out.handle = kStandardStream;
+    out.name = "standard output";
+    return true;
+  }
+  out.name = path;
+  out.handle = system_create_file(path);
+  if (out.handle < 0) {
+    report_error(std::string("cannot create ") + path + ": " + system_error_text());
+    return false;
+  }
+  return true;
+}
+
+bool close_output_file(OutputStream& out) {
+  bool written = flush_output(out);
+  if (out.handle != kStandardStream) {
+    if (!system_close_written(out.handle) && written) {
+      written = false;
+      remember_failure(out, system_error_text());
+    }
+    out.handle = kStandardStream;
+  }
+  if (!written)
+    report_error(std::string("cannot write ") + out.name + ": " + out.failure);
+  return written;
+}
+
+void report_error(std::string_view message) {
+  write_text(standard_error, "hyphpat: ");
+  report_line(message);
+}
+
+void report_line(std::string_view line) {
+  write_text(standard_error, line);
+  write_byte(standard_error, kLineFeed);
+  flush_output(standard_error);
+}
+
+int finish_streams(int status) {
+  if (!flush_output(standard_output)) {
+    report_error(std::string("cannot write standard output: ") + standard_output.failure);
+    status = 2;
+  }
+  // Nothing is left to say it on when standard error itself fails.
+  if (!flush_output(standard_error))
+    status = 2;
+  return status;
+}
+
+bool read_whole_file(const char* path, std::vector<unsigned char>& bytes) {
+  if (std::strcmp(path, "-") == 0) {
+    if (read_all(kStandardStream, true, bytes))
+      return true;
+    report_error(std::string("cannot read standard input: ") + system_error_text());
+    return false;
+  }
+  int handle = system_open_path(path);
+  if (handle < 0) {
+    report_error(std::string("cannot open ") + path + ": " + system_error_text());
+    return false;
+  }
+  bool read = read_all(handle, false, bytes);
+  if (!read)
+    report_error(std::string("cannot read ") + path + ": " + system_error_text());
+  system_close(handle);
+  return read;
+}
+
+bool read_tester_file(std::vector<unsigned char>& bytes) {
+  FileNameBuffer name;
+  int handle = -1;
+  if (normalise_file_name(kPatternFileName, name))
+    handle = platform_open_for_reading(name.bytes);
+  if (handle < 0) {
+    report_error(std::string("cannot open ") + kTesterFileShown +
+                 " in the current folder: " + system_error_text());
+    return false;
+  }
+  bool read = read_all(handle, false, bytes);
+  if (!read)
+    report_error(std::string("cannot read ") + kTesterFileShown + ": " + system_error_text());
+  platform_close(handle);
+  return read;
+}
+
+LineRead read_input_line(InputLineView& line) {
+  line = InputLineView{nullptr, 0, false, false};
+  if (line_input.start == line_input.end && !refill_line_input())
+    return line_input.failed ? LineRead::failed : LineRead::end;
+
+  // Move a line that starts late in the buffer to its front, so that a line
+  // as long as the buffer is handed out whole.
+  for (;;) {
+    unsigned char* from = line_input.bytes + line_input.start;
+    std::size_t available = line_input.end - line_input.start;
+    if (const void* found = std::memchr(from, kLineFeed, available)) {
+      line.bytes = from;
+      line.length = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
+      line.line_feed = true;
+      line_input.start += line.length + 1;
+      return LineRead::line;
+    }
+    if (line_input.ended || available == sizeof line_input.bytes)
+      break;
+    std::memmove(line_input.bytes, from, available);
+    line_input.start = 0;
+    line_input.end = available;
+    long got = system_read_input(line_input.bytes + available, sizeof line_input.bytes - available);
+    if (got <= 0) {
+      line_input.ended = true;
+      if (got < 0) {
+        line_input.failed = true;
+        report_error(std::string("cannot read standard input: ") + system_error_text());
+        return LineRead::failed;
+      }
+      continue;
+    }
+    line_input.end += static_cast<std::size_t>(got);
+  }
+
+  // The buffer is full without a line end, or the input has ended.
+  line.bytes = line_input.bytes + line_input.start;
+  line.length = line_input.end - line_input.start;
+  line_input.start = line_input.end;
+  if (line_input.ended)
+    return LineRead::line;
+  line.cut = true;
+  // Pass over the rest of the cut line.
+  for (;;) {
+    if (line_input.start == line_input.end && !refill_line_input())
+      return line_input.failed ? LineRead::failed : LineRead::line;
+    unsigned char* from = line_input.bytes + line_input.start;
+    std::size_t available = line_input.end - line_input.start;
+    if (const void* found = std::memchr(from, kLineFeed, available)) {
+      line.line_feed = true;
+      line_input.start +=
+          static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from) + 1;
+      return LineRead::line;
+    }
+    line_input.start = line_input.end;
+  }
+}
+
+namespace {
+
+// Writes to the stream's own target.
+long write_raw(const OutputStream& out, const unsigned char* bytes, std::size_t count) {
+  if (out.handle != kStandardStream)
+    return system_write_file(out.handle, bytes, count);
+  return out.to_error ? system_write_error(bytes, count) : system_write_output(bytes, count);
+}
+
+// Keeps the first words of why a write failed.
+void remember_failure(OutputStream& out, const char* why) {
+  std::size_t length = std::strlen(why);
+  if (length >= sizeof out.failure)
+    length = sizeof out.failure - 1;
+  std::memcpy(out.failure, why, length);
+  out.failure[length] = 0;
+}
+
+// Appends everything the handle has to bytes.
+bool read_all(int handle, bool standard_input, std::vector<unsigned char>& bytes) {
+  constexpr std::size_t kBlock = 1 << 16;
+  bytes.clear();
+  for (;;) {
+    std::size_t have = bytes.size();
+    bytes.resize(have + kBlock);
+    long got = standard_input ? system_read_input(bytes.data() + have, kBlock)
+                              : system_read_file(handle, bytes.data() + have, kBlock);
+    bytes.resize(have + static_cast<std::size_t>(got > 0 ? got : 0));
+    if (got < 0)
+      return false;
+    if (got == 0)
+      return true;
+  }
+}
+
+// Reads the next block of standard input into the empty line buffer; false
+// at its end or on an error (said on standard error).
+bool refill_line_input() {
+  line_input.start = 0;
+  line_input.end = 0;
+  if (line_input.ended)
+    return false;
+  long got = system_read_input(line_input.bytes, sizeof line_input.bytes);
+  if (got <= 0) {
+    line_input.ended = true;
+    if (got < 0) {
+      line_input.failed = true;
+      report_error(std::string("cannot read standard input: ") + system_error_text());
+    }
+    return false;
+  }
+  line_input.end = static_cast<std::size_t>(got);
+  return true;
+}
+
+}  // namespace

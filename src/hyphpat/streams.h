@@ -1,0 +1,79 @@
+// hyphpat's streams: buffered output to standard output, standard error or
+// a file, whole files read into memory, and standard input cut into lines.
+// Every failure is remembered or reported, so that no run that lost output
+// or input can end with a success.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One buffered output: standard output, standard error, or a file.
+struct OutputStream {
+  int handle;         // the system's handle; -1 for standard output and error
+  bool to_error;      // standard error rather than standard output
+  bool failed;        // a write has failed; later bytes are dropped
+  const char* name;   // shown in messages
+  char failure[128];  // the system's words for the first failure
+  std::size_t used;
+  unsigned char bytes[1 << 16];
+};
+
+extern OutputStream standard_output;
+extern OutputStream standard_error;
+
+// Gathers bytes; they are written when the buffer fills and at flush.
+void write_bytes(OutputStream& out, const void* bytes, std::size_t count);
+void write_text(OutputStream& out, std::string_view text);
+void write_byte(OutputStream& out, unsigned char byte);
+void write_number(OutputStream& out, unsigned long long number);
+
+// Writes out what is gathered; false when any write of the stream failed.
+bool flush_output(OutputStream& out);
+
+// Opens out on the file at path, created or emptied; path "-" is standard
+// output.  Says why on standard error and returns false when it cannot.
+bool open_output_file(OutputStream& out, const char* path);
+
+// Flushes and closes a stream opened by open_output_file; says why on
+// standard error and returns false when anything written was lost.
+bool close_output_file(OutputStream& out);
+
+// Writes "hyphpat: ", the message and a line end to standard error.
+void report_error(std::string_view message);
+
+// Writes the line and a line end to standard error at once.
+void report_line(std::string_view line);
+
+// Flushes standard output and standard error at the end of a run: returns
+// status, or 2 when output was lost (said on standard error if it can be).
+int finish_streams(int status);
+
+// Reads the whole file at path (standard input for "-") into bytes; says why
+// on standard error and returns false when it cannot.
+bool read_whole_file(const char* path, std::vector<unsigned char>& bytes);
+
+// Reads the whole of the pattern file that hyphtest opens in the current
+// folder, found as hyphtest finds it; false, said on standard error, when
+// it cannot.
+bool read_tester_file(std::vector<unsigned char>& bytes);
+
+// The name under which the tester's file is shown in messages.
+inline constexpr char kTesterFileShown[] = "txhyphen.dat";
+
+// What read_input_line found.
+enum class LineRead { line, end, failed };
+
+// One line of standard input, its LF left off; a line longer than the
+// buffer is cut there and the rest of it passed over.
+struct InputLineView {
+  const unsigned char* bytes;
+  std::size_t length;
+  bool cut;        // the line was longer than what is shown
+  bool line_feed;  // the line ended with LF, not with the end of input
+};
+
+// Hands out the next line of standard input; the bytes stay valid until the
+// next call.  A read error is said on standard error and gives failed.
+LineRead read_input_line(InputLineView& line);
