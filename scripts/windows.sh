@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Cross-builds hyphtest for Windows with MinGW-w64, warnings as errors, and
-# runs the golden cases on the result under Wine.  Cases marked posix-only
-# need a file system that tells upper from lower case.
+# runs the golden cases on the result under Wine, then a session at Wine's
+# console on a pseudo-terminal.  Cases marked posix-only need a file system
+# that tells upper from lower case.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake make g++ g++-mingw-w64-x86-64 wine64
+bash "$root/scripts/install-deps.sh" cmake make g++ g++-mingw-w64-x86-64 wine64 libgtest-dev
 build=$root/build-windows
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DBUILD_TESTING=OFF \
   -DCMAKE_CXX_FLAGS=-Werror >/dev/null
@@ -32,3 +33,9 @@ for case_dir in "$root"/tests/golden/*/; do
 done
 echo "golden cases under Wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
+
+# The console session is a test of this machine's, driving Wine.
+c++ -std=c++20 -O2 -I"$root/tests/e2e" -DHYPHTEST_EXE="\"$build/hyphtest.exe\"" \
+  -DHYPHTEST_EXAMPLES="\"$root/examples\"" -o "$work/wine_terminal_test" \
+  "$root/tests/e2e/wine_terminal_test.cpp" -lgtest_main -lgtest -lutil -pthread
+"$work/wine_terminal_test" --gtest_brief=1
