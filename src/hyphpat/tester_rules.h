@@ -1,0 +1,86 @@
+// The tester's rules for hyphpat: a pattern file loaded into the tester's
+// own tables, a line turned into the word the tester would answer, and its
+// result line, all by the tester's code, so that the answers are exactly
+// those of hyphtest.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "console/console.h"
+#include "hyphenation/gap_values.h"
+#include "hyphenation/hyphenated_output.h"
+#include "hyphenation/pattern_trie.h"
+#include "patterns/letter_index.h"
+#include "patterns/pattern_file.h"
+
+// One pattern file in the tester's tables.
+struct TesterPatterns {
+  PatternText text;   // the first kPatternTextRoom bytes of the file
+  std::uint16_t length;
+  LetterIndex index;
+  PatternTrie trie;
+};
+
+// Loads the first kPatternTextRoom of count bytes into patterns and compiles
+// them; false when the text has no line of key letter "z", on which the
+// tester stops with "end".
+bool load_tester_patterns(const unsigned char* bytes, std::size_t count, TesterPatterns& patterns);
+
+// Turns one line of input (its LF left off; line_feed tells whether it had
+// one) into the word the tester keeps of it: at most kInputLineLength bytes,
+// a CR in front of the LF dropped.  Returns false when the tester's
+// acceptance test refuses the line and writes no answer.
+bool tester_word(const unsigned char* line, std::size_t length, bool line_feed, InputLine& word);
+
+// Raises gaps as the tester does for word.
+inline void tester_gap_values(const TesterPatterns& patterns, const InputLine& word,
+                              GapValues& gaps) {
+  if (!trie_gap_values(word, patterns.trie, gaps))
+    compute_gap_values(word, patterns.text, patterns.index, gaps);
+}
+
+// Lays out in out (of kResultLineRoom bytes) the result line that the tester
+// writes for a line of input, and sets out_length to its length; returns
+// false, leaving both alone, when the tester would not answer the line.
+inline bool tester_result_line(const TesterPatterns& patterns, const unsigned char* line,
+                               std::size_t length, bool line_feed, unsigned char* out,
+                               std::size_t& out_length) {
+  InputLine word;
+  if (!tester_word(line, length, line_feed, word))
+    return false;
+  GapValues gaps{};
+  tester_gap_values(patterns, word, gaps);
+  out_length = hyphenated_line(word, gaps, out);
+  return true;
+}
+
+// Why a pattern line whose letters stand in the word did or did not raise
+// its gaps under the tester's rules.
+enum class TesterCount : std::uint8_t {
+  counted,
+  word_end,       // no closing "." and its last letter is the word's last
+  last_letter,    // it would start at the word's last letter, where none starts
+  word_start,     // a "." line behind the head of the file, never tried
+  wrong_group,    // not in the range of its key letter
+  not_tried,      // tried where its letters are not, by the byte rules
+};
+
+// A pattern line met in the word: the line's start in the text, the word
+// position of its first letter, and whether it counted.
+struct TesterOccurrence {
+  std::uint16_t line;
+  std::uint8_t position;
+  TesterCount count;
+};
+
+// Room for the occurrences of one word: every line could stand at every
+// position, but a trace shows a word, so far fewer; those beyond are dropped.
+constexpr std::size_t kOccurrenceRoom = 4096;
+
+// The lines that occur in word and count, in the order the tester applies
+// them, and the lines whose letters (and dots) stand in the word but that do
+// not count, each with the reason; returns how many were stored in found.
+// gaps receives the values of the counted ones.
+std::size_t tester_occurrences(const TesterPatterns& patterns, const InputLine& word,
+                               TesterOccurrence* found, std::size_t room, GapValues& gaps);
