@@ -11,7 +11,6 @@ namespace {
 
 constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned char kCarriageReturn = 0x0D;
-constexpr unsigned char kControlZ = 0x1A;
 
 // Standard input's buffer and what is known of it.
 struct InputStream {
@@ -79,15 +78,6 @@ bool platform_read_line(unsigned char* text, std::size_t room, TypedLine& got) {
   }
   if (!ended_by_line_feed && line_length == 0)
     return false;
-
-  // At a Windows console, Ctrl-Z typed first on a line is the key that ends
-  // the input, as Ctrl-D is on a POSIX terminal; piped bytes stay bytes.
-  if (line_length > 0 && text[0] == kControlZ && input_is_terminal() &&
-      system_console_ends_at_ctrl_z()) {
-    streams.input_ended = true;
-    streams.input_start = streams.input_end;
-    return false;
-  }
 
   // A CR in front of the LF belongs to the line end, not to the word.
   if (ended_by_line_feed && last_byte == kCarriageReturn && line_length <= room)

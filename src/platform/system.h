@@ -12,10 +12,6 @@ long system_read_input(unsigned char* into, std::size_t count);
 // Tells whether standard input is a terminal.
 bool system_input_is_terminal();
 
-// Tells whether a line typed at this system's console that begins with
-// Ctrl-Z ends the input, as it does for the console programs of Windows.
-bool system_console_ends_at_ctrl_z();
-
 // Writes up to count bytes to standard output; returns the number written,
 // or -1 on an error.  Interrupted calls are resumed.
 long system_write_output(const unsigned char* bytes, std::size_t count);

@@ -25,10 +25,6 @@ bool system_input_is_terminal() {
   return isatty(STDIN_FILENO) == 1;
 }
 
-bool system_console_ends_at_ctrl_z() {
-  return false;
-}
-
 long system_write_output(const unsigned char* bytes, std::size_t count) {
   ssize_t done;
   do {

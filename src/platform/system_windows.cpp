@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/end_key.h"
 #include "platform/system.h"
 
 namespace {
@@ -20,9 +21,15 @@ constexpr std::size_t kLargestCall = 1U << 30;
 
 unsigned call_size(std::size_t count);
 
+// What standard input has shown of the console's end key.
+struct ConsoleInput {
+  bool at_line_start = true;  // the next byte read begins a line
+  bool ended = false;         // a line began with the end key
+} console_input;
+
 // Binary mode for every end of the console: CR LF is written by the tester
 // itself and a CR read is the tester's to drop.  Binary mode also hands a
-// typed Ctrl-Z through as a byte; the line cutting takes it as the end.
+// typed Ctrl-Z through as a byte, so the end key is looked for here.
 struct BinaryConsole {
   BinaryConsole() {
     _setmode(kStandardInput, _O_BINARY);
@@ -34,15 +41,25 @@ struct BinaryConsole {
 }  // namespace
 
 long system_read_input(unsigned char* into, std::size_t count) {
-  return system_read_file(kStandardInput, into, count);
+  if (console_input.ended)
+    return 0;
+  long got = system_read_file(kStandardInput, into, count);
+  if (got <= 0 || !system_input_is_terminal())
+    return got;
+  // At a console, a line that begins with Ctrl-Z ends the input, as Ctrl-D
+  // does at a POSIX terminal; piped and redirected bytes stay bytes.
+  auto read = static_cast<std::size_t>(got);
+  std::size_t kept = bytes_before_end_key(into, read, console_input.at_line_start);
+  if (kept < read) {
+    console_input.ended = true;
+    return static_cast<long>(kept);
+  }
+  console_input.at_line_start = into[read - 1] == '\n';
+  return got;
 }
 
 bool system_input_is_terminal() {
   return _isatty(kStandardInput) != 0;
-}
-
-bool system_console_ends_at_ctrl_z() {
-  return true;
 }
 
 long system_write_output(const unsigned char* bytes, std::size_t count) {

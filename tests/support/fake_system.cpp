@@ -50,10 +50,6 @@ bool system_input_is_terminal() {
   return world.terminal;
 }
 
-bool system_console_ends_at_ctrl_z() {
-  return world.ctrl_z_ends;
-}
-
 long system_write_output(const unsigned char* bytes, std::size_t count) {
   done.output.append(reinterpret_cast<const char*>(bytes), count);
   done.write_calls++;

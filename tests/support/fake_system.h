@@ -13,7 +13,6 @@ struct World {
   std::string input;                  // bytes of standard input
   std::size_t input_chunk = 1 << 20;  // bytes handed out by one read at most
   bool terminal = false;              // standard input is a terminal
-  bool ctrl_z_ends = false;           // the console ends input at Ctrl-Z
   std::optional<std::string> file;    // the pattern file, when there is one
   bool file_read_fails = false;
   std::size_t file_chunk = 1 << 20;  // bytes handed out by one file read at most

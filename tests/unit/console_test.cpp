@@ -104,33 +104,6 @@ TEST(ReadLine, LeavesTheLineEndToATerminal) {
   EXPECT_EQ(seen.output, "? ? \r\n? ");
 }
 
-struct ControlZCase {
-  bool terminal;
-  bool ctrl_z_ends;  // as on Windows
-  std::string input;
-  std::vector<std::string> lines;
-};
-
-const ControlZCase kControlZCases[] = {
-    {true, true, "ab\n\x1a\r\nxy\n", {"ab"}},
-    {true, true, "\x1azz\r\nxy\n", {}},
-    {true, true, "\x1a", {}},
-    {true, true, "a\x1a\nxy\n", {"a\x1a", "xy"}},
-    {false, true, "\x1a\r\nxy\n\x1a", {"\x1a", "xy", "\x1a"}},
-    {true, false, "\x1a\nxy\n", {"\x1a", "xy"}},
-};
-
-TEST(ReadLine, CtrlZFirstOnAWindowsConsoleLineEndsTheInput) {
-  for (const ControlZCase& c : kControlZCases) {
-    fake_system::World world;
-    world.terminal = c.terminal;
-    world.ctrl_z_ends = c.ctrl_z_ends;
-    world.input = c.input;
-    Dialogue seen = read_all(world);
-    EXPECT_EQ(seen.lines, c.lines) << "input " << testing::PrintToString(c.input);
-  }
-}
-
 TEST(ReadLine, ThePromptIsOnScreenBeforeInputIsAwaited) {
   fake_system::World world;
   world.input = "ab\n";
