@@ -1,0 +1,276 @@
+// Cutting a TeX pattern source or a list into patterns and exception words.
+#include "hyphpat/pattern_source.h"
+
+#include <cstddef>
+#include <initializer_list>
+
+namespace {
+
+// Which command's braces the reader is in.
+enum class Block : std::uint8_t { none, patterns, exceptions };
+
+// The reader's place in the bytes.
+struct Cursor {
+  std::string_view bytes;
+  std::size_t at;
+  std::uint32_t line;
+};
+
+bool has_tex_command(std::string_view bytes);
+void read_tex(std::string_view bytes, PatternSource& source);
+void read_items(std::string_view bytes, std::vector<SourceItem>& items);
+bool is_space(unsigned char c);
+bool is_command_letter(unsigned char c);
+bool ends_item(unsigned char c);
+void skip_comment(Cursor& cursor);
+std::string_view read_command_name(Cursor& cursor);
+SourceItem read_item(Cursor& cursor);
+void add_diagnostic(PatternSource& source, std::uint32_t line, bool is_error, std::string message);
+std::string shown_command(std::string_view name);
+std::string joined(std::initializer_list<std::string_view> parts);
+
+}  // namespace
+
+void read_pattern_source(std::string_view bytes, PatternSource& source) {
+  source = PatternSource{};
+  if (has_tex_command(bytes)) {
+    source.layout = SourceLayout::tex;
+    read_tex(bytes, source);
+  } else {
+    source.layout = SourceLayout::list;
+    read_items(bytes, source.patterns);
+  }
+}
+
+void read_exception_list(std::string_view bytes, PatternSource& source) {
+  read_items(bytes, source.exceptions);
+}
+
+namespace {
+
+// Tells whether bytes hold \patterns or \hyphenation outside a comment.
+bool has_tex_command(std::string_view bytes) {
+  Cursor cursor{bytes, 0, 1};
+  while (cursor.at < bytes.size()) {
+    auto c = static_cast<unsigned char>(bytes[cursor.at]);
+    if (c == '%') {
+      skip_comment(cursor);
+    } else if (c == '\\') {
+      std::string_view name = read_command_name(cursor);
+      if (name == "patterns" || name == "hyphenation")
+        return true;
+    } else {
+      cursor.at++;
+    }
+  }
+  return false;
+}
+
+// Reads a TeX source: the items inside the braces of \patterns and
+// \hyphenation, and what is amiss with the braces and commands around them.
+void read_tex(std::string_view bytes, PatternSource& source) {
+  Cursor cursor{bytes, 0, 1};
+  Block block = Block::none;
+  std::string_view block_name;
+  std::uint32_t block_line = 0;
+  // Braces opened inside the block, which their own "}" closes.
+  std::uint32_t inner_braces = 0;
+  // A command whose "{" is still to come, and where it stood.
+  Block awaited = Block::none;
+  std::string_view awaited_name;
+  std::uint32_t awaited_line = 0;
+  // \endinput ends the file at the end of its line, as in TeX.
+  bool ending = false;
+
+  while (cursor.at < bytes.size()) {
+    auto c = static_cast<unsigned char>(bytes[cursor.at]);
+    if (c == '\n') {
+      cursor.at++;
+      cursor.line++;
+      if (ending)
+        break;
+      continue;
+    }
+    if (is_space(c)) {
+      cursor.at++;
+      continue;
+    }
+    if (c == '%') {
+      skip_comment(cursor);
+      continue;
+    }
+    if (awaited != Block::none) {
+      if (c == '{') {
+        cursor.at++;
+        block = awaited;
+        block_name = awaited_name;
+        block_line = awaited_line;
+        inner_braces = 0;
+        awaited = Block::none;
+        continue;
+      }
+      add_diagnostic(
+          source, awaited_line, true,
+          joined({"'", shown_command(awaited_name), "' is not followed by '{'; passed over"}));
+      awaited = Block::none;
+    }
+    if (c == '\\') {
+      std::uint32_t line = cursor.line;
+      std::string_view name = read_command_name(cursor);
+      if (block != Block::none) {
+        add_diagnostic(source, line, true,
+                       joined({"'", shown_command(name), "' inside '", shown_command(block_name),
+                               "{...}' cannot be read here; passed over"}));
+      } else if (name == "patterns" || name == "hyphenation") {
+        awaited = name == "patterns" ? Block::patterns : Block::exceptions;
+        awaited_name = name;
+        awaited_line = line;
+      } else if (name == "endinput") {
+        ending = true;
+      }
+      continue;
+    }
+    if (block == Block::none) {
+      cursor.at++;
+      continue;
+    }
+    if (c == '}') {
+      cursor.at++;
+      if (inner_braces > 0) {
+        inner_braces--;
+      } else {
+        block = Block::none;
+      }
+      continue;
+    }
+    if (c == '{') {
+      add_diagnostic(source, cursor.line, true,
+                     joined({"'{' inside '", shown_command(block_name), "{...}'; passed over"}));
+      cursor.at++;
+      inner_braces++;
+      continue;
+    }
+    SourceItem item = read_item(cursor);
+    (block == Block::patterns ? source.patterns : source.exceptions).push_back(item);
+  }
+  if (awaited != Block::none) {
+    add_diagnostic(
+        source, awaited_line, true,
+        joined({"'", shown_command(awaited_name), "' is not followed by '{'; passed over"}));
+  }
+  if (block != Block::none) {
+    add_diagnostic(source, block_line, true,
+                   joined({"'", shown_command(block_name), "{' is not closed by '}'"}));
+  }
+}
+
+// Reads items separated by white space, with "%" comments, into items.
+void read_items(std::string_view bytes, std::vector<SourceItem>& items) {
+  Cursor cursor{bytes, 0, 1};
+  while (cursor.at < bytes.size()) {
+    auto c = static_cast<unsigned char>(bytes[cursor.at]);
+    if (c == '\n') {
+      cursor.at++;
+      cursor.line++;
+    } else if (is_space(c)) {
+      cursor.at++;
+    } else if (c == '%') {
+      skip_comment(cursor);
+    } else {
+      // A list knows no braces or commands: they belong to the item.
+      std::size_t start = cursor.at;
+      while (cursor.at < bytes.size()) {
+        auto b = static_cast<unsigned char>(bytes[cursor.at]);
+        if (b == '\n' || is_space(b) || b == '%')
+          break;
+        cursor.at++;
+      }
+      items.push_back({bytes.substr(start, cursor.at - start), cursor.line});
+    }
+  }
+}
+
+// White space between items; LF is counted apart, as it ends a line.  Plain
+// TeX makes the tab a space; CR, form feed and vertical tab end or break
+// lines.
+bool is_space(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The letters of a command name, by plain TeX's categories.
+bool is_command_letter(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Bytes that end an item inside braces.
+bool ends_item(unsigned char c) {
+  return c == '\n' || is_space(c) || c == '%' || c == '\\' || c == '{' || c == '}';
+}
+
+// Passes over a comment, up to and not including its line end.
+void skip_comment(Cursor& cursor) {
+  while (cursor.at < cursor.bytes.size() && cursor.bytes[cursor.at] != '\n')
+    cursor.at++;
+}
+
+// Reads a command at the cursor's backslash: a run of letters, or else the
+// one character behind it (a control symbol; empty at the end of the bytes).
+std::string_view read_command_name(Cursor& cursor) {
+  std::size_t start = ++cursor.at;
+  if (cursor.at >= cursor.bytes.size())
+    return {};
+  if (!is_command_letter(static_cast<unsigned char>(cursor.bytes[cursor.at]))) {
+    // A control symbol; its character is taken along, a line end included.
+    if (cursor.bytes[cursor.at] == '\n')
+      cursor.line++;
+    cursor.at++;
+    return cursor.bytes.substr(start, 1);
+  }
+  while (cursor.at < cursor.bytes.size() &&
+         is_command_letter(static_cast<unsigned char>(cursor.bytes[cursor.at])))
+    cursor.at++;
+  return cursor.bytes.substr(start, cursor.at - start);
+}
+
+// Reads one item inside braces, up to the first byte that ends it.
+SourceItem read_item(Cursor& cursor) {
+  std::size_t start = cursor.at;
+  while (cursor.at < cursor.bytes.size() &&
+         !ends_item(static_cast<unsigned char>(cursor.bytes[cursor.at])))
+    cursor.at++;
+  return {cursor.bytes.substr(start, cursor.at - start), cursor.line};
+}
+
+// Adds a diagnostic to source.
+void add_diagnostic(PatternSource& source, std::uint32_t line, bool is_error, std::string message) {
+  source.diagnostics.push_back({line, is_error, std::move(message)});
+}
+
+// A command as a message shows it: its backslash, and a byte that is no
+// printable ASCII character in hex.
+std::string shown_command(std::string_view name) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string shown = "\\";
+  for (char c : name) {
+    auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F) {
+      shown += c;
+    } else {
+      shown += "<0x";
+      shown += kHex[b >> 4];
+      shown += kHex[b & 0x0F];
+      shown += '>';
+    }
+  }
+  return shown;
+}
+
+// The parts one after another.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts)
+    text += part;
+  return text;
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// Reading a pattern source: a TeX file with \patterns{...} (and perhaps
+// \hyphenation{...}), or a plain list of patterns.  The reader only cuts the
+// text into patterns and exception words, each with its line; what bytes a
+// pattern may hold is for its caller to say, as the tester and TeX's rules
+// differ there.  Safe for any bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One pattern or exception word as it stands in the source, and its line
+// (counted from 1).  The text is a view into the source's bytes.
+struct SourceItem {
+  std::string_view text;
+  std::uint32_t line;
+};
+
+// What the source turned out to be.
+enum class SourceLayout : std::uint8_t {
+  tex,   // it has a \patterns or \hyphenation command
+  list,  // patterns separated by white space, "%" comments
+};
+
+// A fault of the source's TeX layout, at its line.
+struct SourceDiagnostic {
+  std::uint32_t line;
+  bool is_error;
+  std::string message;
+};
+
+// Everything read from one source, in the order of the source.
+struct PatternSource {
+  SourceLayout layout = SourceLayout::list;
+  std::vector<SourceItem> patterns;
+  std::vector<SourceItem> exceptions;
+  std::vector<SourceDiagnostic> diagnostics;
+};
+
+// Reads bytes into source.  A source that has a \patterns or \hyphenation
+// command is read as TeX would read it: "%" starts a comment, the items of
+// the command's braces are separated by white space, and everything else
+// (other commands, their arguments, text) is passed over, up to \endinput.
+// Any other source is a list: items separated by white space, "%" comments.
+// The items keep pointing into bytes.
+void read_pattern_source(std::string_view bytes, PatternSource& source);
+
+// Reads a list of exception words, one a line or separated by white space
+// ("%" comments), as hyph-utf8's .hyp.txt files hold them, into
+// source.exceptions.
+void read_exception_list(std::string_view bytes, PatternSource& source);

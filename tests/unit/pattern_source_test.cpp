@@ -1,0 +1,136 @@
+// The reader of TeX pattern sources and lists, on small sources.
+#include "hyphpat/pattern_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Items as "text@line", for comparing in one go.
+std::vector<std::string> shown(const std::vector<SourceItem>& items) {
+  std::vector<std::string> out;
+  for (const SourceItem& item : items)
+    out.push_back(std::string(item.text) + "@" + std::to_string(item.line));
+  return out;
+}
+
+std::vector<std::string> shown(const std::vector<SourceDiagnostic>& diagnostics) {
+  std::vector<std::string> out;
+  for (const SourceDiagnostic& d : diagnostics)
+    out.push_back(std::to_string(d.line) + (d.is_error ? " error: " : " warning: ") + d.message);
+  return out;
+}
+
+struct SourceCase {
+  const char* name;
+  std::string bytes;
+  SourceLayout layout;
+  std::vector<std::string> patterns;
+  std::vector<std::string> exceptions;
+  std::vector<std::string> diagnostics;
+};
+
+const SourceCase kCases[] = {
+    {"list, one a line and several",
+     ".ab1c\na1b b1c\r\n\n\t2bc %no\nb2c1.",
+     SourceLayout::list,
+     {".ab1c@1", "a1b@2", "b1c@2", "2bc@4", "b2c1.@5"},
+     {},
+     {}},
+    {"a command in a comment makes no TeX source",
+     "% \\patterns{\na1b\n",
+     SourceLayout::list,
+     {"a1b@2"},
+     {},
+     {}},
+    {"hyphen.tex's layout",
+     "% note\n\\patterns{ % just type <return>\n.ach4 .ad4der\nzo5ol\n}\n"
+     "\\hyphenation{ % DEK\nas-so-ciate\nta-ble\n}\n",
+     SourceLayout::tex,
+     {".ach4@3", ".ad4der@3", "zo5ol@4"},
+     {"as-so-ciate@7", "ta-ble@8"},
+     {}},
+    {"other commands and their text passed over",
+     "\\message{a1b here}\\lccode`\\'=`\\'\n\\patterns  %c\n {a1b}x1y\n",
+     SourceLayout::tex,
+     {"a1b@3"},
+     {},
+     {}},
+    {"items end at braces and comments",
+     "\\patterns{a1b%c1d\nb1c}\\hyphenation{ta-ble}",
+     SourceLayout::tex,
+     {"a1b@1", "b1c@2"},
+     {"ta-ble@2"},
+     {}},
+    {"reading stops behind the line of \\endinput",
+     "\\patterns{a1b}\\endinput \\patterns{b1c}\nc1d",
+     SourceLayout::tex,
+     {"a1b@1", "b1c@1"},
+     {},
+     {}},
+    {"UTF-8 is passed through",
+     "\\patterns{2\xe2\x80\x99"
+     "2 \xc3\xa4"
+     "1b}",
+     SourceLayout::tex,
+     {"2\xe2\x80\x99"
+      "2@1",
+      "\xc3\xa4"
+      "1b@1"},
+     {},
+     {}},
+    {"faults of the TeX layout",
+     "\\patterns\n.x{\n\\patterns{a1b {b1c} \\relax c1d\n",
+     SourceLayout::tex,
+     {"a1b@3", "b1c@3", "c1d@3"},
+     {},
+     {"1 error: '\\patterns' is not followed by '{'; passed over",
+      "3 error: '{' inside '\\patterns{...}'; passed over",
+      "3 error: '\\relax' inside '\\patterns{...}' cannot be read here; passed over",
+      "3 error: '\\patterns{' is not closed by '}'"}},
+    {"a command at the very end",
+     "\\hyphenation{ta-ble \\",
+     SourceLayout::tex,
+     {},
+     {"ta-ble@1"},
+     {"1 error: '\\' inside '\\hyphenation{...}' cannot be read here; passed over",
+      "1 error: '\\hyphenation{' is not closed by '}'"}},
+    {"a control symbol of an odd byte",
+     "\\patterns{\\\xff}",
+     SourceLayout::tex,
+     {},
+     {},
+     {"1 error: '\\<0xff>' inside '\\patterns{...}' cannot be read here; passed over"}},
+};
+
+class PatternSourceTest : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(PatternSourceTest, ReadsItemsWithTheirLines) {
+  const SourceCase& c = GetParam();
+  PatternSource source;
+  read_pattern_source(c.bytes, source);
+  EXPECT_EQ(source.layout, c.layout);
+  EXPECT_EQ(shown(source.patterns), c.patterns);
+  EXPECT_EQ(shown(source.exceptions), c.exceptions);
+  EXPECT_EQ(shown(source.diagnostics), c.diagnostics);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, PatternSourceTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<SourceCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c != 0; c++)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
+
+TEST(ExceptionList, OneWordALine) {
+  PatternSource source;
+  read_exception_list("% hyp.txt\nhy-phen-ation\n\nta-ble  re-cord\n", source);
+  EXPECT_EQ(shown(source.exceptions),
+            (std::vector<std::string>{"hy-phen-ation@2", "ta-ble@4", "re-cord@4"}));
+  EXPECT_TRUE(source.patterns.empty());
+}
+
+}  // namespace
