@@ -18,9 +18,20 @@ trap 'wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
 # own, so that no other build folder need hold it.
 make_bytes=$work/make_bytes
 c++ -std=c++20 -O2 -o "$make_bytes" "$root/tests/e2e/make_bytes.cpp"
-printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$build/hyphtest.exe" >"$work/hyphtest"
+# Standard error is in text mode on Windows, its lines end in CR LF; the
+# golden files hold them as LF.
+cat >"$work/hyphtest" <<END
+#!/bin/sh
+wine "$build/hyphtest.exe" "\$@" 2>"$work/errors"
+status=\$?
+sed 's/\r\$//' "$work/errors" >&2
+exit \$status
+END
 chmod +x "$work/hyphtest"
 export WINEDEBUG=-all WINEPREFIX=$work/wine
+# A first run makes the Wine prefix, so that Wine's own messages stay out of
+# the standard error that cases compare.
+(cd "$work" && wine "$build/hyphtest.exe" </dev/null >/dev/null 2>&1) || true
 passed=0 failed=0
 for case_dir in "$root"/tests/golden/*/; do
   [ -f "$case_dir/posix-only" ] && continue

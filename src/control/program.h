@@ -11,6 +11,8 @@
 constexpr int kExitEndOfInput = 0;
 // Exit status after " error ", "E error " or "end".
 constexpr int kExitStopped = 1;
+// A console write or input read that fails ends the run with
+// kExitFailedCall (platform/platform.h).
 
 // All the tester's working storage, of fixed size.
 struct WorkingStorage {

@@ -27,9 +27,13 @@ ConsoleOutput platform_output;
 
 namespace {
 
+// The name in front of every message on standard error.
+const char* program_name = "hyphtest";
+
 bool input_is_terminal();
 bool refill_input();
 void write_all(const unsigned char* bytes, std::size_t count);
+std::size_t append(char* line, std::size_t at, std::size_t room, const char* text);
 
 }  // namespace
 
@@ -126,6 +130,37 @@ void platform_terminate(int status) {
   system_exit(status);
 }
 
+void platform_set_program_name(const char* name) {
+  program_name = name;
+}
+
+void platform_report(const char* what, const char* detail) {
+  // One line, put together first and written in one go; a line too long
+  // for it is cut, keeping its line end.
+  char line[512];
+  std::size_t at = append(line, 0, sizeof line - 1, program_name);
+  at = append(line, at, sizeof line - 1, ": ");
+  at = append(line, at, sizeof line - 1, what);
+  if (detail != nullptr) {
+    at = append(line, at, sizeof line - 1, ": ");
+    at = append(line, at, sizeof line - 1, detail);
+  }
+  line[at++] = '\n';
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+  while (at > 0) {
+    long done = system_write_error(bytes, at);
+    if (done <= 0)
+      return;
+    bytes += done;
+    at -= static_cast<std::size_t>(done);
+  }
+}
+
+void platform_fail(const char* what) {
+  platform_report(what, system_error_text());
+  system_exit(kExitFailedCall);
+}
+
 namespace {
 
 // Tells whether standard input is a terminal, asking the system once.
@@ -138,30 +173,41 @@ bool input_is_terminal() {
 }
 
 // Waits for more input, flushing the console first so that the prompt is
-// on screen; returns false at the end of input or on a read error.
+// on screen; returns false at the end of input.  A read that fails ends the
+// run: taking it for the end of input would report a failure as success.
 bool refill_input() {
   if (streams.input_ended)
     return false;
   platform_flush();
   long got = system_read_input(streams.input_buffer, sizeof streams.input_buffer);
+  if (got < 0)
+    platform_fail("read error");
   streams.input_start = 0;
   streams.input_end = got > 0 ? static_cast<std::size_t>(got) : 0;
   // A terminal reports Ctrl-D as one empty read; the tester takes it as the
   // end of its input for good.
-  streams.input_ended = got <= 0;
+  streams.input_ended = got == 0;
   return got > 0;
 }
 
-// Writes bytes to standard output, resuming after partial writes; bytes that
-// cannot be written are dropped, as the console reports no errors.
+// Writes bytes to standard output, resuming after partial writes.  The first
+// write that fails ends the run: what follows could not be shown either, and
+// the run must not end as a success.  A closed pipe is the system's to end.
 void write_all(const unsigned char* bytes, std::size_t count) {
   while (count > 0) {
     long done = system_write_output(bytes, count);
     if (done <= 0)
-      return;
+      platform_fail("write error");
     bytes += done;
     count -= static_cast<std::size_t>(done);
   }
+}
+
+// Copies text into line from at on, as far as room goes; returns the end.
+std::size_t append(char* line, std::size_t at, std::size_t room, const char* text) {
+  while (*text != 0 && at < room)
+    line[at++] = *text++;
+  return at;
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 
 #include <cstddef>
 
+// Exit status of a run whose console output could not be written or whose
+// input could not be read; no other end of a run has it.
+constexpr int kExitFailedCall = 2;
+
 // What one call of platform_read_line found.
 struct TypedLine {
   std::size_t length;        // bytes kept, at most the room given
@@ -19,7 +23,8 @@ struct ConsoleOutput {
 extern ConsoleOutput platform_output;
 
 // Gathers bytes for the console; they reach it at the next flush, when the
-// buffer fills, or when the run ends.
+// buffer fills, or when the run ends.  The first write that fails ends the
+// run through platform_fail("write error"), so no caller need check.
 void platform_write(const unsigned char* bytes, std::size_t count);
 
 // Writes out everything gathered so far.
@@ -49,7 +54,7 @@ inline void platform_write_byte(unsigned char c) {
 
 // Reads one line into text, keeping at most room bytes and dropping the rest
 // of a longer line; echoes what the user's terminal does not; returns false
-// at the end of input.
+// at the end of input.  A failed read ends the run through platform_fail.
 bool platform_read_line(unsigned char* text, std::size_t room, TypedLine& got);
 
 // Opens the named file of the current folder for reading; returns a handle,
@@ -69,3 +74,17 @@ void platform_reset();
 
 // Flushes the console and ends the run with the given exit status.
 [[noreturn]] void platform_terminate(int status);
+
+// Names the program in front of its messages on standard error; "hyphtest"
+// unless set.
+void platform_set_program_name(const char* name);
+
+// Writes one line to standard error: the program's name, what, and detail
+// when it is not null, each behind ": ".  A failure to write it is passed
+// over, as there is nowhere left to tell of it.
+void platform_report(const char* what, const char* detail);
+
+// Ends the run after a system call failed: reports what failed with the
+// system's reason ("hyphtest: write error: No space left on device") and
+// exits with kExitFailedCall.  Console bytes not yet written are dropped.
+[[noreturn]] void platform_fail(const char* what);

@@ -6,10 +6,13 @@
 #   files/     copied into the run's folder (the pattern file, under any name)
 #   setup      optional; run in that folder to make larger or odd files;
 #              $EXAMPLES names the bundled examples, $MAKE_BYTES a program
-#              that writes seeded pseudo-random bytes; a file .input made
-#              there replaces input
+#              that writes seeded pseudo-random bytes; a file or folder
+#              .input made there replaces input
 #   input      the piped standard input (none: empty input)
+#   output-to  optional; a path standard output goes to in place of the
+#              output file (/dev/full, say), which then stays empty
 #   expected   the exact output
+#   errors     optional; the exact standard error (none: not compared)
 #   status     the exit status
 #   check      in place of expected and status where the output cannot be
 #              written down: run with the output file and the exit status,
@@ -30,10 +33,17 @@ if [ -f "$case_dir/setup" ]; then
 fi
 input=/dev/null
 [ -f "$case_dir/input" ] && input=$case_dir/input
-[ -f "$work/.input" ] && input=$work/.input
+[ -e "$work/.input" ] && input=$work/.input
+output=$work/.output
+: >"$output"
+[ -f "$case_dir/output-to" ] && output=$(cat "$case_dir/output-to")
+# Standard error goes to the driver's own, or to a file when it is compared.
+exec 3>&2
+[ -f "$case_dir/errors" ] && exec 3>"$work/.errors"
 
-(cd "$work" && timeout 20 "$binary" <"$input" >"$work/.output")
+(cd "$work" && timeout 20 "$binary" <"$input" >"$output" 2>&3)
 status=$?
+exec 3>&-
 if [ -f "$case_dir/check" ]; then
   bash "$case_dir/check" "$work/.output" "$status"
   exit $?
@@ -44,6 +54,11 @@ failed=0
 if ! cmp -s "$case_dir/expected" "$work/.output"; then
   echo "output differs from $case_dir/expected:"
   diff <(od -An -c "$case_dir/expected") <(od -An -c "$work/.output") | head -40
+  failed=1
+fi
+if [ -f "$case_dir/errors" ] && ! cmp -s "$case_dir/errors" "$work/.errors"; then
+  echo "standard error differs from $case_dir/errors:"
+  diff "$case_dir/errors" "$work/.errors" | head -20
   failed=1
 fi
 if [ "$status" != "$expected_status" ]; then

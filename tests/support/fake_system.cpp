@@ -14,6 +14,7 @@ fake_system::World world;
 fake_system::Record done;
 std::size_t input_at;
 std::size_t file_at;
+const char* last_error = "";
 
 long hand_out(const std::string& from, std::size_t& at, std::size_t chunk, unsigned char* into,
               std::size_t count) {
@@ -23,16 +24,24 @@ long hand_out(const std::string& from, std::size_t& at, std::size_t chunk, unsig
   return static_cast<long>(n);
 }
 
+// Fails a call, as the system does: -1, and the reason kept for the text.
+long fail(const char* reason) {
+  last_error = reason;
+  return -1;
+}
+
 }  // namespace
 
 namespace fake_system {
 
 void start(const World& new_world) {
   platform_reset();
+  platform_set_program_name("hyphtest");
   world = new_world;
   done = Record{};
   input_at = 0;
   file_at = 0;
+  last_error = "";
 }
 
 const Record& record() {
@@ -43,7 +52,12 @@ const Record& record() {
 
 long system_read_input(unsigned char* into, std::size_t count) {
   done.output_at_read = done.output;
-  return hand_out(world.input, input_at, world.input_chunk, into, count);
+  if (world.input_fails_after && input_at >= *world.input_fails_after)
+    return fail("Input/output error");
+  std::size_t chunk = world.input_chunk;
+  if (world.input_fails_after)
+    chunk = std::min(chunk, *world.input_fails_after - input_at);
+  return hand_out(world.input, input_at, chunk, into, count);
 }
 
 bool system_input_is_terminal() {
@@ -51,9 +65,27 @@ bool system_input_is_terminal() {
 }
 
 long system_write_output(const unsigned char* bytes, std::size_t count) {
-  done.output.append(reinterpret_cast<const char*>(bytes), count);
+  std::size_t n = std::min(count, world.output_chunk);
+  if (world.output_room) {
+    if (done.output.size() >= *world.output_room)
+      return fail("No space left on device");
+    n = std::min(n, *world.output_room - done.output.size());
+  }
+  done.output.append(reinterpret_cast<const char*>(bytes), n);
   done.write_calls++;
-  return static_cast<long>(count);
+  return static_cast<long>(n);
+}
+
+long system_write_error(const unsigned char* bytes, std::size_t count) {
+  if (world.error_output_fails)
+    return fail("Bad file descriptor");
+  std::size_t n = std::min(count, world.error_chunk);
+  done.errors.append(reinterpret_cast<const char*>(bytes), n);
+  return static_cast<long>(n);
+}
+
+const char* system_error_text() {
+  return last_error;
 }
 
 int system_open_for_reading(const char* name) {
@@ -63,7 +95,7 @@ int system_open_for_reading(const char* name) {
 
 long system_read_file(int handle, unsigned char* into, std::size_t count) {
   if (handle != kPatternFileHandle || world.file_read_fails)
-    return -1;
+    return fail("Input/output error");
   return hand_out(*world.file, file_at, world.file_chunk, into, count);
 }
 

@@ -1,5 +1,6 @@
 // A stand-in for the operating system's raw calls: console output is
-// recorded, input and the pattern file are given by the test.
+// recorded, input and the pattern file are given by the test, and so are
+// the ways the calls fail.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,16 @@ namespace fake_system {
 struct World {
   std::string input;                  // bytes of standard input
   std::size_t input_chunk = 1 << 20;  // bytes handed out by one read at most
-  bool terminal = false;              // standard input is a terminal
+  // A read of standard input fails ("Input/output error") once this many
+  // bytes have been handed out.
+  std::optional<std::size_t> input_fails_after;
+  bool terminal = false;               // standard input is a terminal
+  std::size_t output_chunk = 1 << 20;  // bytes taken by one write at most
+  // The disk is full once standard output holds this many bytes: a write
+  // then takes what fits, and the next one fails ("No space left on device").
+  std::optional<std::size_t> output_room;
+  bool error_output_fails = false;    // every write to standard error fails
+  std::size_t error_chunk = 1 << 20;  // bytes taken by one write to standard error at most
   std::optional<std::string> file;    // the pattern file, when there is one
   bool file_read_fails = false;
   std::size_t file_chunk = 1 << 20;  // bytes handed out by one file read at most
@@ -23,6 +33,7 @@ struct Record {
   std::string output;  // every byte written, in order
   int write_calls = 0;
   std::string output_at_read;  // the output as it stood at the last input read
+  std::string errors;          // every byte written to standard error
   std::string opened_name;
   bool file_closed = false;
 };

@@ -42,6 +42,12 @@ const GapCase kGapCases[] = {
      "X{\xe9"
      "abc",
      "0000100"},
+    {"a 9 on the path of a word with a byte above z",
+     "a9\xe9"
+     "1b\nzz\n",
+     "xa\xe9"
+     "bc",
+     "009100"},
     {"a line of one digit only occurs at every position of its range", "a1b\n3\nb1c\nzz\n", "abc",
      "3100"},
     {"an empty line: the index passes over the line behind it, matching does not",
