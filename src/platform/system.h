@@ -16,14 +16,6 @@ bool system_input_is_terminal();
 // or -1 on an error.  Interrupted calls are resumed.
 long system_write_output(const unsigned char* bytes, std::size_t count);
 
-// Writes up to count bytes to standard error; returns the number written,
-// or -1 on an error.  Interrupted calls are resumed.
-long system_write_error(const unsigned char* bytes, std::size_t count);
-
-// Describes, in the system's words, why the last raw call that failed
-// failed.
-const char* system_error_text();
-
 // Opens the named file of the current folder for reading, finding it as the
 // system finds names; returns a handle, or -1.
 int system_open_for_reading(const char* name);

@@ -13,12 +13,12 @@ namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
 
-long write_resuming(int handle, const unsigned char* bytes, std::size_t count);
 bool same_name_ignoring_case(const char* a, const char* b);
 
 }  // namespace
 
 #ifdef HYPHTEST_COVERAGE
+// gcc's call that writes the coverage counts, which _Exit would lose.
 extern "C" void __gcov_dump();
 #endif
 
@@ -31,15 +31,11 @@ bool system_input_is_terminal() {
 }
 
 long system_write_output(const unsigned char* bytes, std::size_t count) {
-  return write_resuming(STDOUT_FILENO, bytes, count);
-}
-
-long system_write_error(const unsigned char* bytes, std::size_t count) {
-  return write_resuming(STDERR_FILENO, bytes, count);
-}
-
-const char* system_error_text() {
-  return std::strerror(errno);
+  ssize_t done;
+  do {
+    done = write(STDOUT_FILENO, bytes, count);
+  } while (done < 0 && errno == EINTR);
+  return done;
 }
 
 int system_open_for_reading(const char* name) {
@@ -115,15 +111,6 @@ const char* system_error_text() {
 }
 
 namespace {
-
-// Writes to an open handle, resuming an interrupted call.
-long write_resuming(int handle, const unsigned char* bytes, std::size_t count) {
-  ssize_t done;
-  do {
-    done = write(handle, bytes, count);
-  } while (done < 0 && errno == EINTR);
-  return done;
-}
 
 // Compares two names, ASCII letters without regard to case.
 bool same_name_ignoring_case(const char* a, const char* b) {

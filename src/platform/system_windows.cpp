@@ -19,7 +19,6 @@ constexpr int kStandardError = 2;
 // The runtime's calls take an unsigned int count.
 constexpr std::size_t kLargestCall = 1U << 30;
 
-long write_resuming(int handle, const unsigned char* bytes, std::size_t count);
 unsigned call_size(std::size_t count);
 
 // What standard input has shown of the console's end key.
@@ -64,15 +63,11 @@ bool system_input_is_terminal() {
 }
 
 long system_write_output(const unsigned char* bytes, std::size_t count) {
-  return write_resuming(kStandardOutput, bytes, count);
-}
-
-long system_write_error(const unsigned char* bytes, std::size_t count) {
-  return write_resuming(kStandardError, bytes, count);
-}
-
-const char* system_error_text() {
-  return std::strerror(errno);
+  int done;
+  do {
+    done = _write(kStandardOutput, bytes, call_size(count));
+  } while (done < 0 && errno == EINTR);
+  return done;
 }
 
 int system_open_for_reading(const char* name) {
@@ -125,15 +120,6 @@ const char* system_error_text() {
 }
 
 namespace {
-
-// Writes to an open handle, resuming an interrupted call.
-long write_resuming(int handle, const unsigned char* bytes, std::size_t count) {
-  int done;
-  do {
-    done = _write(handle, bytes, call_size(count));
-  } while (done < 0 && errno == EINTR);
-  return done;
-}
 
 // Caps a byte count at what one runtime call takes.
 unsigned call_size(std::size_t count) {
