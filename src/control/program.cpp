@@ -29,9 +29,10 @@ void start_program() {
   std::optional<std::uint16_t> length = load_pattern_file(storage.file_name, storage.pattern_text);
   if (!length)
     fatal_error(console_column, 'E');
-  if (!build_letter_index(storage.pattern_text, *length, storage.letter_index))
+  // The letter index and the trie come from one pass over the text.
+  if (!index_and_compile_patterns(storage.pattern_text, *length, storage.letter_index,
+                                  storage.pattern_trie))
     stop_with_end(console_column);
-  compile_pattern_trie(storage.pattern_text, storage.letter_index, storage.pattern_trie);
   run_prompt_loop(storage, console_column);
 }
 

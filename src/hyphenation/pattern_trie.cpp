@@ -4,70 +4,163 @@
 namespace {
 
 constexpr std::uint16_t kNone = 0;
-// Lines share their first letters with the line before them, as sorted
-// pattern files do; so many levels of the last line's path are kept.
-constexpr unsigned kPathMemory = 48;
-
-// How the matching of a line is decided, once its letters are met.
-enum class LineEnd : std::uint8_t {
-  goes_on,  // 0x0D or below: the line occurs where the word goes on
-  ends,     // ".": the line occurs where the word ends there
-  never,    // any other byte from 0x0E up outside "0" to "z"
-};
-
-// The path of the line compiled last: the letters a line shares with it need
-// no search among the children.
-struct LastPath {
-  unsigned length;
-  unsigned char letters[kPathMemory];
-  std::uint16_t nodes[kPathMemory];
-};
+constexpr unsigned kStartRoot = 0;
+constexpr unsigned char kLastEntryLetter = 'z';
 
 // The counts of a compilation under way.  They live apart from the tables:
-// the byte stores into those could change them as far as the compiler
-// knows, so they would be read again after each one.
+// the stores into those could change them as far as the compiler knows, so
+// they would be read again after each one.
 struct Compilation {
   PatternTrie& trie;
   unsigned node_count;
   unsigned effect_count;
   unsigned raise_count;
-  LastPath last;
 };
 
+Compilation start_compilation(PatternTrie& trie);
 unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compilation& run);
-unsigned add_child(Compilation& run, unsigned parent, unsigned char letter);
-std::uint16_t find_child(const PatternTrie& trie, std::uint16_t parent, unsigned char letter);
-void fill_step_tables(PatternTrie& trie);
+const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* at,
+                                        unsigned& node, unsigned depth, unsigned& raise_count);
+void add_effect(Compilation& run, std::uint16_t& chain, unsigned first_raise, unsigned raise_count);
+unsigned add_child(Compilation& run, unsigned parent, unsigned letter);
+void walk(const PatternTrie& trie, const unsigned char* w, std::uint16_t node, unsigned next,
+          unsigned at, GapValues& gaps);
 void apply_effects(const PatternTrie& trie, std::uint16_t effect, unsigned at, GapValues& gaps);
 
 }  // namespace
 
 void compile_pattern_trie(const PatternText& text, const LetterIndex& index, PatternTrie& trie) {
-  for (unsigned root = 0; root < kTrieRoots; root++) {
-    trie.nodes[root] = TrieNode{};
-    trie.last_letters[root] = 0;
-  }
-
   // The same lines as the scan, stepped over the same way: a line's end does
   // not depend on where its attempt stopped.  Root 0 takes the word-start
   // lines of the head, from the byte behind their "."; root L the lines of
   // letter L's range.
-  Compilation run{trie, kTrieRoots, 1, 0, {}};
-  for (unsigned root = 0; root < kTrieRoots; root++) {
-    unsigned s = index.entries[root];
-    unsigned end = root == 0 ? kPatternTextRoom + 1U : index.entries[root + 1];
-    run.last.length = 0;
-    while (s < end) {
-      if (root == 0) {
-        if (text.bytes[s] != '.')
-          break;
-        s++;
-      }
+  Compilation run = start_compilation(trie);
+  for (unsigned s = 0; text.bytes[s] == '.';)
+    s = compile_line(text, s + 1, kStartRoot, run);
+  for (unsigned root = 1; root < kTrieRoots; root++) {
+    for (unsigned s = index.entries[root]; s < index.entries[root + 1];)
       s = compile_line(text, s, root, run);
-    }
   }
+}
 
-  fill_step_tables(trie);
+bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, LetterIndex& index,
+                                PatternTrie& trie) {
+  // The index steps from a line to the next from the line's second byte,
+  // the scan from its first: they part only at a line that begins with its
+  // line end.  Up to such a line, both are done in one pass here.
+  Compilation run = start_compilation(trie);
+  unsigned s = 0;
+  while (text.bytes[s] == '.')
+    s = compile_line(text, s + 1, kStartRoot, run);
+  index.entries[0] = 0;
+  index.entries[kTrieRoots] = length;
+  unsigned letter = 'a';
+  unsigned root = kNone;
+  bool complete = false;
+  // The child of the current root for the root's own letter, where the
+  // lines of the range that can occur begin.
+  unsigned own_letter = 0x100;
+  unsigned own = kNone;
+  // Nearly every line is of letters and digits "1" to "9", with the range's
+  // own letter as its key letter, and ends in a line end or ".": those are
+  // compiled right here, with the counts in locals that no store can
+  // change.  No room needs testing: each byte of the text is read once, and
+  // gives at most one node, one raise or the end of one line with effects,
+  // which takes two bytes at least.
+  TrieNode* const nodes = trie.nodes;
+  unsigned node_count = run.node_count;
+  unsigned effect_count = run.effect_count;
+  unsigned raise_count = run.raise_count;
+  while (s < length) {
+    const unsigned char* const line = text.bytes + s;
+    const unsigned char* at = line;
+    unsigned digits = 0;
+    unsigned count = raise_count;
+    if (static_cast<unsigned char>(*at - '1') < 9 && at[1] == own_letter) {
+      trie.raises[count++] = {0, static_cast<std::uint8_t>(*at - '0')};
+      digits = 1;
+      at++;
+    }
+    if (*at == own_letter) {
+      unsigned node = own;
+      for (at++;; at++) {
+        unsigned letter_code = static_cast<unsigned>(*at) - 'a';
+        if (letter_code < 26) {
+          unsigned child = nodes[node].children[letter_code];
+          if (child == kNone) {
+            child = node_count++;
+            nodes[child] = TrieNode{};
+            nodes[node].children[letter_code] = static_cast<std::uint16_t>(child);
+          }
+          node = child;
+          continue;
+        }
+        unsigned value = static_cast<unsigned>(*at) - '0';
+        if (value - 1 >= 9)
+          break;
+        unsigned offset = static_cast<unsigned>(at - line) - digits++;
+        if (offset < kGapCount)
+          trie.raises[count++] = {static_cast<std::uint8_t>(offset),
+                                  static_cast<std::uint8_t>(value)};
+      }
+      unsigned char c = *at;
+      const unsigned char* next = at + 1;
+      if (c <= 0x0A || c == 0x0D || c == '.') {
+        if (c > 0x0A) {
+          while (*next > 0x0A)
+            next++;
+          next++;
+        }
+        if (count != raise_count) {
+          std::uint16_t& chain = c == '.' ? nodes[node].dot_effects : nodes[node].end_effects;
+          trie.effects[effect_count] = {chain, static_cast<std::uint16_t>(raise_count),
+                                        static_cast<std::uint16_t>(count - raise_count), 0};
+          chain = static_cast<std::uint16_t>(effect_count++);
+          raise_count = count;
+        }
+        s = static_cast<unsigned>(next - text.bytes);
+        continue;
+      }
+    }
+    // Any other line: the index's own steps, and the line read byte by byte.
+    if (!complete) {
+      if (line[0] <= 0x0A) {
+        if (!build_letter_index(text, length, index))
+          return false;
+        compile_pattern_trie(text, index, trie);
+        return true;
+      }
+      for (unsigned char key = key_letter(text, static_cast<std::uint16_t>(s)); key >= letter;
+           letter++) {
+        root = letter - 'a' + 1;
+        index.entries[root] = static_cast<std::uint16_t>(s);
+        own_letter = letter;
+        own = nodes[root].children[letter - 'a'];
+        if (own == kNone) {
+          own = node_count++;
+          nodes[own] = TrieNode{};
+          nodes[root].children[letter - 'a'] = static_cast<std::uint16_t>(own);
+        }
+        // The index is complete; every line from here on belongs to "z".
+        if (letter == kLastEntryLetter) {
+          complete = true;
+          break;
+        }
+      }
+    }
+    if (root == kNone) {
+      s = next_line(text, static_cast<std::uint16_t>(s));
+      continue;
+    }
+    run.node_count = node_count;
+    run.effect_count = effect_count;
+    run.raise_count = raise_count;
+    s = compile_line(text, s, root, run);
+    node_count = run.node_count;
+    effect_count = run.effect_count;
+    raise_count = run.raise_count;
+  }
+  return complete;
 }
 
 bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& gaps) {
@@ -78,60 +171,30 @@ bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& 
       return false;
   }
   // First the word-start lines from node 0 at position 0; then at each
-  // position but the last the lines with no letter and those of one, two and
-  // three letters, and a walk on from there.  One walking loop serves all.
-  apply_effects(trie, length == 0 ? trie.nodes[0].dot_effects : trie.nodes[0].end_effects, 0, gaps);
-  std::uint16_t node = kNone;
-  unsigned at = 0;
-  unsigned next = 1;
-  unsigned p = 0;
-  if (length > 0) {
-    node = trie.start_nodes[w[0] - 'a'];
-    if (node != kNone && length > 1) {
-      const TrieNode& here = trie.nodes[node];
-      apply_effects(trie, here.end_effects, 0, gaps);
-      node = trie.start_pairs[w[0] - 'a'][w[1] - 'a'];
-      next = 2;
-    }
+  // position but the last the lines of that position's letter.
+  const TrieNode& start = trie.nodes[kStartRoot];
+  if (length == 0) {
+    apply_effects(trie, start.dot_effects, 0, gaps);
+    return true;
   }
-  for (;;) {
-    for (; node != kNone; next++) {
-      const TrieNode& here = trie.nodes[node];
-      if (next == length) {
-        apply_effects(trie, here.dot_effects, at, gaps);
-        break;
-      }
-      apply_effects(trie, here.end_effects, at, gaps);
-      node = find_child(trie, node, w[next]);
-    }
-    for (;; p++) {
-      if (p + 1 >= length)
-        return true;
-      unsigned c = w[p] - 'a';
-      apply_effects(trie, trie.nodes[c + 1].end_effects, p, gaps);
-      std::uint16_t first = trie.letter_nodes[c];
-      if (first == kNone)
-        continue;
-      apply_effects(trie, trie.nodes[first].end_effects, p, gaps);
-      unsigned d = w[p + 1] - 'a';
-      std::uint16_t second = trie.pair_nodes[c][d];
-      if (second == kNone)
-        continue;
-      if (p + 2 == length) {
-        apply_effects(trie, trie.nodes[second].dot_effects, p, gaps);
-        continue;
-      }
-      apply_effects(trie, trie.nodes[second].end_effects, p, gaps);
-      node = trie.triple_nodes[c][d][w[p + 2] - 'a'];
-      if (node != kNone)
-        break;
-    }
-    at = p++;
-    next = at + 3;
+  apply_effects(trie, start.end_effects, 0, gaps);
+  walk(trie, w, start.children[w[0] - 'a'], 1, 0, gaps);
+  for (unsigned p = 0; p + 1 < length; p++) {
+    unsigned c = w[p] - 'a';
+    walk(trie, w, trie.nodes[c + 1].children[c], p + 1, p, gaps);
   }
+  return true;
 }
 
 namespace {
+
+// Empties the roots and the counts, so that a compilation never sees what
+// an earlier one left; every other node is emptied as it is added.
+Compilation start_compilation(PatternTrie& trie) {
+  for (unsigned root = 0; root < kTrieRoots; root++)
+    trie.nodes[root] = TrieNode{};
+  return Compilation{trie, kTrieRoots, 1, 0};
+}
 
 // Adds the line at s under root: a node for each of its letters and, at the
 // last one, its raises; returns where the next line begins.  A letter
@@ -139,137 +202,144 @@ namespace {
 // others hang on other children of the root, which no walk visits.
 unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compilation& run) {
   PatternTrie& trie = run.trie;
-  LastPath& last = run.last;
-  unsigned shared = last.length;
+  const unsigned char* const start = text.bytes + s;
+  const unsigned char* at = start;
   unsigned node = root;
-  unsigned depth = 0;
-  // Bytes ":" to "`" so far, which take up gaps as letters do.  A "0" ends
-  // apply_pattern's walk, and from there on this count keeps every later
-  // digit beyond the last gap.
-  unsigned passed = 0;
   const unsigned first_raise = run.raise_count;
   unsigned raise_count = first_raise;
-  const unsigned char* at = text.bytes + s;
+  // Letters and the digits "1" to "9" make up nearly every line; each digit
+  // lands on the gap behind the letters so far, the bytes less the digits.
+  unsigned digits = 0;
+  for (;; at++) {
+    unsigned letter = static_cast<unsigned>(*at) - 'a';
+    if (letter < 26) {
+      unsigned child = trie.nodes[node].children[letter];
+      if (child == kNone) {
+        child = add_child(run, node, letter);
+        if (child == kNone)
+          break;
+      }
+      node = child;
+      continue;
+    }
+    unsigned value = static_cast<unsigned>(*at) - '0';
+    if (value - 1 >= 9)
+      break;
+    unsigned offset = static_cast<unsigned>(at - start) - digits++;
+    if (offset < kGapCount && raise_count < kTrieRaiseRoom)
+      trie.raises[raise_count++] = {static_cast<std::uint8_t>(offset),
+                                    static_cast<std::uint8_t>(value)};
+  }
+  unsigned char c = *at;
+  if (c > 0x0D && c != '.' && static_cast<unsigned>(c - 'a') >= 26)
+    at = compile_rare_bytes(run, at, node, static_cast<unsigned>(at - start) - digits, raise_count);
+  // The byte the reading stopped at decides; a letter there stopped it early.
+  c = *at;
+  unsigned stop = static_cast<unsigned>(at - text.bytes);
+  // The next line begins behind the first line end from here on; most often
+  // the reading stopped at it.
+  unsigned next = c <= 0x0A ? stop + 1 : next_line(text, static_cast<std::uint16_t>(stop));
+  bool goes_on = c <= 0x0D;
+  if ((!goes_on && c != '.') || raise_count == first_raise || run.effect_count >= kTrieEffectRoom)
+    return next;
+  if (node == root && root != kStartRoot) {
+    // A line of no letter occurs wherever its range is tried, when the
+    // word goes on: just as a line of the range's letter alone does.
+    if (!goes_on)
+      return next;
+    unsigned letter = root - 1;
+    node = trie.nodes[root].children[letter];
+    if (node == kNone && (node = add_child(run, root, letter)) == kNone)
+      return next;
+  }
+  add_effect(run, goes_on ? trie.nodes[node].end_effects : trie.nodes[node].dot_effects,
+             first_raise, raise_count);
+  return next;
+}
+
+// Chains the raises from first_raise up to raise_count, as the effect of one
+// more line, onto chain.
+inline void add_effect(Compilation& run, std::uint16_t& chain, unsigned first_raise,
+                       unsigned raise_count) {
+  run.raise_count = raise_count;
+  run.trie.effects[run.effect_count] = {chain, static_cast<std::uint16_t>(first_raise),
+                                        static_cast<std::uint16_t>(raise_count - first_raise), 0};
+  chain = static_cast<std::uint16_t>(run.effect_count++);
+}
+
+// Goes on reading a line from a byte other than a letter, a digit "1" to
+// "9", ".", or a line end, with depth letters read so far; returns where it
+// stopped.  A byte ":" to "`" takes up a gap as a letter does; a "0" ends
+// apply_pattern's walk, so from there on every digit is kept beyond the
+// last gap.
+const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* at,
+                                        unsigned& node, unsigned depth, unsigned& raise_count) {
+  PatternTrie& trie = run.trie;
+  unsigned passed = 0;
   for (;; at++) {
     unsigned char c = *at;
     if (static_cast<unsigned char>(c - 'a') < 26) {
-      if (depth < shared && last.letters[depth] == c) {
-        node = last.nodes[depth];
-      } else {
-        node = add_child(run, node, c);
-        if (node == kNone)
-          break;
-        if (depth < kPathMemory) {
-          last.letters[depth] = c;
-          last.nodes[depth] = static_cast<std::uint16_t>(node);
-          shared = depth + 1;
-        }
+      unsigned child = trie.nodes[node].children[c - 'a'];
+      if (child == kNone) {
+        child = add_child(run, node, c - 'a');
+        if (child == kNone)
+          return at;
       }
+      node = child;
       depth++;
-      continue;
-    }
-    // The line end, most often LF, is looked for first among the rest.
-    if (c <= 0x0D)
-      break;
-    if (static_cast<unsigned char>(c - '1') < 9) {
+    } else if (static_cast<unsigned char>(c - '1') < 9) {
       unsigned offset = depth + passed;
-      if (offset < kGapCount && raise_count < kTrieRaiseRoom) {
+      if (offset < kGapCount && raise_count < kTrieRaiseRoom)
         trie.raises[raise_count++] = {static_cast<std::uint8_t>(offset),
                                       static_cast<std::uint8_t>(c - '0')};
-      }
     } else if (c == '0') {
       passed = kGapCount;
     } else if (c > '9' && c < 'a') {
       passed++;
     } else {
-      break;
+      return at;
     }
   }
-  // The byte the reading stopped at decides; a letter there stopped it early.
-  LineEnd end = *at <= 0x0D ? LineEnd::goes_on : *at == '.' ? LineEnd::ends : LineEnd::never;
-  last.length = depth < shared ? depth : shared;
-  // The next line begins behind the first line end from here on.  Most often
-  // the reading stopped at it, and the byte is at hand: testing it here
-  // saves next_line's load of it again on every line of the file.
-  unsigned stop = *at <= 0x0A ? static_cast<unsigned>(at - text.bytes) + 1
-                              : next_line(text, static_cast<std::uint16_t>(at - text.bytes));
-  if (end == LineEnd::never || raise_count == first_raise || run.effect_count >= kTrieEffectRoom)
-    return stop;
-  run.raise_count = raise_count;
-  std::uint16_t& chain =
-      end == LineEnd::goes_on ? trie.nodes[node].end_effects : trie.nodes[node].dot_effects;
-  trie.effects[run.effect_count] = {chain, static_cast<std::uint16_t>(first_raise),
-                                    static_cast<std::uint16_t>(raise_count - first_raise), 0};
-  chain = static_cast<std::uint16_t>(run.effect_count++);
-  return stop;
 }
 
-// Returns the child of parent for letter, adding it when there is none yet;
-// kNone when the node table is full, which a text of its room never fills.
-unsigned add_child(Compilation& run, unsigned parent, unsigned char letter) {
-  PatternTrie& trie = run.trie;
-  if (letter <= trie.last_letters[parent]) {
-    std::uint16_t found = find_child(trie, static_cast<std::uint16_t>(parent), letter);
-    if (found != kNone)
-      return found;
-  } else {
-    // Sorted pattern files add each child behind its lower siblings: then
-    // the highest letter so far tells at once that there is none to find.
-    trie.last_letters[parent] = letter;
-  }
+// Adds an empty child of parent for letter ("a" is 0); returns it, or kNone
+// when the node table is full, which a text of its room never fills.
+unsigned add_child(Compilation& run, unsigned parent, unsigned letter) {
   if (run.node_count >= kTrieNodeRoom)
     return kNone;
   unsigned child = run.node_count++;
-  TrieNode& above = trie.nodes[parent];
-  trie.nodes[child] = {kNone, above.first_child, kNone, kNone};
-  trie.letters[child] = letter;
-  trie.last_letters[child] = 0;
-  above.first_child = static_cast<std::uint16_t>(child);
+  run.trie.nodes[child] = TrieNode{};
+  run.trie.nodes[parent].children[letter] = static_cast<std::uint16_t>(child);
   return child;
 }
 
-// Returns the child of parent for letter, or kNone.
-std::uint16_t find_child(const PatternTrie& trie, std::uint16_t parent, unsigned char letter) {
-  std::uint16_t child = trie.nodes[parent].first_child;
-  while (child != kNone && trie.letters[child] != letter)
-    child = trie.nodes[child].next_sibling;
-  return child;
-}
-
-// Fills the tables of the walks' first steps from the finished trie.
-void fill_step_tables(PatternTrie& trie) {
-  for (std::uint16_t& node : trie.start_nodes)
-    node = kNone;
-  for (unsigned a = trie.nodes[0].first_child; a != kNone; a = trie.nodes[a].next_sibling) {
-    unsigned first = trie.letters[a] - 'a';
-    trie.start_nodes[first] = static_cast<std::uint16_t>(a);
-    for (std::uint16_t& node : trie.start_pairs[first])
-      node = kNone;
-    for (unsigned b = trie.nodes[a].first_child; b != kNone; b = trie.nodes[b].next_sibling)
-      trie.start_pairs[first][trie.letters[b] - 'a'] = static_cast<std::uint16_t>(b);
-  }
-  for (unsigned c = 0; c < 26; c++) {
-    // Only the child of a letter root's own letter can occur; lines of the
-    // range that begin with another letter hang on the others.
-    std::uint16_t first =
-        find_child(trie, static_cast<std::uint16_t>(c + 1), static_cast<unsigned char>('a' + c));
-    trie.letter_nodes[c] = first;
-    for (std::uint16_t& node : trie.pair_nodes[c])
-      node = kNone;
-    for (unsigned b = first == kNone ? kNone : trie.nodes[first].first_child; b != kNone;
-         b = trie.nodes[b].next_sibling) {
-      unsigned second = trie.letters[b] - 'a';
-      trie.pair_nodes[c][second] = static_cast<std::uint16_t>(b);
-      for (std::uint16_t& node : trie.triple_nodes[c][second])
-        node = kNone;
-      for (unsigned t = trie.nodes[b].first_child; t != kNone; t = trie.nodes[t].next_sibling)
-        trie.triple_nodes[c][second][trie.letters[t] - 'a'] = static_cast<std::uint16_t>(t);
+// Walks from node, reached with the word's letters up to next, raising the
+// gaps of the lines that end on the way for a start at the word's position
+// at.
+inline void walk(const PatternTrie& trie, const unsigned char* w, std::uint16_t node,
+                 unsigned next, unsigned at, GapValues& gaps) {
+  if (node == kNone)
+    return;
+  const unsigned char* letter = w + next;
+  for (const TrieNode* here = trie.nodes + node;; letter++) {
+    unsigned c = *letter;
+    if (c == 0) {
+      apply_effects(trie, here->dot_effects, at, gaps);
+      return;
     }
+    apply_effects(trie, here->end_effects, at, gaps);
+    std::size_t child = here->children[c - 'a'];
+    if (child == kNone)
+      return;
+    here = trie.nodes + child;
   }
 }
 
 // Raises the gaps of a chain of lines that start at the word's position at.
-void apply_effects(const PatternTrie& trie, std::uint16_t effect, unsigned at, GapValues& gaps) {
+inline void apply_effects(const PatternTrie& trie, std::uint16_t effect, unsigned at,
+                          GapValues& gaps) {
+  if (effect == kNone) [[likely]]
+    return;
   for (; effect != kNone; effect = trie.effects[effect].next) {
     const TrieEffect& line = trie.effects[effect];
     for (unsigned r = line.first_raise; r < line.first_raise + line.raise_count; r++)

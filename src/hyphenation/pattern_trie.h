@@ -18,22 +18,23 @@
 #include "patterns/pattern_file.h"
 
 // Node 0 is the root of the word-start lines, nodes 1 to 26 the roots of the
-// letter ranges; every letter of a line adds at most one node behind them.
+// letter ranges; every letter of a line adds at most one node behind them,
+// and each root one for its own letter.
 constexpr unsigned kTrieRoots = 27;
-constexpr unsigned kTrieNodeRoom = kPatternTextRoom + kTrieRoots;
+constexpr unsigned kTrieNodeRoom = kPatternTextRoom + 2 * kTrieRoots;
 // A line with a digit holds a line end too, so at most every second byte
 // starts one; entry 0 stands for none.
 constexpr unsigned kTrieEffectRoom = kPatternTextRoom / 2 + 2;
-constexpr unsigned kTrieRaiseRoom = kPatternTextRoom;
+constexpr unsigned kTrieRaiseRoom = kPatternTextRoom + 2;
 
-// One node: its place among its parent's children and the lines ending
-// there; its letter is kept apart.  Node 0 is never a child, so 0 stands for
-// none.  Eight bytes, so that an index reaches a node with a shift.
+// One node: its child for each letter and the lines ending there.  Node 0 is
+// never a child, so 0 stands for none.  A walk takes one step a letter,
+// with no search; 64 bytes, so that an index reaches a node with a shift.
 struct TrieNode {
-  std::uint16_t first_child;   // the child added last
-  std::uint16_t next_sibling;  // the one added before this
-  std::uint16_t end_effects;   // lines ending here that need the word to go on
-  std::uint16_t dot_effects;   // lines ending here with "." that need it to end
+  std::uint16_t children[26];
+  std::uint16_t end_effects;  // lines ending here that need the word to go on
+  std::uint16_t dot_effects;  // lines ending here with "." that need it to end
+  std::uint16_t unused[4];
 };
 
 // The raises of one line, chained with the other lines of the same node.
@@ -51,20 +52,12 @@ struct GapRaise {
   std::uint8_t value;
 };
 
-// The compiled patterns.
+// The compiled patterns.  A letter's range hangs on its root; only the
+// root's child of the letter itself can occur, as the range is tried only
+// where the word has that letter, and its lines of no letter are laid on
+// that child.
 struct PatternTrie {
-  // The first steps of the walks, looked up by letters instead of among the
-  // children: those of the word-start root and their children, and from each
-  // letter's root the node of that letter, of each pair and of each triple
-  // of letters.  A row of triples holds nodes only where its pair is a node.
-  std::uint16_t start_nodes[26];
-  std::uint16_t start_pairs[26][26];
-  std::uint16_t letter_nodes[26];
-  std::uint16_t pair_nodes[26][26];
-  std::uint16_t triple_nodes[26][26][26];
   TrieNode nodes[kTrieNodeRoom];
-  std::uint8_t letters[kTrieNodeRoom];       // the letter of each node
-  std::uint8_t last_letters[kTrieNodeRoom];  // the highest letter among its children
   TrieEffect effects[kTrieEffectRoom];
   GapRaise raises[kTrieRaiseRoom];
 };
@@ -72,6 +65,13 @@ struct PatternTrie {
 // Compiles the word-start lines of the text's head and the lines of each
 // letter's range, as the scan steps over them, into trie.
 void compile_pattern_trie(const PatternText& text, const LetterIndex& index, PatternTrie& trie);
+
+// Fills index as build_letter_index does and compiles trie as
+// compile_pattern_trie does, in one pass over the text where its lines
+// allow; returns false, as build_letter_index does, when the text runs out
+// before "z" has its entry.
+bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, LetterIndex& index,
+                                PatternTrie& trie);
 
 // Raises gaps as compute_gap_values does, when the word holds letters "a" to
 // "z" only; returns false, leaving gaps alone, for any other word.

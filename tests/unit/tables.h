@@ -40,14 +40,26 @@ inline std::string gaps_for(std::string_view patterns, std::string_view word) {
   GapValues gaps{};
   compute_gap_values(line, text, index, gaps);
 
-  compile_pattern_trie(text, index, trie);
-  GapValues by_trie{};
+  // The trie compiled over the index, and the one compiled with the index
+  // in one pass, which must build the same index.
   bool letters_only = word.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
-  EXPECT_EQ(trie_gap_values(line, trie, by_trie), letters_only);
-  if (letters_only) {
-    EXPECT_EQ(std::string(by_trie.g, by_trie.g + kGapCount),
-              std::string(gaps.g, gaps.g + kGapCount))
-        << "the trie differs from the scan";
+  for (bool one_pass : {false, true}) {
+    if (one_pass) {
+      LetterIndex same{};
+      EXPECT_TRUE(index_and_compile_patterns(text, static_cast<std::uint16_t>(patterns.size()),
+                                             same, trie));
+      EXPECT_EQ(std::memcmp(same.entries, index.entries, sizeof index.entries), 0)
+          << "the one pass builds another index";
+    } else {
+      compile_pattern_trie(text, index, trie);
+    }
+    GapValues by_trie{};
+    EXPECT_EQ(trie_gap_values(line, trie, by_trie), letters_only);
+    if (letters_only) {
+      EXPECT_EQ(std::string(by_trie.g, by_trie.g + kGapCount),
+                std::string(gaps.g, gaps.g + kGapCount))
+          << "the trie differs from the scan" << (one_pass ? " (one pass)" : "");
+    }
   }
 
   std::string shown;
