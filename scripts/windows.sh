@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Cross-builds hyphtest for Windows with MinGW-w64, warnings as errors, and
 # runs the golden cases on the result under Wine, then a session at Wine's
-# console on a pseudo-terminal.  Cases marked posix-only need a file system
-# that tells upper from lower case.
+# console on a pseudo-terminal; makes the zip for Windows users and checks
+# what it holds.  Cases marked posix-only need a file system that tells
+# upper from lower case.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake make g++ g++-mingw-w64-x86-64 wine64 libgtest-dev
+bash "$root/scripts/install-deps.sh" cmake make g++ g++-mingw-w64-x86-64 wine64 libgtest-dev \
+  groff-base unzip
 build=$root/build-windows
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DBUILD_TESTING=OFF \
   -DCMAKE_CXX_FLAGS=-Werror >/dev/null
@@ -50,3 +52,32 @@ c++ -std=c++20 -O2 -I"$root/tests/e2e" -DHYPHTEST_EXE="\"$build/hyphtest.exe\"" 
   -DHYPHTEST_EXAMPLES="\"$root/examples\"" -o "$work/wine_terminal_test" \
   "$root/tests/e2e/wine_terminal_test.cpp" -lgtest_main -lgtest -lutil -pthread
 "$work/wine_terminal_test" --gtest_brief=1
+
+# The zip: both programs, the patterns with their note, a plain-text manual
+# for each man page; the programs run from the unpacked folder.
+(cd "$build" && cpack -G ZIP >/dev/null)
+zip=$build/hyphtest-$(sed -n 's/^project(hyphtest VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")-windows-x86_64.zip
+unzip -q "$zip" -d "$work/zip"
+folder=$(echo "$work"/zip/*)
+expected="hyphpat.exe hyphtest.exe txhyphen.dat txhyphen.txt"
+for page in "$root"/man/*.[1-9]; do
+  [ -e "$page" ] && expected="$expected $(basename "${page%.*}").txt"
+done
+held=$(cd "$folder" && ls | sort | xargs)
+expected=$(echo $expected | tr ' ' '\n' | sort | xargs)
+zip_fault() {
+  echo "zip $(basename "$zip"): $1"
+  exit 1
+}
+[ "$held" = "$expected" ] || zip_fault "holds $held, expected $expected"
+cmp -s "$folder/txhyphen.dat" "$root/examples/en-us/txhyphen.dat" || zip_fault "txhyphen.dat differs"
+grep -q 'Unlimited copying and redistribution' "$folder/txhyphen.txt" || zip_fault "no copyright note"
+for text in "$folder"/*.txt; do
+  [ -s "$text" ] && ! LC_ALL=C grep -q '[^[:print:][:space:]]' "$text" ||
+    zip_fault "$(basename "$text") is not plain text"
+done
+answer=$(cd "$folder" && printf 'hyphenation\n' | wine ./hyphtest.exe | tr -d '\r')
+[ "$answer" = "$(printf 'Hyphenation test of TeX macro.\n? hyphenation\nhy-phen-ation\n? ')" ] ||
+  zip_fault "hyphtest.exe answers: $answer"
+(cd "$folder" && wine ./hyphpat.exe --version >/dev/null) || zip_fault "hyphpat.exe --version fails"
+echo "zip for Windows: $zip"
