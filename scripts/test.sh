@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds hyphtest and runs every test: the unit, golden and terminal tests in
 # a normal build and again under AddressSanitizer and UBSan, the allocation
-# check, clang-tidy, each fuzzer for a bounded time (FUZZ_SECONDS, default
-# 60), and the Windows build with its golden cases under Wine.  Fails when
-# any of them fails.
+# check, the suite once more for its coverage figures (gcovr; printed, never
+# a reason to fail), clang-tidy, each fuzzer for a bounded time
+# (FUZZ_SECONDS, default 60), and the Windows build with its golden cases
+# under Wine.  Fails when any of them fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" cmake g++ make libgtest-dev valgrind
@@ -21,6 +22,9 @@ cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DHYPHTEST_S
   -DBUILD_TESTING=ON >/dev/null
 cmake --build "$root/build-sanitize" -j "$jobs" >/dev/null
 ctest --test-dir "$root/build-sanitize" -j "$jobs" --output-on-failure --no-tests=error
+
+echo "== coverage of src/ by the CTest suite (a figure, not a gate)"
+bash "$root/scripts/coverage.sh"
 
 echo "== clang-tidy"
 bash "$root/scripts/tidy.sh"
