@@ -31,6 +31,10 @@ exit \$status
 END
 chmod +x "$work/hyphtest"
 export WINEDEBUG=-all WINEPREFIX=$work/wine
+# A new prefix is finished by processes that outlive the first run: set it
+# up first and wait for them, so that no case meets it half made.
+wine wineboot --init >/dev/null 2>&1
+wineserver -w
 # A first run makes the Wine prefix, so that Wine's own messages stay out of
 # the standard error that cases compare.
 (cd "$work" && wine "$build/hyphtest.exe" </dev/null >/dev/null 2>&1) || true
