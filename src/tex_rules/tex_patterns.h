@@ -39,11 +39,16 @@ struct TexProblem {
 };
 
 // One entry of the packed trie: the entries of a node's children lie at
-// base + letter code, each marked with its parent in check.
+// base + letter code, each marked with its parent in check.  The trie is
+// also an automaton over the dotted word (Aho and Corasick's): fail leads
+// to the node of the longest proper suffix that is a node too, and outputs
+// holds the digits of every pattern that ends here, this one's and its
+// suffixes', merged.
 struct TexTrieEntry {
-  std::uint32_t base;    // where this node's children start, less their codes
-  std::uint32_t check;   // the parent node, or kTexNoParent for a free entry
-  std::uint32_t output;  // the pattern ending here, plus one; 0 for none
+  std::uint32_t base;     // where this node's children start, less their codes
+  std::uint32_t check;    // the parent node, or kTexNoParent for a free entry
+  std::uint32_t fail;     // the node of the longest proper suffix
+  std::uint32_t outputs;  // the first of this node's merged digits in trie_outputs
 };
 
 // A digit of a pattern: the gap it lands on, counted from where the
@@ -69,28 +74,54 @@ struct TexException {
   std::uint32_t line;
   std::uint32_t first_code;  // in exception_codes
   std::uint32_t letter_count;
-  std::uint64_t hyphens;  // bit j: a hyphen after letter j (1 to 62)
+  std::uint64_t hyphens;  // bit j: a hyphen after letter j
+};
+
+// A node of the trie as the patterns are added, before it is packed.
+struct TexBuildNode {
+  std::uint32_t first_child;
+  std::uint32_t next_sibling;
+  std::uint32_t code;
+  std::uint32_t pattern;  // the pattern ending here, plus one; 0 for none
 };
 
 // The loaded patterns and exceptions.  Fill it with tex_add_pattern and
 // tex_add_exception, then tex_finish_patterns; after that it is read only.
+// The fields are the engine's own; use the functions below.
 struct TexPatternSet {
   std::string texts;  // the source text of every pattern and exception
   std::vector<TexPattern> patterns;
-  std::vector<TexRaise> raises;
+  std::vector<TexRaise> raises;  // the nonzero digits of each pattern
   std::vector<TexException> exceptions;
   std::vector<std::uint16_t> exception_codes;
   std::vector<std::uint32_t> exception_slots;  // open hash of exceptions, plus one; 0 is free
-  // Letter codes by code point, two levels: a block of 256 code points for
-  // each code point >> 8, block 0 all zero (no letter).  Code 1 is ".".
+  // A quick test before the hash: bit (length, first and last code) set
+  // for each exception.
+  std::vector<std::uint64_t> exception_filter;
+  // Letter codes by code point, two levels: the offset of a block of 256
+  // code points for each code point >> 8, the block at 0 all zero (no
+  // letter).  Code 1 is the word's edge, ".".
   std::vector<std::uint16_t> code_blocks;
-  std::vector<std::uint32_t> code_block_of;  // by code point >> 8, offset into code_blocks
-  std::vector<std::uint32_t> letters;        // the code point of each code
-  std::vector<TexTrieEntry> trie;            // entry 0 is the root
+  std::vector<std::uint32_t> code_block_of;
+  std::vector<std::uint32_t> letters;      // the code point of each code
+  std::uint16_t ascii_codes[128] = {};     // the codes of ASCII, for a quicker look-up
+  std::vector<TexTrieEntry> trie;          // entry 0 is the root
+  // Each node's merged digits, ended by value 0; offset is the distance
+  // back from the gap behind the node's last character.  Entry 0 ends the
+  // empty list.
+  std::vector<TexRaise> trie_outputs;
+  std::vector<std::uint32_t> trie_patterns;  // the pattern ending at each entry, plus one
+  // The automaton made complete, one row of automaton_width entries for
+  // each node: entry 0 of a row holds the node's first merged digit in
+  // trie_outputs, entry c the row of the node after letter code c.  Left
+  // empty when it would pass automaton_budget entries; the words are then
+  // matched down the trie from each start.
+  std::vector<std::uint32_t> automaton;
+  std::uint32_t automaton_width = 0;
+  std::size_t automaton_budget = std::size_t{1} << 26;
+  std::vector<TexBuildNode> build_nodes;   // kept while loading only
   std::vector<TexProblem> problems;
   bool finished = false;
-  // Kept while loading only.
-  std::vector<std::uint32_t> build_nodes;
 };
 
 constexpr std::uint32_t kTexNoParent = 0xFFFFFFFF;
@@ -120,3 +151,16 @@ TexSourceText tex_pattern_text(const TexPatternSet& set, std::uint32_t p);
 
 // The text and line of exception e (0 to exceptions.size() - 1).
 TexSourceText tex_exception_text(const TexPatternSet& set, std::uint32_t e);
+
+// The hash of an exception's letter codes, for exception_slots.
+std::uint32_t tex_exception_hash(const std::uint16_t* codes, int count);
+
+// The bit of exception_filter for letter codes.
+inline std::uint32_t tex_exception_filter_bit(const std::uint16_t* codes, int count,
+                                              std::size_t filter_bits) {
+  return static_cast<std::uint32_t>((count * 0x9E37U + codes[0] * 0x85EBU + codes[count - 1]) &
+                                    (filter_bits - 1));
+}
+
+// The code of the word's edge, "."; letters have codes from 2 up.
+constexpr std::uint16_t kTexEdgeCode = 1;

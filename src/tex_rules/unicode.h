@@ -18,3 +18,9 @@ std::uint32_t unicode_lowercase(std::uint32_t code_point);
 // ASCII character other than a letter or the apostrophe, a control
 // character, a separator or an unassigned code point.
 bool unicode_may_be_letter(std::uint32_t code_point);
+
+// Calls visit for every code point that has a simple lower-case mapping,
+// with that mapping.
+void unicode_for_each_lowercase(void (*visit)(void* context, std::uint32_t from,
+                                              std::uint32_t lower),
+                                void* context);

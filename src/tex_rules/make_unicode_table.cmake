@@ -1,0 +1,57 @@
+# Writes the character table of unicode.cpp from Unicode's UnicodeData.txt:
+# the simple lower-case mappings, and the ranges of code points that may be
+# letters of a pattern (assigned, and no control, surrogate, private-use or
+# separator character).  Run as: cmake -DUNICODE_DATA=... -DOUTPUT=... -P.
+if(NOT EXISTS "${UNICODE_DATA}")
+  message(FATAL_ERROR "${UNICODE_DATA} not found (Debian package unicode-data)")
+endif()
+file(STRINGS "${UNICODE_DATA}" lines)
+set(mappings "")
+set(ranges "")
+set(range_first -1)
+set(range_last -2)
+set(block_first -1)
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^([0-9A-F]+);([^;]*);([A-Z][a-z]);[^;]*;[^;]*;[^;]*;[^;]*;[^;]*;[^;]*;[^;]*;[^;]*;[^;]*;[^;]*;([0-9A-F]*);")
+    message(FATAL_ERROR "unexpected line in ${UNICODE_DATA}: ${line}")
+  endif()
+  set(hex ${CMAKE_MATCH_1})
+  set(name "${CMAKE_MATCH_2}")
+  set(category ${CMAKE_MATCH_3})
+  set(lower ${CMAKE_MATCH_4})
+  math(EXPR code "0x${hex}")
+  if(lower)
+    string(APPEND mappings "    {0x${hex}, 0x${lower}},\n")
+  endif()
+  # A range of many code points is given by its first and last line.
+  if(name MATCHES ", First>$")
+    set(block_first ${code})
+    continue()
+  endif()
+  set(first ${code})
+  if(name MATCHES ", Last>$")
+    set(first ${block_first})
+  endif()
+  if(category MATCHES "^(Cc|Cs|Co|Zs|Zl|Zp)$")
+    continue()
+  endif()
+  math(EXPR next "${range_last} + 1")
+  if(first EQUAL next)
+    set(range_last ${code})
+  else()
+    if(range_first GREATER_EQUAL 0)
+      string(APPEND ranges "    {${range_first}, ${range_last}},\n")
+    endif()
+    set(range_first ${first})
+    set(range_last ${code})
+  endif()
+endforeach()
+string(APPEND ranges "    {${range_first}, ${range_last}},\n")
+file(WRITE "${OUTPUT}.new"
+  "// Generated from UnicodeData.txt by make_unicode_table.cmake.\n"
+  "// Simple lower-case mappings: a code point and its lower-case form.\n"
+  "constexpr CaseMapping kLowercaseMappings[] = {\n${mappings}};\n"
+  "// Code points that may be letters, in ranges of first and last.\n"
+  "constexpr CodePointRange kLetterRanges[] = {\n${ranges}};\n")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")

@@ -1,0 +1,366 @@
+// Hyphenating a word by TeX's rules: finding the word in the input, looking
+// it up among the exceptions, else matching the patterns over the dotted
+// word as TeX does (a walk down the packed trie from each start), and
+// keeping the odd gaps the minimums allow.
+#include "tex_rules/tex_hyphenate.h"
+
+#include <cstring>
+
+#include "tex_rules/unicode.h"
+
+namespace {
+
+// The word found in an input: its letters as codes in the dotted word and
+// where each lies in the input.
+struct DottedWord {
+  TexWordStatus status;
+  int letters;
+  std::uint32_t prefix_characters;
+  // codes[0] and codes[letters + 1] are the edges; code 0 behind them ends
+  // every walk, as no node has a child of code 0.
+  std::uint16_t codes[kTexWordLetters + 3];
+  std::uint32_t offsets[kTexWordLetters + 1];
+};
+
+// Gap values of the dotted word: v[g] is TeX's hyf[g - 1], so that a digit
+// in front of a pattern's first character, at the start j, lands on v[j].
+struct DottedGaps {
+  std::uint8_t v[kTexWordLetters + 4];
+};
+
+inline std::uint32_t next_code(const TexPatternSet& set, std::string_view input, std::size_t at,
+                               int& length);
+inline void raise_gaps(const TexRaise* raise, std::uint8_t* behind);
+void find_word(const TexPatternSet& set, std::string_view input, DottedWord& word);
+int find_exception(const TexPatternSet& set, const DottedWord& word);
+void match_patterns(const TexPatternSet& set, const DottedWord& word, int last_start,
+                    DottedGaps& gaps);
+bool valid_utf8_from(std::string_view input, std::size_t at);
+
+}  // namespace
+
+void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
+                   TexHyphens& hyphens) {
+  hyphens.count = 0;
+  if (!set.finished) {
+    hyphens.status = valid_utf8_from(input, 0) ? TexWordStatus::no_letters
+                                               : TexWordStatus::invalid_utf8;
+    return;
+  }
+  // The word is found and run through the automaton in one pass; the other
+  // characters of the input are only checked for valid UTF-8.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
+  const std::size_t size = input.size();
+  std::size_t at = 0;
+  std::uint32_t code = 0;
+  int length = 1;
+  for (;; at += length) {
+    if (at == size) {
+      hyphens.status = TexWordStatus::no_letters;
+      return;
+    }
+    code = next_code(set, input, at, length);
+    if (code != 0)
+      break;
+    if (length == 0) {
+      hyphens.status = TexWordStatus::invalid_utf8;
+      return;
+    }
+  }
+  // Without the complete automaton (a set too large for it), the letters
+  // are collected first and matched down the trie from each start.
+  const std::uint32_t* automaton = set.automaton.data();
+  const bool by_automaton = !set.automaton.empty();
+  const TexRaise* outputs = set.trie_outputs.data();
+  DottedWord word;
+  DottedGaps gaps;
+  std::memset(gaps.v, 0, sizeof gaps.v);
+  word.codes[0] = kTexEdgeCode;
+  std::uint32_t row = 0;
+  if (by_automaton) {
+    row = automaton[kTexEdgeCode];
+    raise_gaps(outputs + automaton[row], gaps.v + 1);
+  }
+  int k = 0;
+  for (;;) {
+    word.offsets[k] = static_cast<std::uint32_t>(at);
+    word.codes[++k] = static_cast<std::uint16_t>(code);
+    at += length;
+    if (by_automaton) {
+      row = automaton[row + code];
+      raise_gaps(outputs + automaton[row], gaps.v + k + 1);
+    }
+    if (k == kTexWordLetters || at == size)
+      break;
+    if (bytes[at] < 0x80) {
+      code = set.ascii_codes[bytes[at]];
+      length = 1;
+    } else {
+      code = next_code(set, input, at, length);
+    }
+    if (code == 0)
+      break;
+  }
+  word.offsets[k] = static_cast<std::uint32_t>(at);
+  word.codes[k + 1] = kTexEdgeCode;
+  word.codes[k + 2] = 0;
+  word.letters = k;
+  if (by_automaton) {
+    row = automaton[row + kTexEdgeCode];
+    raise_gaps(outputs + automaton[row], gaps.v + k + 2);
+  } else {
+    match_patterns(set, word, k + 1, gaps);
+  }
+  if (!valid_utf8_from(input, at)) {
+    hyphens.status = TexWordStatus::invalid_utf8;
+    return;
+  }
+  hyphens.status = TexWordStatus::hyphenated;
+  if (k < minimums.left + minimums.right)
+    return;
+  int exception = find_exception(set, word);
+  if (exception >= 0) {
+    std::uint64_t bits = set.exceptions[exception].hyphens;
+    for (int j = minimums.left; j <= k - minimums.right; j++) {
+      if ((bits >> j & 1) != 0)
+        hyphens.offsets[hyphens.count++] = word.offsets[j];
+    }
+    return;
+  }
+  for (int j = minimums.left; j <= k - minimums.right; j++) {
+    if ((gaps.v[j + 1] & 1) != 0)
+      hyphens.offsets[hyphens.count++] = word.offsets[j];
+  }
+}
+
+std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphens, char* out) {
+  std::size_t written = 0;
+  std::size_t from = 0;
+  for (int h = 0; h < hyphens.count && h < kTexWordLetters; h++) {
+    std::size_t to = hyphens.offsets[h];
+    if (to < from || to > input.size())
+      break;
+    std::memcpy(out + written, input.data() + from, to - from);
+    written += to - from;
+    out[written++] = '-';
+    from = to;
+  }
+  std::memcpy(out + written, input.data() + from, input.size() - from);
+  return written + input.size() - from;
+}
+
+void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
+               TexTrace& trace) {
+  tex_hyphenate(set, input, minimums, trace.hyphens);
+  DottedWord word;
+  find_word(set, input, word);
+  trace.status = word.status;
+  trace.prefix_characters = word.prefix_characters;
+  trace.letters = word.status == TexWordStatus::hyphenated ? word.letters : 0;
+  trace.exception = -1;
+  trace.occurrence_count = 0;
+  int n = trace.letters;
+  std::memcpy(trace.letter_offsets, word.offsets, sizeof(std::uint32_t) * (n + 1));
+  std::memset(trace.values, 0, sizeof trace.values);
+  std::memset(trace.gaps, 0, sizeof trace.gaps);
+  if (word.status != TexWordStatus::hyphenated)
+    return;
+  trace.exception = find_exception(set, word);
+  if (trace.exception >= 0) {
+    std::uint64_t bits = set.exceptions[trace.exception].hyphens;
+    for (int j = 0; j <= n; j++)
+      trace.values[j] = static_cast<std::uint8_t>(bits >> j & 1);
+  } else {
+    const TexTrieEntry* trie = set.trie.data();
+    for (int start = 0; start <= n + 1; start++) {
+      std::uint32_t node = 0;
+      for (int l = start;; l++) {
+        std::uint32_t entry = trie[node].base + word.codes[l];
+        if (trie[entry].check != node)
+          break;
+        node = entry;
+        if (set.trie_patterns[entry] == 0)
+          continue;
+        trace.occurrences[trace.occurrence_count++] = {set.trie_patterns[entry] - 1,
+                                                       static_cast<std::uint8_t>(start)};
+      }
+    }
+    DottedGaps gaps;
+    std::memset(gaps.v, 0, sizeof gaps.v);
+    match_patterns(set, word, n + 1, gaps);
+    for (int j = 0; j <= n; j++)
+      trace.values[j] = gaps.v[j + 1];
+  }
+  for (int j = 0; j <= n; j++) {
+    if ((trace.values[j] & 1) == 0)
+      trace.gaps[j] = TexGap::none;
+    else if (n < minimums.left + minimums.right)
+      trace.gaps[j] = TexGap::cut_short;
+    else if (j < minimums.left)
+      trace.gaps[j] = TexGap::cut_left;
+    else if (j > n - minimums.right)
+      trace.gaps[j] = TexGap::cut_right;
+    else
+      trace.gaps[j] = TexGap::hyphen;
+  }
+}
+
+namespace {
+
+// The letter code of a code point; 0 when it is no letter.
+inline std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point) {
+  return set.code_blocks[set.code_block_of[code_point >> 8] + (code_point & 0xFF)];
+}
+
+// The letter code of the character at input[at] and its length; length 0
+// (and code 0) when it is not valid UTF-8.
+inline std::uint32_t next_code(const TexPatternSet& set, std::string_view input, std::size_t at,
+                               int& length) {
+  auto byte = static_cast<unsigned char>(input[at]);
+  if (byte < 0x80) {
+    length = 1;
+    return set.ascii_codes[byte];
+  }
+  std::uint32_t code_point = 0;
+  length = decode_utf8(input, at, code_point);
+  return length == 0 ? 0 : code_of(set, code_point);
+}
+
+// Raises gaps by a node's merged digits: the digit at distance d lies in
+// front of the character d - 1 back from behind.
+inline void raise_gaps(const TexRaise* raise, std::uint8_t* behind) {
+  for (; raise->value != 0; raise++) {
+    std::uint8_t& gap = behind[-raise->offset];
+    if (raise->value > gap)
+      gap = raise->value;
+  }
+}
+
+// Finds the word in input: passes over the characters in front that are
+// no letters, then takes the letters up to the first other character or
+// the 63rd letter.  The whole input must be valid UTF-8.
+void find_word(const TexPatternSet& set, std::string_view input, DottedWord& word) {
+  word.letters = 0;
+  word.prefix_characters = 0;
+  word.offsets[0] = 0;
+  if (!set.finished) {
+    word.status = valid_utf8_from(input, 0) ? TexWordStatus::no_letters
+                                            : TexWordStatus::invalid_utf8;
+    return;
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
+  std::size_t size = input.size();
+  std::size_t at = 0;
+  std::uint32_t code_point = 0;
+  std::uint32_t code = 0;
+  int length = 0;
+  for (;; at += length, word.prefix_characters++) {
+    if (at == size) {
+      word.status = TexWordStatus::no_letters;
+      return;
+    }
+    if (bytes[at] < 0x80) {
+      code = set.ascii_codes[bytes[at]];
+      length = 1;
+    } else if ((length = decode_utf8(input, at, code_point)) == 0) {
+      word.status = TexWordStatus::invalid_utf8;
+      return;
+    } else {
+      code = code_of(set, code_point);
+    }
+    if (code != 0)
+      break;
+  }
+  int k = 0;
+  word.codes[0] = kTexEdgeCode;
+  for (;;) {
+    word.offsets[k] = static_cast<std::uint32_t>(at);
+    word.codes[++k] = static_cast<std::uint16_t>(code);
+    at += length;
+    if (k == kTexWordLetters || at == size)
+      break;
+    if (bytes[at] < 0x80) {
+      code = set.ascii_codes[bytes[at]];
+      length = 1;
+    } else if ((length = decode_utf8(input, at, code_point)) == 0) {
+      word.status = TexWordStatus::invalid_utf8;
+      return;
+    } else {
+      code = code_of(set, code_point);
+    }
+    if (code == 0)
+      break;
+  }
+  word.offsets[k] = static_cast<std::uint32_t>(at);
+  word.codes[k + 1] = kTexEdgeCode;
+  word.codes[k + 2] = 0;
+  word.letters = k;
+  word.status =
+      valid_utf8_from(input, at) ? TexWordStatus::hyphenated : TexWordStatus::invalid_utf8;
+}
+
+// The exception for the word's letters, or -1.
+int find_exception(const TexPatternSet& set, const DottedWord& word) {
+  int n = word.letters;
+  const std::uint16_t* codes = word.codes + 1;
+  std::size_t filter_bits = set.exception_filter.size() * 64;
+  std::uint32_t bit = tex_exception_filter_bit(codes, n, filter_bits);
+  if ((set.exception_filter[bit / 64] >> (bit % 64) & 1) == 0)
+    return -1;
+  std::size_t mask = set.exception_slots.size() - 1;
+  for (std::size_t slot = tex_exception_hash(codes, n) & mask; set.exception_slots[slot] != 0;
+       slot = (slot + 1) & mask) {
+    std::uint32_t e = set.exception_slots[slot] - 1;
+    const TexException& exception = set.exceptions[e];
+    if (exception.letter_count == static_cast<std::uint32_t>(n) &&
+        std::memcmp(set.exception_codes.data() + exception.first_code, codes,
+                    sizeof(std::uint16_t) * n) == 0)
+      return static_cast<int>(e);
+  }
+  return -1;
+}
+
+// Raises the gaps to the largest digit of each pattern that occurs in the
+// dotted word from a start of 0 to last_start, walking down the trie from
+// each start as TeX does.
+void match_patterns(const TexPatternSet& set, const DottedWord& word, int last_start,
+                    DottedGaps& gaps) {
+  const TexTrieEntry* trie = set.trie.data();
+  for (int start = 0; start <= last_start; start++) {
+    std::uint32_t node = 0;
+    for (const std::uint16_t* code = word.codes + start;; code++) {
+      std::uint32_t entry = trie[node].base + *code;
+      if (trie[entry].check != node)
+        break;
+      node = entry;
+      std::uint32_t p = set.trie_patterns[entry];
+      if (p == 0)
+        continue;
+      const TexPattern& pattern = set.patterns[p - 1];
+      for (std::uint32_t i = 0; i < pattern.raise_count; i++) {
+        const TexRaise& raise = set.raises[pattern.first_raise + i];
+        std::uint8_t& gap = gaps.v[start + raise.offset];
+        if (raise.value > gap)
+          gap = raise.value;
+      }
+    }
+  }
+}
+
+// Whether input is valid UTF-8 from at on.
+bool valid_utf8_from(std::string_view input, std::size_t at) {
+  std::uint32_t code_point = 0;
+  while (at < input.size()) {
+    if (static_cast<unsigned char>(input[at]) < 0x80) {
+      at++;
+      continue;
+    }
+    int length = decode_utf8(input, at, code_point);
+    if (length == 0)
+      return false;
+    at += length;
+  }
+  return true;
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// UTF-8 decoding by Unicode's table of well-formed byte sequences, and the
+// character properties of the generated table.
+#include "tex_rules/unicode.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+struct CaseMapping {
+  std::uint32_t from;
+  std::uint32_t lower;
+};
+
+struct CodePointRange {
+  std::uint32_t first;
+  std::uint32_t last;
+};
+
+#include "unicode_table.inc"
+
+// The range of the second byte after each lead byte, from Unicode's table
+// of well-formed UTF-8 (the others are always 0x80 to 0xBF).
+struct LeadByte {
+  std::uint8_t length;
+  std::uint8_t second_low;
+  std::uint8_t second_high;
+};
+
+LeadByte lead_byte(std::uint8_t byte);
+
+}  // namespace
+
+int decode_utf8(std::string_view bytes, std::size_t at, std::uint32_t& code_point) {
+  if (at >= bytes.size())
+    return 0;
+  auto first = static_cast<std::uint8_t>(bytes[at]);
+  if (first < 0x80) {
+    code_point = first;
+    return 1;
+  }
+  LeadByte lead = lead_byte(first);
+  if (lead.length == 0 || bytes.size() - at < lead.length)
+    return 0;
+  auto second = static_cast<std::uint8_t>(bytes[at + 1]);
+  if (second < lead.second_low || second > lead.second_high)
+    return 0;
+  std::uint32_t value = first & (0x7F >> lead.length);
+  value = value << 6 | (second & 0x3F);
+  for (int i = 2; i < lead.length; i++) {
+    auto next = static_cast<std::uint8_t>(bytes[at + i]);
+    if (next < 0x80 || next > 0xBF)
+      return 0;
+    value = value << 6 | (next & 0x3F);
+  }
+  code_point = value;
+  return lead.length;
+}
+
+std::uint32_t unicode_lowercase(std::uint32_t code_point) {
+  const auto* end = std::end(kLowercaseMappings);
+  const auto* found =
+      std::lower_bound(std::begin(kLowercaseMappings), end, code_point,
+                       [](const CaseMapping& mapping, std::uint32_t c) { return mapping.from < c; });
+  if (found != end && found->from == code_point)
+    return found->lower;
+  return code_point;
+}
+
+bool unicode_may_be_letter(std::uint32_t code_point) {
+  // In ASCII only the letters and the apostrophe (French patterns hold it
+  // as a letter); TeX's digits and "." have other meanings in a pattern.
+  if (code_point < 0x80)
+    return (code_point >= 'a' && code_point <= 'z') || (code_point >= 'A' && code_point <= 'Z') ||
+           code_point == '\'';
+  const auto* end = std::end(kLetterRanges);
+  const auto* found = std::upper_bound(
+      std::begin(kLetterRanges), end, code_point,
+      [](std::uint32_t c, const CodePointRange& range) { return c < range.first; });
+  return found != std::begin(kLetterRanges) && code_point <= (found - 1)->last;
+}
+
+void unicode_for_each_lowercase(void (*visit)(void* context, std::uint32_t from,
+                                              std::uint32_t lower),
+                                void* context) {
+  for (const CaseMapping& mapping : kLowercaseMappings)
+    visit(context, mapping.from, mapping.lower);
+}
+
+namespace {
+
+// The length of the character a lead byte starts and the range of its
+// second byte; length 0 for a byte that starts none.
+LeadByte lead_byte(std::uint8_t byte) {
+  if (byte >= 0xC2 && byte <= 0xDF)
+    return {2, 0x80, 0xBF};
+  if (byte == 0xE0)
+    return {3, 0xA0, 0xBF};
+  if (byte == 0xED)
+    return {3, 0x80, 0x9F};
+  if (byte >= 0xE1 && byte <= 0xEF)
+    return {3, 0x80, 0xBF};
+  if (byte == 0xF0)
+    return {4, 0x90, 0xBF};
+  if (byte >= 0xF1 && byte <= 0xF3)
+    return {4, 0x80, 0xBF};
+  if (byte == 0xF4)
+    return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
+}  // namespace
