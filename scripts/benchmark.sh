@@ -4,7 +4,7 @@
 # machine), and wall-clock words per second and start-up time (hyperfine).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake g++ make wamerican hyperfine valgrind
+bash "$root/scripts/install-deps.sh" cmake g++ make wamerican hyperfine valgrind unicode-data
 
 build=$root/build-bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null

@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-bash "$root/scripts/install-deps.sh" cmake make clang-14 libclang-rt-14-dev
+bash "$root/scripts/install-deps.sh" cmake make clang-14 libclang-rt-14-dev unicode-data
 
 build=$root/build-fuzz
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DHYPHTEST_FUZZ=ON -DBUILD_TESTING=OFF \

@@ -2,7 +2,7 @@
 # Builds hyphtest and starts it on the bundled US English patterns.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake g++ make
+bash "$root/scripts/install-deps.sh" cmake g++ make unicode-data
 # A folder of its own, so that its settings never reach the test command's.
 build=$root/build-start
 cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF >/dev/null

@@ -7,7 +7,7 @@
 # under Wine.  Fails when any of them fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake g++ make libgtest-dev valgrind
+bash "$root/scripts/install-deps.sh" cmake g++ make libgtest-dev valgrind unicode-data
 jobs=$(nproc)
 # Each build folder is configured with the tests on, whatever its cache held,
 # and CTest fails when it finds no test.

@@ -4,7 +4,7 @@
 # test macros themselves trip the cert checks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake make clang-14 clang-tidy-14 libclang-rt-14-dev
+bash "$root/scripts/install-deps.sh" cmake make clang-14 clang-tidy-14 libclang-rt-14-dev unicode-data
 build=$root/build-tidy
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DHYPHTEST_FUZZ=ON -DBUILD_TESTING=OFF \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null

@@ -36,6 +36,7 @@ int find_exception(const TexPatternSet& set, const DottedWord& word);
 void match_patterns(const TexPatternSet& set, const DottedWord& word, int last_start,
                     DottedGaps& gaps);
 bool valid_utf8_from(std::string_view input, std::size_t at);
+TexGap gap_outcome(std::uint8_t value, int j, int letters, TexMinimums minimums);
 
 }  // namespace
 
@@ -43,8 +44,8 @@ void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums
                    TexHyphens& hyphens) {
   hyphens.count = 0;
   if (!set.finished) {
-    hyphens.status = valid_utf8_from(input, 0) ? TexWordStatus::no_letters
-                                               : TexWordStatus::invalid_utf8;
+    hyphens.status =
+        valid_utf8_from(input, 0) ? TexWordStatus::no_letters : TexWordStatus::invalid_utf8;
     return;
   }
   // The word is found and run through the automaton in one pass; the other
@@ -192,16 +193,7 @@ void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums min
       trace.values[j] = gaps.v[j + 1];
   }
   for (int j = 0; j <= n; j++) {
-    if ((trace.values[j] & 1) == 0)
-      trace.gaps[j] = TexGap::none;
-    else if (n < minimums.left + minimums.right)
-      trace.gaps[j] = TexGap::cut_short;
-    else if (j < minimums.left)
-      trace.gaps[j] = TexGap::cut_left;
-    else if (j > n - minimums.right)
-      trace.gaps[j] = TexGap::cut_right;
-    else
-      trace.gaps[j] = TexGap::hyphen;
+    trace.gaps[j] = gap_outcome(trace.values[j], j, n, minimums);
   }
 }
 
@@ -230,9 +222,8 @@ inline std::uint32_t next_code(const TexPatternSet& set, std::string_view input,
 // front of the character d - 1 back from behind.
 inline void raise_gaps(const TexRaise* raise, std::uint8_t* behind) {
   for (; raise->value != 0; raise++) {
-    std::uint8_t& gap = behind[-raise->offset];
-    if (raise->value > gap)
-      gap = raise->value;
+    if (raise->value > behind[-raise->offset])
+      behind[-raise->offset] = raise->value;
   }
 }
 
@@ -244,8 +235,8 @@ void find_word(const TexPatternSet& set, std::string_view input, DottedWord& wor
   word.prefix_characters = 0;
   word.offsets[0] = 0;
   if (!set.finished) {
-    word.status = valid_utf8_from(input, 0) ? TexWordStatus::no_letters
-                                            : TexWordStatus::invalid_utf8;
+    word.status =
+        valid_utf8_from(input, 0) ? TexWordStatus::no_letters : TexWordStatus::invalid_utf8;
     return;
   }
   const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
@@ -361,6 +352,19 @@ bool valid_utf8_from(std::string_view input, std::size_t at) {
     at += length;
   }
   return true;
+}
+
+// What became of the gap after letter j of a word, with its value.
+TexGap gap_outcome(std::uint8_t value, int j, int letters, TexMinimums minimums) {
+  if ((value & 1) == 0)
+    return TexGap::none;
+  if (letters < minimums.left + minimums.right)
+    return TexGap::cut_short;
+  if (j < minimums.left)
+    return TexGap::cut_left;
+  if (j > letters - minimums.right)
+    return TexGap::cut_right;
+  return TexGap::hyphen;
 }
 
 }  // namespace

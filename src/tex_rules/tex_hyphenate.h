@@ -77,8 +77,8 @@ struct TexTrace {
   // front of the first letter, letters the one behind the last); from the
   // exception's hyphens (1 or 0) when one applied.
   std::uint8_t values[kTexWordLetters + 1];
-  TexGap gaps[kTexWordLetters + 1];  // what became of each gap, as values
-  std::size_t occurrence_count;      // 0 when an exception applied
+  TexGap gaps[kTexWordLetters + 1];               // what became of each gap, as values
+  std::size_t occurrence_count;                   // 0 when an exception applied
   TexOccurrence occurrences[kTexOccurrenceRoom];  // by start, then by length
   TexHyphens hyphens;                             // the result, as tex_hyphenate gives it
 };

@@ -3,7 +3,6 @@
 #include "tex_rules/tex_patterns.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "tex_rules/unicode.h"
 
@@ -107,9 +106,9 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
     set.raises.resize(pattern.first_raise);
     if (same)
       return true;
-    return refuse(set, line,
-                  "the same letters as on line " + std::to_string(earlier.line) +
-                      " with other digits");
+    return refuse(
+        set, line,
+        "the same letters as on line " + std::to_string(earlier.line) + " with other digits");
   }
   pattern.text_begin = keep_text(set, text);
   set.patterns.push_back(pattern);
@@ -202,12 +201,15 @@ bool refuse(TexPatternSet& set, std::uint32_t line, std::string message) {
 
 // A character as a message shows it: itself when printable, else U+XXXX.
 std::string character_name(std::uint32_t code_point) {
-  char name[16];
   if (code_point >= 0x21 && code_point < 0x7F)
-    std::snprintf(name, sizeof name, "\"%c\"", static_cast<char>(code_point));
-  else
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
-  return name;
+    return std::string("\"") + static_cast<char>(code_point) + "\"";
+  const char* digits = "0123456789ABCDEF";
+  std::string hex;
+  for (int shift = 20; shift >= 0; shift -= 4) {
+    if (shift < 16 || (code_point >> shift) != 0)
+      hex += digits[code_point >> shift & 0xF];
+  }
+  return "U+" + hex;
 }
 
 // Sets up the empty tables on first use: no letter yet, the root alone.
@@ -460,10 +462,8 @@ void complete_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& or
     row[0] = entry.outputs;
     for (std::uint32_t code = 1; code < width; code++) {
       std::uint32_t child = entry.base + code;
-      if (set.trie[child].check == node)
-        row[code] = row_of[child];
-      else
-        row[code] = node == 0 ? 0 : fail_row[code];
+      bool own = set.trie[child].check == node;
+      row[code] = own ? row_of[child] : node == 0 ? 0 : fail_row[code];
     }
   }
 }

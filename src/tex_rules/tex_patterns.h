@@ -103,9 +103,9 @@ struct TexPatternSet {
   // letter).  Code 1 is the word's edge, ".".
   std::vector<std::uint16_t> code_blocks;
   std::vector<std::uint32_t> code_block_of;
-  std::vector<std::uint32_t> letters;      // the code point of each code
-  std::uint16_t ascii_codes[128] = {};     // the codes of ASCII, for a quicker look-up
-  std::vector<TexTrieEntry> trie;          // entry 0 is the root
+  std::vector<std::uint32_t> letters;   // the code point of each code
+  std::uint16_t ascii_codes[128] = {};  // the codes of ASCII, for a quicker look-up
+  std::vector<TexTrieEntry> trie;       // entry 0 is the root
   // Each node's merged digits, ended by value 0; offset is the distance
   // back from the gap behind the node's last character.  Entry 0 ends the
   // empty list.
@@ -119,7 +119,7 @@ struct TexPatternSet {
   std::vector<std::uint32_t> automaton;
   std::uint32_t automaton_width = 0;
   std::size_t automaton_budget = std::size_t{1} << 26;
-  std::vector<TexBuildNode> build_nodes;   // kept while loading only
+  std::vector<TexBuildNode> build_nodes;  // kept while loading only
   std::vector<TexProblem> problems;
   bool finished = false;
 };

@@ -59,9 +59,9 @@ int decode_utf8(std::string_view bytes, std::size_t at, std::uint32_t& code_poin
 
 std::uint32_t unicode_lowercase(std::uint32_t code_point) {
   const auto* end = std::end(kLowercaseMappings);
-  const auto* found =
-      std::lower_bound(std::begin(kLowercaseMappings), end, code_point,
-                       [](const CaseMapping& mapping, std::uint32_t c) { return mapping.from < c; });
+  const auto* found = std::lower_bound(
+      std::begin(kLowercaseMappings), end, code_point,
+      [](const CaseMapping& mapping, std::uint32_t c) { return mapping.from < c; });
   if (found != end && found->from == code_point)
     return found->lower;
   return code_point;
@@ -70,9 +70,10 @@ std::uint32_t unicode_lowercase(std::uint32_t code_point) {
 bool unicode_may_be_letter(std::uint32_t code_point) {
   // In ASCII only the letters and the apostrophe (French patterns hold it
   // as a letter); TeX's digits and "." have other meanings in a pattern.
-  if (code_point < 0x80)
+  if (code_point < 0x80) {
     return (code_point >= 'a' && code_point <= 'z') || (code_point >= 'A' && code_point <= 'Z') ||
            code_point == '\'';
+  }
   const auto* end = std::end(kLetterRanges);
   const auto* found = std::upper_bound(
       std::begin(kLetterRanges), end, code_point,

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "source_words.h"
+#include "load_source.h"
 #include "tex_rules/tex_hyphenate.h"
 
 int main(int argc, char** argv) {

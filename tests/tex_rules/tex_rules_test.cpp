@@ -1,0 +1,351 @@
+// TeX's rules on small pattern sets: each rule of the engine, its errors,
+// the trace, and the automaton against the walk down the trie.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "load_source.h"
+#include "tex_rules/tex_hyphenate.h"
+#include "tex_rules/unicode.h"
+
+namespace {
+
+// A finished set of patterns and exceptions, each on a line of its own.
+TexPatternSet make_set(std::initializer_list<const char*> patterns,
+                       std::initializer_list<const char*> exceptions = {}) {
+  TexPatternSet set;
+  std::uint32_t line = 1;
+  for (const char* pattern : patterns)
+    EXPECT_TRUE(tex_add_pattern(set, pattern, line++)) << pattern;
+  for (const char* exception : exceptions)
+    EXPECT_TRUE(tex_add_exception(set, exception, line++)) << exception;
+  EXPECT_TRUE(tex_finish_patterns(set));
+  return set;
+}
+
+std::string hyphenate(const TexPatternSet& set, std::string_view word, int left = 2,
+                      int right = 3) {
+  TexHyphens hyphens;
+  tex_hyphenate(set, word, tex_minimums(left, right), hyphens);
+  std::string out(word.size() + kTexHyphenRoom, '\0');
+  out.resize(tex_write_hyphenated(word, hyphens, out.data()));
+  return out;
+}
+
+struct WordCase {
+  const char* word;
+  int left;
+  int right;
+  const char* expected;
+};
+
+// Patterns that put an odd digit in every gap of a word of a and b, with
+// word-edge patterns and a larger even one among them.
+const std::initializer_list<const char*> kSmallPatterns = {"a1b",   "b1a", "a1a", "b1b",
+                                                           ".ab4a", "b5.", "1c"};
+
+TEST(TexRules, WordCases) {
+  TexPatternSet set = make_set(kSmallPatterns);
+  const WordCase cases[] = {
+      {"abababab", 1, 1, "a-ba-b-a-b-a-b"},  // ".ab4a" evens out the second gap
+      {"babababa", 1, 1, "b-a-b-a-b-a-b-a"},
+      {"abababab", 2, 3, "aba-b-a-bab"},  // the minimums cut both ends
+      {"abababab", 4, 3, "abab-a-bab"},
+      {"abab", 2, 3, "abab"},  // fewer letters than 2 + 3
+      {"ababa", 2, 3, "ababa"},
+      {"(abab)", 1, 1, "(a-ba-b)"},  // passed over in front, the rest stands
+      {"abab's", 1, 1, "a-ba-b's"},  // ends at the apostrophe, "b5." counts
+      {"ab3ab", 1, 1, "a-b3ab"},     // the digit ends the word
+      {"bab3ab", 1, 1, "b-a-b3ab"},
+      {"ABaB", 1, 1, "A-Ba-B"},  // upper case matched, kept as typed
+      {"  ", 1, 1, "  "},
+      {"", 1, 1, ""},
+      {"xyz", 1, 1, "xyz"},  // no letter of the patterns
+      {"ab\xff"
+       "ab",
+       1, 1,
+       "ab\xff"
+       "ab"},  // invalid UTF-8: left as it is
+      {"\xc3"
+       "ab",
+       1, 1,
+       "\xc3"
+       "ab"},
+  };
+  for (const WordCase& c : cases)
+    EXPECT_EQ(hyphenate(set, c.word, c.left, c.right), c.expected) << c.word;
+}
+
+TEST(TexRules, StatusOfAnInput) {
+  TexPatternSet set = make_set({"a1b"});
+  const std::pair<const char*, TexWordStatus> cases[] = {
+      {"abab", TexWordStatus::hyphenated},
+      {"ab ab", TexWordStatus::hyphenated},
+      {"--", TexWordStatus::no_letters},
+      {"", TexWordStatus::no_letters},
+      {"ab \xed\xa0\x80", TexWordStatus::invalid_utf8},  // a surrogate
+      {"\xc0\xaf", TexWordStatus::invalid_utf8},         // overlong
+  };
+  TexHyphens hyphens;
+  for (const auto& [input, status] : cases) {
+    tex_hyphenate(set, input, tex_minimums(1, 1), hyphens);
+    EXPECT_EQ(hyphens.status, status) << input;
+    if (status != TexWordStatus::hyphenated) {
+      EXPECT_EQ(hyphens.count, 0);
+    }
+  }
+}
+
+TEST(TexRules, MinimumsNormalisedAsTeXDoes) {
+  const int cases[][4] = {
+      {0, 0, 1, 1}, {-5, 2, 1, 2}, {2, 3, 2, 3}, {63, 64, 63, 63}, {1000, 62, 63, 62}};
+  for (const auto& c : cases) {
+    TexMinimums m = tex_minimums(c[0], c[1]);
+    EXPECT_EQ(m.left, c[2]);
+    EXPECT_EQ(m.right, c[3]);
+  }
+}
+
+TEST(TexRules, OnlyTheFirst63LettersOfARun) {
+  TexPatternSet set = make_set({"a1a"});
+  std::string word(70, 'a');
+  std::string expected = "a";
+  for (int i = 1; i < 63; i++)
+    expected += "-a";
+  expected += std::string(7, 'a');
+  EXPECT_EQ(hyphenate(set, word, 1, 1), expected);
+  // As if the word ended at the 63rd letter: the right minimum counts from there.
+  EXPECT_EQ(hyphenate(set, word, 1, 62), "a-" + std::string(69, 'a'));
+}
+
+TEST(TexRules, DotsMatchOnlyTheWordsEdges) {
+  TexPatternSet set = make_set({".b1a", "a1b.", "b.1a"});
+  EXPECT_EQ(hyphenate(set, "bab", 1, 1), "b-a-b");
+  EXPECT_EQ(hyphenate(set, "abab", 1, 1), "aba-b");
+  EXPECT_EQ(hyphenate(set, "bbaab", 1, 1), "bbaa-b");
+}
+
+TEST(TexRules, OrderOfThePatternsDoesNotMatter) {
+  TexPatternSet forward = make_set({"a1b", "ab2a", "2b", "b3b", ".a4"});
+  TexPatternSet backward = make_set({".a4", "b3b", "2b", "ab2a", "a1b"});
+  for (const char* word : {"abab", "abbabab", "bbbabba", "aabbaabb"})
+    EXPECT_EQ(hyphenate(forward, word, 1, 1), hyphenate(backward, word, 1, 1)) << word;
+}
+
+TEST(TexRules, ExceptionsTakeThePlaceOfThePatternsWithTheMinimums) {
+  TexPatternSet set = make_set({"a1b", "b1a"}, {"ab-ab-ab", "Ba-bab", "aa-aa", "ba-bab"});
+  EXPECT_EQ(hyphenate(set, "ababab", 1, 1), "ab-ab-ab");
+  EXPECT_EQ(hyphenate(set, "ABABAB", 1, 1), "AB-AB-AB");
+  EXPECT_EQ(hyphenate(set, "ababab", 2, 4), "ab-abab");
+  EXPECT_EQ(hyphenate(set, "ababab's", 1, 1), "ab-ab-ab's");
+  // The later of two exceptions for the same letters holds.
+  EXPECT_EQ(hyphenate(set, "babab", 1, 1), "ba-bab");
+  // An exception of fewer letters than the minimums gives nothing.
+  EXPECT_EQ(hyphenate(set, "aaaa", 2, 3), "aaaa");
+  EXPECT_EQ(hyphenate(set, "aaaa", 1, 1), "aa-aa");
+}
+
+TEST(TexRules, HyphenTexExceptionsWithTheMinimums) {
+  TexPatternSet set;
+  ASSERT_TRUE(load_source(set, std::string(TEST_DATA) + "/en-us/hyphen.tex"));
+  ASSERT_TRUE(tex_finish_patterns(set));
+  EXPECT_EQ(set.exceptions.size(), 14U);
+  const WordCase cases[] = {
+      {"associate", 2, 3, "as-so-ciate"},
+      {"associates", 2, 3, "as-so-ciates"},
+      {"declination", 2, 3, "dec-li-na-tion"},
+      {"obligatory", 2, 3, "oblig-a-tory"},
+      {"philanthropic", 2, 3, "phil-an-thropic"},
+      {"present", 2, 3, "present"},
+      {"project", 2, 3, "project"},
+      {"reciprocity", 2, 3, "reci-procity"},
+      {"recognizance", 2, 3, "re-cog-ni-zance"},
+      {"reformation", 2, 3, "ref-or-ma-tion"},
+      {"retribution", 2, 3, "ret-ri-bu-tion"},
+      {"table", 2, 3, "ta-ble"},
+      {"table", 3, 3, "table"},
+      {"Associate", 3, 5, "Asso-ciate"},
+      {"retribution", 4, 5, "retri-bution"},
+      {"table's", 2, 3, "ta-ble's"},
+      {"hyphenation", 2, 3, "hy-phen-ation"},
+  };
+  for (const WordCase& c : cases)
+    EXPECT_EQ(hyphenate(set, c.word, c.left, c.right), c.expected)
+        << c.word << " " << c.left << "," << c.right;
+}
+
+TEST(TexRules, UnicodeLettersAndTheirUpperCase) {
+  // German and French letters; the apostrophe is a letter when the
+  // patterns hold it.
+  TexPatternSet set = make_set({"ä1b", "ß1e", "l'1", "1ça"});
+  const WordCase cases[] = {
+      {"aäbe", 1, 1, "aä-be"},     {"AÄBE", 1, 1, "AÄ-BE"},
+      {"straße", 1, 1, "straß-e"}, {"STRAẞE", 1, 1, "STRAẞ-E"},  // U+1E9E
+      {"l'aça", 1, 1, "l'-a-ça"},  {"L'AÇA", 1, 1, "L'-A-ÇA"},
+      {"l’aça", 1, 1, "l’aça"},  // U+2019 is no letter of these patterns
+  };
+  for (const WordCase& c : cases)
+    EXPECT_EQ(hyphenate(set, c.word, c.left, c.right), c.expected) << c.word;
+}
+
+TEST(TexRules, PatternsWrittenInUpperCaseAreTheirLowerCaseLetters) {
+  TexPatternSet set = make_set({"A1B"});
+  EXPECT_EQ(hyphenate(set, "abab", 1, 1), "a-ba-b");
+  EXPECT_EQ(hyphenate(set, "ABAB", 1, 1), "A-BA-B");
+}
+
+struct ProblemCase {
+  std::vector<const char*> patterns;
+  std::uint32_t line;
+  const char* message;
+};
+
+TEST(TexRules, ProblemsAtTheirLines) {
+  const ProblemCase cases[] = {
+      {{"a1b", "ab2c", "a3b"}, 3, "the same letters as on line 1 with other digits"},
+      {{"ab", "a1b"}, 2, "the same letters as on line 1 with other digits"},
+      {{"a1b", "x12y"}, 2, "two digits in a row"},
+      {{"a-b"}, 1, "not a letter: \"-\""},
+      {{"a", "a\tb"}, 2, "not a letter: U+0009"},
+      {{"a", "b", "a\xe9"}, 3, "invalid UTF-8"},
+      {{"a\xc2\xa0"}, 1, "not a letter: U+00A0"},
+  };
+  for (const ProblemCase& c : cases) {
+    TexPatternSet set;
+    std::uint32_t line = 1;
+    for (const char* pattern : c.patterns)
+      tex_add_pattern(set, pattern, line++);
+    EXPECT_FALSE(tex_finish_patterns(set));
+    ASSERT_EQ(set.problems.size(), 1U) << c.message;
+    EXPECT_EQ(set.problems[0].line, c.line);
+    EXPECT_EQ(set.problems[0].message, c.message);
+  }
+}
+
+TEST(TexRules, AcceptedAsTeXAcceptsThem) {
+  // The same pattern twice; a digit alone; digits outside the word's edges.
+  TexPatternSet set = make_set({"a1b", "a1b", "5", "1.a2b", "b3.4"});
+  EXPECT_EQ(set.patterns.size(), 3U);
+  EXPECT_EQ(hyphenate(set, "abab", 1, 1), "aba-b");
+  TexPatternSet bad;
+  EXPECT_FALSE(tex_add_exception(bad, "ab cd", 4));
+  EXPECT_FALSE(tex_add_exception(bad, "ab\x80", 5));
+  ASSERT_EQ(bad.problems.size(), 2U);
+  EXPECT_EQ(bad.problems[0].line, 4U);
+  EXPECT_EQ(bad.problems[1].message, "invalid UTF-8");
+}
+
+TEST(TexRules, TraceOfAWord) {
+  TexPatternSet set = make_set(
+      {"hy3ph", "he2n", "hena4", "hen5at", "1na", "n2at", "1tio", "2io", "o3n", "o1n.", "x1y"});
+  TexTrace trace;
+  tex_trace(set, "(hyphenation)", tex_minimums(2, 3), trace);
+  EXPECT_EQ(trace.status, TexWordStatus::hyphenated);
+  EXPECT_EQ(trace.prefix_characters, 1U);
+  ASSERT_EQ(trace.letters, 11);
+  EXPECT_EQ(trace.letter_offsets[0], 1U);
+  EXPECT_EQ(trace.letter_offsets[11], 12U);
+  EXPECT_EQ(trace.exception, -1);
+  std::vector<std::pair<std::string, int>> seen;
+  for (std::size_t i = 0; i < trace.occurrence_count; i++)
+    seen.emplace_back(tex_pattern_text(set, trace.occurrences[i].pattern).text,
+                      trace.occurrences[i].start);
+  std::vector<std::pair<std::string, int>> expected = {
+      {"hy3ph", 1}, {"he2n", 4}, {"hena4", 4}, {"hen5at", 4}, {"1na", 6},
+      {"n2at", 6},  {"1tio", 8}, {"2io", 9},   {"o3n", 10},   {"o1n.", 10}};
+  EXPECT_EQ(seen, expected);
+  const int values[] = {0, 0, 3, 0, 0, 2, 5, 4, 2, 0, 3, 0};
+  for (int j = 0; j <= 11; j++)
+    EXPECT_EQ(trace.values[j], values[j]) << j;
+  EXPECT_EQ(trace.gaps[2], TexGap::hyphen);
+  EXPECT_EQ(trace.gaps[6], TexGap::hyphen);
+  EXPECT_EQ(trace.gaps[10], TexGap::cut_right);
+  EXPECT_EQ(hyphenate(set, "(hyphenation)"), "(hy-phen-ation)");
+  EXPECT_EQ(trace.hyphens.count, 2);
+
+  tex_trace(set, "hyph", tex_minimums(2, 3), trace);
+  EXPECT_EQ(trace.gaps[2], TexGap::cut_short);
+  tex_trace(set, "hyph", tex_minimums(3, 1), trace);
+  EXPECT_EQ(trace.gaps[2], TexGap::cut_left);
+}
+
+TEST(TexRules, TraceOfAnException) {
+  TexPatternSet set = make_set({"a1b"}, {"aab-ab"});
+  TexTrace trace;
+  tex_trace(set, "AABAB", tex_minimums(1, 1), trace);
+  ASSERT_EQ(trace.exception, 0);
+  EXPECT_EQ(tex_exception_text(set, 0).text, "aab-ab");
+  EXPECT_EQ(tex_exception_text(set, 0).line, 2U);
+  EXPECT_EQ(trace.occurrence_count, 0U);
+  EXPECT_EQ(trace.values[3], 1);
+  EXPECT_EQ(trace.values[2], 0);
+  EXPECT_EQ(trace.gaps[3], TexGap::hyphen);
+}
+
+TEST(TexRules, Utf8Decoding) {
+  const std::pair<const char*, std::uint32_t> valid[] = {{"a", 'a'},
+                                                         {"\xc3\xa4", 0xE4},
+                                                         {"\xe2\x80\x99", 0x2019},
+                                                         {"\xf0\x9f\x98\x80", 0x1F600},
+                                                         {"\xf4\x8f\xbf\xbf", 0x10FFFF}};
+  for (const auto& [bytes, code_point] : valid) {
+    std::uint32_t decoded = 0;
+    EXPECT_EQ(decode_utf8(bytes, 0, decoded), static_cast<int>(std::string_view(bytes).size()));
+    EXPECT_EQ(decoded, code_point);
+  }
+  for (const char* bytes : {"\x80", "\xc1\xbf", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+                            "\xf5\x80\x80\x80", "\xc3", "\xe2\x80"}) {
+    std::uint32_t decoded = 0;
+    EXPECT_EQ(decode_utf8(bytes, 0, decoded), 0) << bytes;
+  }
+  EXPECT_EQ(unicode_lowercase(0x1E9E), 0xDFU);
+  EXPECT_EQ(unicode_lowercase(0x130), 0x69U);
+  EXPECT_EQ(unicode_lowercase('a'), static_cast<std::uint32_t>('a'));
+}
+
+// The complete automaton gives what the walk down the trie from each start
+// gives (the way the trace and a set too large for the automaton go), on
+// random patterns and words of few letters.
+TEST(TexRules, AutomatonAgreesWithTheWalk) {
+  std::mt19937 random(12);
+  const std::string letters = "abc.";
+  for (int round = 0; round < 40; round++) {
+    TexPatternSet by_automaton;
+    TexPatternSet by_walk;
+    by_walk.automaton_budget = 0;
+    for (int p = 0; p < 60; p++) {
+      std::string pattern;
+      int length = 1 + static_cast<int>(random() % 5);
+      for (int i = 0; i < length; i++) {
+        if (random() % 2 == 0)
+          pattern += static_cast<char>('0' + random() % 10);
+        char c = letters[random() % (i == 0 || i == length - 1 ? 4 : 3)];
+        pattern += c;
+      }
+      tex_add_pattern(by_automaton, pattern, p + 1);
+      tex_add_pattern(by_walk, pattern, p + 1);
+    }
+    tex_finish_patterns(by_automaton);
+    tex_finish_patterns(by_walk);
+    ASSERT_FALSE(by_automaton.automaton.empty());
+    ASSERT_TRUE(by_walk.automaton.empty());
+    for (int w = 0; w < 50; w++) {
+      std::string word;
+      int length = 1 + static_cast<int>(random() % 12);
+      for (int i = 0; i < length; i++)
+        word += letters[random() % 3];
+      EXPECT_EQ(hyphenate(by_automaton, word, 1, 1), hyphenate(by_walk, word, 1, 1)) << word;
+      TexTrace trace;
+      tex_trace(by_automaton, word, tex_minimums(1, 1), trace);
+      std::string from_trace = word.substr(0, 1);
+      for (int j = 1; j < trace.letters; j++)
+        from_trace += std::string(trace.values[j] % 2 == 1 ? "-" : "") + word[j];
+      EXPECT_EQ(hyphenate(by_automaton, word, 1, 1), from_trace) << word;
+    }
+  }
+}
+
+}  // namespace
