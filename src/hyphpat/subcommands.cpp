@@ -12,6 +12,9 @@ namespace {
 constexpr const Subcommand* kSubcommands[] = {
     &kCheckCommand,
     &kConvertCommand,
+    &kTraceCommand,
+    &kHyphenateCommand,
+    &kScoreCommand,
 };
 
 constexpr char kUsageHead[] =

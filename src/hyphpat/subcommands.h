@@ -25,6 +25,9 @@ constexpr int kExitTrouble = 2;
 // The subcommands, each defined in its own source file.
 extern const Subcommand kCheckCommand;
 extern const Subcommand kConvertCommand;
+extern const Subcommand kHyphenateCommand;
+extern const Subcommand kScoreCommand;
+extern const Subcommand kTraceCommand;
 
 // Runs hyphpat with the command line of main; returns the exit status.
 int run_hyphpat(int argc, char** argv);

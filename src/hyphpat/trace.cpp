@@ -1,0 +1,526 @@
+// hyphpat trace: which pattern put each hyphen where, by the tester's rules
+// and by TeX's, in the classic picture of the method: each pattern under the
+// letters where it occurred, the gap values under the word, the result.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "hyphpat/options.h"
+#include "hyphpat/streams.h"
+#include "hyphpat/subcommands.h"
+#include "hyphpat/word_rules.h"
+#include "tex_rules/unicode.h"
+
+namespace {
+
+constexpr char kTraceHelp[] =
+    "Usage: hyphpat trace [OPTIONS] WORD...\n"
+    "Shows for each WORD every pattern that occurred in it, as it stands in the\n"
+    "file and placed under the letters where it occurred, then the gap values\n"
+    "under the word and the result.\n"
+    "\n"
+    "By the tester's rules the patterns whose letters stand in the word but that\n"
+    "do not count are shown too, marked with the reason, and the result is the\n"
+    "line hyphtest writes.  By TeX's rules the word stands between its boundary\n"
+    "dots; an exception is shown when one applies, and the hyphens that the left\n"
+    "and right minimum cut are marked.\n"
+    "\n"
+    "Options:\n"
+    "  -p FILE, --patterns=FILE  the pattern file (default: the txhyphen.dat that\n"
+    "                            hyphtest opens in the current folder)\n"
+    "  --tex                     TeX's rules: FILE is a TeX source or a list of\n"
+    "                            patterns in any order, UTF-8\n"
+    "  --both                    both rule sets, and where their results differ\n"
+    "  --left=N, --right=N       TeX's \\lefthyphenmin and \\righthyphenmin\n"
+    "                            (default 2 and 3)\n"
+    "  --exceptions=FILE         more exceptions for TeX's rules, one a line\n"
+    "\n"
+    "Exit status: 0 when all went well, 2 for a usage error or a file that cannot\n"
+    "be read or written.\n";
+
+// The picture's columns: the slot of the leading ".", then for each
+// character of the word the slot of the gap in front of it and its own,
+// then the gap behind the last and the slot of the closing ".".
+constexpr std::size_t kPictureColumns = 2 * kInputLineLength + 3;
+
+// The width of the left column, which holds the patterns as in the file.
+constexpr std::size_t kLabelWidth = 14;
+
+// One row of the picture: a character in each cell, as UTF-8 bytes.
+struct PictureRow {
+  char cells[kPictureColumns][4];
+  std::uint8_t sizes[kPictureColumns];
+  std::size_t used;  // the cells up to the last one written
+};
+
+// The column of the character at position q of the dotted word (0 the
+// leading ".", 1 the first letter), and of the gap in front of it.
+constexpr std::size_t character_column(std::size_t q) {
+  return 2 * q;
+}
+constexpr std::size_t gap_column(std::size_t gap) {
+  return 2 * gap + 1;
+}
+
+// How a word's result came out under each rule set, for --both: a hyphen
+// at which byte offsets of the input.
+struct ResultGaps {
+  bool hyphen[kInputLineLength + 2];
+};
+
+int run_trace(const Subcommand& self, Arguments args);
+void trace_tester(const WordRules& rules, std::string_view input, ResultGaps& result,
+                  GapValues& gaps, InputLine& word, bool& answered);
+void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& result);
+void compare_results(const WordRules& rules, std::string_view input, const ResultGaps& tester,
+                     const GapValues& tester_gaps, bool answered,
+                     const ResultGaps& tex);
+std::string_view tester_line_text(const PatternText& text, std::uint16_t line);
+void place_pattern(PictureRow& row, std::string_view pattern, std::size_t first_q);
+void clear_row(PictureRow& row);
+void put_cell(PictureRow& row, std::size_t column, std::string_view character);
+void write_row(std::string_view label, const PictureRow& row, std::string_view note = {},
+               std::size_t note_column = 0);
+std::size_t character_length(std::string_view bytes, std::size_t at);
+const char* tester_reason(TesterCount count);
+unsigned digit_at(std::string_view pattern, std::size_t first_q, std::size_t gap);
+std::size_t tester_first_q(std::string_view line_text, unsigned position);
+
+// In static storage for their size.
+WordRules rules;
+TesterOccurrence tester_found[kOccurrenceRoom];
+std::size_t tester_found_count;
+TexTrace tex_trace_of_word;
+PictureRow row;
+
+}  // namespace
+
+const Subcommand kTraceCommand = {"trace", "show which pattern put each hyphen where",
+                                  kTraceHelp, run_trace};
+
+namespace {
+
+// Traces each word given.
+int run_trace(const Subcommand& self, Arguments args) {
+  WordOptions options;
+  std::vector<const char*> operands;
+  if (std::optional<int> status =
+          parse_word_options(self, args, kWordRuleOptions | kBothOption, options, operands))
+    return *status;
+  if (operands.empty())
+    return usage_error(self, "no word given");
+  if (!load_word_rules(self, options, rules))
+    return kExitTrouble;
+
+  bool first = true;
+  for (const char* operand : operands) {
+    std::string_view input(operand);
+    if (!first)
+      write_byte(standard_output, '\n');
+    first = false;
+    ResultGaps tester_result{};
+    ResultGaps tex_result{};
+    GapValues gaps{};
+    InputLine word{};
+    bool answered = false;
+    if (rules.tester)
+      trace_tester(rules, input, tester_result, gaps, word, answered);
+    if (rules.tester && rules.tex)
+      write_byte(standard_output, '\n');
+    if (rules.tex)
+      trace_tex(rules, input, tex_result);
+    if (rules.tester && rules.tex) {
+      write_byte(standard_output, '\n');
+      compare_results(rules, input, tester_result, gaps, answered, tex_result);
+    }
+  }
+  return kExitSuccess;
+}
+
+// Traces one word by the tester's rules.
+void trace_tester(const WordRules& rules, std::string_view input, ResultGaps& result,
+                  GapValues& gaps, InputLine& word, bool& answered) {
+  const TesterPatterns& patterns = rules.tester_patterns;
+  answered = tester_word(reinterpret_cast<const unsigned char*>(input.data()), input.size(), true,
+                         word);
+  std::size_t length = std::strlen(reinterpret_cast<const char*>(word.text));
+  write_text(standard_output, "by the tester's rules:\n");
+  clear_row(row);
+  for (std::size_t i = 0; i < length; i++) {
+    put_cell(row, character_column(i + 1),
+             std::string_view(reinterpret_cast<const char*>(word.text + i), 1));
+  }
+  write_row("word", row);
+  if (!answered) {
+    write_text(standard_output,
+               "result        none: hyphtest answers no line whose first two bytes share no bit\n");
+    return;
+  }
+
+  std::size_t count = tester_occurrences(patterns, word, tester_found, kOccurrenceRoom, gaps);
+  tester_found_count = count;
+  std::size_t note_column = gap_column(length) + 3;
+  for (std::size_t i = 0; i < count; i++) {
+    const TesterOccurrence& found = tester_found[i];
+    std::string_view text = tester_line_text(patterns.text, found.line);
+    clear_row(row);
+    place_pattern(row, text, tester_first_q(text, found.position));
+    std::string note;
+    if (found.count != TesterCount::counted)
+      note = std::string("not counted: ") + tester_reason(found.count);
+    write_row(text, row, note, note_column);
+  }
+
+  clear_row(row);
+  std::size_t shown_gaps = std::min<std::size_t>(length, kGapCount - 1);
+  for (std::size_t k = 0; k <= shown_gaps; k++) {
+    char digit = static_cast<char>('0' + gaps.g[k]);
+    put_cell(row, gap_column(k), std::string_view(&digit, 1));
+  }
+  write_row("gap values", row);
+
+  unsigned char line[kResultLineRoom];
+  std::size_t line_length = hyphenated_line(word, gaps, line);
+  write_text(standard_output, "result        ");
+  write_bytes(standard_output, line, line_length);
+  write_byte(standard_output, '\n');
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < line_length; i++) {
+    if (line[i] == '-') {
+      result.hyphen[at] = true;
+    } else {
+      at++;
+    }
+  }
+}
+
+// Traces one word by TeX's rules.
+void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& result) {
+  const TexPatternSet& set = rules.tex_patterns;
+  TexTrace& trace = tex_trace_of_word;
+  tex_trace(set, input, rules.minimums, trace);
+  write_text(standard_output, "by TeX's rules:\n");
+  if (trace.status == TexWordStatus::invalid_utf8) {
+    write_text(standard_output, "result        the word is no valid UTF-8; it stays as it is\n");
+    return;
+  }
+  if (trace.status == TexWordStatus::no_letters) {
+    write_text(standard_output, "result        no letter in the word; it stays as it is\n");
+    return;
+  }
+  auto letter = [&](int j) {
+    return input.substr(trace.letter_offsets[j], trace.letter_offsets[j + 1] - trace.letter_offsets[j]);
+  };
+  clear_row(row);
+  put_cell(row, character_column(0), ".");
+  for (int j = 0; j < trace.letters; j++)
+    put_cell(row, character_column(static_cast<std::size_t>(j) + 1), letter(j));
+  put_cell(row, character_column(static_cast<std::size_t>(trace.letters) + 1), ".");
+  write_row("word", row);
+
+  if (trace.exception >= 0) {
+    TexSourceText exception = tex_exception_text(set, static_cast<std::uint32_t>(trace.exception));
+    std::string note = std::string(exception.text) + "   (line " +
+                       std::to_string(exception.line) + ")\n";
+    write_text(standard_output, "exception     ");
+    write_text(standard_output, note);
+  }
+  std::size_t note_column = gap_column(static_cast<std::size_t>(trace.letters)) + 3;
+  for (std::size_t i = 0; i < trace.occurrence_count; i++) {
+    const TexOccurrence& found = trace.occurrences[i];
+    TexSourceText pattern = tex_pattern_text(set, found.pattern);
+    clear_row(row);
+    place_pattern(row, pattern.text, found.start);
+    write_row(pattern.text, row);
+  }
+
+  clear_row(row);
+  bool cut = false;
+  // The gaps in front of the first letter and behind the last are no
+  // places for a hyphen, odd or not; the marks show the ones inside.
+  auto is_cut = [&](int j) {
+    return j > 0 && j < trace.letters && trace.gaps[j] != TexGap::none &&
+           trace.gaps[j] != TexGap::hyphen;
+  };
+  for (int j = 0; j <= trace.letters; j++) {
+    char digit = static_cast<char>('0' + trace.values[j]);
+    put_cell(row, gap_column(static_cast<std::size_t>(j)), std::string_view(&digit, 1));
+    cut = cut || is_cut(j);
+  }
+  write_row(trace.exception >= 0 ? "exception" : "gap values", row);
+  if (cut) {
+    clear_row(row);
+    for (int j = 0; j <= trace.letters; j++) {
+      if (is_cut(j))
+        put_cell(row, gap_column(static_cast<std::size_t>(j)), "x");
+    }
+    std::string note = "x: odd, cut by --left=" + std::to_string(rules.minimums.left) +
+                       " or --right=" + std::to_string(rules.minimums.right);
+    write_row("minimums", row, note, note_column);
+  }
+
+  char out[kInputLineLength + kTexHyphenRoom];
+  std::string_view shown = input.substr(0, std::min<std::size_t>(input.size(), kInputLineLength));
+  TexHyphens hyphens = trace.hyphens;
+  int kept = 0;
+  while (kept < hyphens.count && hyphens.offsets[kept] < shown.size())
+    kept++;
+  hyphens.count = kept;
+  std::size_t length = tex_write_hyphenated(shown, hyphens, out);
+  write_text(standard_output, "result        ");
+  write_text(standard_output, std::string_view(out, length));
+  if (shown.size() < input.size())
+    write_text(standard_output, "...");
+  write_byte(standard_output, '\n');
+  for (int h = 0; h < kept; h++)
+    result.hyphen[hyphens.offsets[h]] = true;
+}
+
+// Shows the two results one under the other, marks where they differ and
+// says which rule made each difference.
+void compare_results(const WordRules& rules, std::string_view input, const ResultGaps& tester,
+                     const GapValues& tester_gaps, bool answered,
+                     const ResultGaps& tex) {
+  const TexTrace& trace = tex_trace_of_word;
+  std::string_view shown = input.substr(0, std::min<std::size_t>(input.size(), kInputLineLength));
+  std::string tester_row;
+  std::string tex_row;
+  std::string marks;
+  bool differs = false;
+  for (std::size_t at = 0; at <= shown.size();) {
+    bool a = tester.hyphen[at];
+    bool b = tex.hyphen[at];
+    tester_row += a ? '-' : ' ';
+    tex_row += b ? '-' : ' ';
+    marks += a != b ? '^' : ' ';
+    differs = differs || a != b;
+    if (at == shown.size())
+      break;
+    std::size_t size = character_length(shown, at);
+    tester_row += shown.substr(at, size);
+    tex_row += shown.substr(at, size);
+    marks += ' ';
+    at += size;
+  }
+  auto trimmed = [](std::string s) {
+    while (!s.empty() && s.back() == ' ')
+      s.pop_back();
+    return s + "\n";
+  };
+  write_text(standard_output, trimmed("tester       " + tester_row));
+  write_text(standard_output, trimmed("TeX          " + tex_row));
+  if (!differs) {
+    write_text(standard_output, "no difference\n");
+    return;
+  }
+  write_text(standard_output, trimmed("differ       " + marks));
+
+  // The TeX gap at a byte offset, or -1 where the TeX word has none.
+  auto tex_gap_at = [&](std::size_t at) {
+    if (trace.status != TexWordStatus::hyphenated)
+      return -1;
+    for (int j = 0; j <= trace.letters; j++) {
+      if (trace.letter_offsets[j] == at)
+        return j;
+    }
+    return -1;
+  };
+  // Which pattern won the gap under one rule set, and why the other one
+  // did not count it.
+  auto value_reason = [&](std::size_t at, std::size_t j, unsigned tester_value,
+                          unsigned tex_value) -> std::string {
+    if (tex_value > tester_value) {
+      for (std::size_t i = 0; i < trace.occurrence_count; i++) {
+        const TexOccurrence& found = trace.occurrences[i];
+        std::string_view text = tex_pattern_text(rules.tex_patterns, found.pattern).text;
+        if (digit_at(text, found.start, j) != tex_value)
+          continue;
+        std::string why = "TeX counts " + std::string(text) + "; the tester ";
+        for (std::size_t t = 0; t < tester_found_count; t++) {
+          const TesterOccurrence& line = tester_found[t];
+          std::string_view line_text = tester_line_text(rules.tester_patterns.text, line.line);
+          if (line_text == text && tester_first_q(line_text, line.position) == found.start)
+            return why + "does not (" + tester_reason(line.count) + ")";
+        }
+        return why + "does not meet it";
+      }
+    } else {
+      for (std::size_t t = 0; t < tester_found_count; t++) {
+        const TesterOccurrence& line = tester_found[t];
+        std::string_view text = tester_line_text(rules.tester_patterns.text, line.line);
+        if (line.count == TesterCount::counted &&
+            digit_at(text, tester_first_q(text, line.position), at) == tester_value)
+          return "the tester counts " + std::string(text) + "; TeX does not meet it there";
+      }
+    }
+    return "the values differ";
+  };
+
+  for (std::size_t at = 0; at <= shown.size(); at++) {
+    if (tester.hyphen[at] == tex.hyphen[at])
+      continue;
+    std::string where = "at \"" + std::string(shown.substr(0, at)) + "-\": ";
+    int j = tex_gap_at(at);
+    std::string why;
+    if (!answered) {
+      why = "hyphtest does not answer this line";
+    } else if (tex.hyphen[at]) {
+      // TeX has a hyphen where the tester has none.
+      unsigned tester_value = at < kGapCount ? tester_gaps.g[at] : 0;
+      unsigned tex_value = j >= 0 ? trace.values[j] : 0;
+      if (at == 1 && tester_value % 2 == 1) {
+        why = "the tester writes no hyphen behind the first character";
+      } else if (at >= kShownCharacters) {
+        why = "the tester shows 40 characters, with no hyphen behind the 40th";
+      } else if (trace.exception >= 0) {
+        why = "TeX takes the exception";
+      } else {
+        why = value_reason(at, static_cast<std::size_t>(j), tester_value, tex_value);
+      }
+    } else {
+      // The tester has a hyphen where TeX has none.
+      if (j < 0) {
+        why = "TeX hyphenates the first run of letters only, at most 63";
+      } else if (trace.gaps[j] == TexGap::cut_left) {
+        why = "TeX's left minimum, --left=" + std::to_string(rules.minimums.left);
+      } else if (trace.gaps[j] == TexGap::cut_right) {
+        why = "TeX's right minimum, --right=" + std::to_string(rules.minimums.right);
+      } else if (trace.gaps[j] == TexGap::cut_short) {
+        why = "TeX's minimums: the word is shorter than the two together";
+      } else if (trace.exception >= 0) {
+        why = "TeX takes the exception";
+      } else {
+        why = value_reason(at, static_cast<std::size_t>(j), at < kGapCount ? tester_gaps.g[at] : 0,
+                           trace.values[j]);
+      }
+    }
+    write_text(standard_output, where + why + "\n");
+  }
+}
+
+// The text of the tester's line that starts at line, without its line end.
+std::string_view tester_line_text(const PatternText& text, std::uint16_t line) {
+  std::uint16_t end = line;
+  while (text.bytes[end] > 0x0D)
+    end++;
+  return {reinterpret_cast<const char*>(text.bytes + line), static_cast<std::size_t>(end - line)};
+}
+
+// Puts the pattern's characters into the row, its first character at
+// position first_q of the dotted word and each digit in the gap slot in
+// front of the character that follows it.
+void place_pattern(PictureRow& row, std::string_view pattern, std::size_t first_q) {
+  std::size_t q = first_q;
+  for (std::size_t at = 0; at < pattern.size();) {
+    std::size_t size = character_length(pattern, at);
+    std::string_view c = pattern.substr(at, size);
+    if (c[0] >= '0' && c[0] <= '9') {
+      if (q > 0)
+        put_cell(row, gap_column(q - 1), c);
+    } else {
+      put_cell(row, character_column(q), c);
+      q++;
+    }
+    at += size;
+  }
+}
+
+// Empties a row.
+void clear_row(PictureRow& row) {
+  row.used = 0;
+}
+
+// Writes one character into a cell of the row; cells beyond the row's room
+// are dropped.
+void put_cell(PictureRow& row, std::size_t column, std::string_view character) {
+  if (column >= kPictureColumns)
+    return;
+  for (std::size_t c = row.used; c < column; c++)
+    row.sizes[c] = 0;
+  if (column >= row.used)
+    row.used = column + 1;
+  std::size_t size = std::min<std::size_t>(character.size(), sizeof row.cells[column]);
+  std::memcpy(row.cells[column], character.data(), size);
+  row.sizes[column] = static_cast<std::uint8_t>(size);
+}
+
+// Writes a labelled row and a note behind it, a character a cell.
+void write_row(std::string_view label, const PictureRow& row, std::string_view note,
+               std::size_t note_column) {
+  write_text(standard_output, label);
+  for (std::size_t c = label.size(); c < kLabelWidth; c++)
+    write_byte(standard_output, ' ');
+  if (label.size() >= kLabelWidth)
+    write_byte(standard_output, ' ');
+  for (std::size_t c = 0; c < row.used; c++) {
+    if (row.sizes[c] == 0) {
+      write_byte(standard_output, ' ');
+    } else {
+      write_bytes(standard_output, row.cells[c], row.sizes[c]);
+    }
+  }
+  if (!note.empty()) {
+    for (std::size_t c = row.used; c < note_column; c++)
+      write_byte(standard_output, ' ');
+    write_text(standard_output, note);
+  }
+  write_byte(standard_output, '\n');
+}
+
+// The length of the character at bytes[at]: that of a well-formed UTF-8
+// character, else one byte.
+std::size_t character_length(std::string_view bytes, std::size_t at) {
+  std::uint32_t code_point;
+  int size = decode_utf8(bytes, at, code_point);
+  return size > 0 ? static_cast<std::size_t>(size) : 1;
+}
+
+// The digit that the pattern, its first character at position first_q of
+// the dotted word, puts on the gap in front of the word's character gap;
+// 0 for none.
+unsigned digit_at(std::string_view pattern, std::size_t first_q, std::size_t gap) {
+  std::size_t q = first_q;
+  for (std::size_t at = 0; at < pattern.size();) {
+    std::size_t size = character_length(pattern, at);
+    char c = pattern[at];
+    if (c >= '0' && c <= '9') {
+      // In front of the character at q of the dotted word, which is the
+      // word's character q - 1.
+      if (q == gap + 1)
+        return static_cast<unsigned>(c - '0');
+    } else {
+      q++;
+    }
+    at += size;
+  }
+  return 0;
+}
+
+// Where the tester's line, its first letter at the word's position, starts
+// in the dotted word: a leading "." stands in front of the first letter.
+std::size_t tester_first_q(std::string_view line_text, unsigned position) {
+  bool leading_dot = !line_text.empty() && line_text[0] == '.';
+  return position + (leading_dot ? 0U : 1U);
+}
+
+// Why a line did not count, in a few words.
+const char* tester_reason(TesterCount count) {
+  switch (count) {
+    case TesterCount::counted:
+      return "";
+    case TesterCount::word_end:
+      return "no closing \".\", and the word ends there";
+    case TesterCount::last_letter:
+      return "no pattern starts at the word's last letter";
+    case TesterCount::word_start:
+      return "a \".\" line behind the head of the file";
+    case TesterCount::wrong_group:
+      return "outside the group of its key letter";
+    case TesterCount::not_tried:
+      break;
+  }
+  return "the byte rules pass it over";
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// Loading the rule sets of the word commands.
+#include "hyphpat/word_rules.h"
+
+#include <vector>
+
+#include "hyphpat/pattern_source.h"
+#include "hyphpat/streams.h"
+
+namespace {
+
+bool load_tester_rules(const Subcommand& command, const std::vector<unsigned char>& bytes,
+                       WordRules& rules);
+bool load_tex_rules(const Subcommand& command, const WordOptions& options,
+                    const std::vector<unsigned char>& bytes, WordRules& rules);
+void report_at(const Subcommand& command, const std::string& file, std::uint32_t line,
+               const std::string& message);
+
+}  // namespace
+
+bool load_word_rules(const Subcommand& command, const WordOptions& options, WordRules& rules) {
+  rules.tex = options.tex || options.both;
+  rules.tester = !options.tex || options.both;
+  if (rules.tester && !rules.tex &&
+      (options.left_given || options.right_given || options.exceptions != nullptr)) {
+    usage_error(command, "--left, --right and --exceptions are TeX's rules: add --tex");
+    return false;
+  }
+  rules.shown = options.patterns != nullptr ? options.patterns : kTesterFileShown;
+  std::vector<unsigned char> bytes;
+  bool read = options.patterns != nullptr ? read_whole_file(options.patterns, bytes)
+                                          : read_tester_file(bytes);
+  if (!read)
+    return false;
+  if (rules.tester && !load_tester_rules(command, bytes, rules))
+    return false;
+  if (rules.tex && !load_tex_rules(command, options, bytes, rules))
+    return false;
+  return true;
+}
+
+namespace {
+
+// Loads the tester's tables from the file's bytes, as hyphtest loads them.
+bool load_tester_rules(const Subcommand& command, const std::vector<unsigned char>& bytes,
+                       WordRules& rules) {
+  if (load_tester_patterns(bytes.data(), bytes.size(), rules.tester_patterns))
+    return true;
+  report_line("hyphpat " + std::string(command.name) + ": " + rules.shown +
+              ": no line of key letter z, on which hyphtest stops with \"end\"");
+  return false;
+}
+
+// Loads TeX's pattern set from the file's bytes and the exceptions file.
+bool load_tex_rules(const Subcommand& command, const WordOptions& options,
+                    const std::vector<unsigned char>& bytes, WordRules& rules) {
+  TexPatternSet& set = rules.tex_patterns;
+  PatternSource source;
+  read_pattern_source(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                      source);
+  bool fine = true;
+  for (const SourceDiagnostic& fault : source.diagnostics) {
+    if (fault.is_error) {
+      report_at(command, rules.shown, fault.line, fault.message);
+      fine = false;
+    }
+  }
+  for (const SourceItem& pattern : source.patterns)
+    tex_add_pattern(set, pattern.text, pattern.line);
+  for (const SourceItem& exception : source.exceptions)
+    tex_add_exception(set, exception.text, exception.line);
+  std::size_t from_patterns = set.problems.size();
+
+  std::vector<unsigned char> exception_bytes;
+  PatternSource exception_source;
+  if (options.exceptions != nullptr) {
+    if (!read_whole_file(options.exceptions, exception_bytes))
+      return false;
+    read_exception_list(std::string_view(reinterpret_cast<const char*>(exception_bytes.data()),
+                                         exception_bytes.size()),
+                        exception_source);
+    for (const SourceItem& exception : exception_source.exceptions)
+      tex_add_exception(set, exception.text, exception.line);
+  }
+  std::size_t from_exceptions = set.problems.size();
+  if (!tex_finish_patterns(set) || !fine) {
+    for (std::size_t i = 0; i < set.problems.size(); i++) {
+      bool in_exceptions = i >= from_patterns && i < from_exceptions;
+      report_at(command, in_exceptions ? std::string(options.exceptions) : rules.shown,
+                set.problems[i].line, set.problems[i].message);
+    }
+    return false;
+  }
+  rules.minimums = tex_minimums(static_cast<int>(options.left), static_cast<int>(options.right));
+  return true;
+}
+
+// Says on standard error what is wrong at a line of a file.
+void report_at(const Subcommand& command, const std::string& file, std::uint32_t line,
+               const std::string& message) {
+  report_line("hyphpat " + std::string(command.name) + ": " + file + ":" + std::to_string(line) +
+              ": " + message);
+}
+
+}  // namespace
