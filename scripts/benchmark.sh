@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures hyphtest on real words with the bundled US English patterns:
 # instructions per word and at start-up (callgrind, repeatable on a busy
-# machine), and wall-clock words per second and start-up time (hyperfine).
+# machine), and wall-clock words per second and start-up time (hyperfine);
+# then hyphpat hyphenate on the same words, by the tester's rules and by
+# TeX's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" cmake g++ make wamerican hyperfine valgrind unicode-data
@@ -10,6 +12,7 @@ build=$root/build-bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 binary=$build/hyphtest
+hyphpat=$build/hyphpat
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,8 +30,14 @@ million_count=$(wc -l <million)
 # instructions a variable, so the runs get an empty one: the figures are
 # then the same from any shell.
 instructions() {
-  env -i "$(command -v valgrind)" --tool=callgrind --callgrind-out-file=/dev/null "$binary" \
-    <"$1" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  instructions_of "$1" "$binary"
+}
+# The same for any command: instructions_of INPUT COMMAND [ARGUMENTS...].
+instructions_of() {
+  local input=$1
+  shift
+  env -i "$(command -v valgrind)" --tool=callgrind --callgrind-out-file=/dev/null "$@" \
+    <"$input" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 start_up=$(instructions empty)
 with_words=$(instructions words)
@@ -40,6 +49,16 @@ for size in $(nm -S "$binary" | awk '$4 ~ /storage|platform_output|streams/ { pr
   tables=$((tables + 16#$size))
 done
 echo "static tables, bytes:        $tables"
+
+# hyphpat hyphenate, a filter over the same words: by the tester's rules on
+# the tester's file, and by TeX's on the same patterns.
+for rules in "" "--tex"; do
+  hyphpat_start=$(instructions_of empty "$hyphpat" hyphenate $rules -p txhyphen.dat)
+  hyphpat_words=$(instructions_of words "$hyphpat" hyphenate $rules -p txhyphen.dat)
+  echo "hyphpat hyphenate ${rules:-(tester's rules)}:"
+  echo "  start-up, instructions:    $hyphpat_start"
+  echo "  per word, instructions:    $(((hyphpat_words - hyphpat_start) / word_count))"
+done
 
 hyperfine --warmup 3 --runs 30 --export-json startup.json "'$binary' <empty >/dev/null" >/dev/null 2>&1
 hyperfine --warmup 1 --runs 5 --export-json million.json "'$binary' <million >/dev/null" >/dev/null 2>&1

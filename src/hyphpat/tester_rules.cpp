@@ -34,10 +34,8 @@ bool load_tester_patterns(const unsigned char* bytes, std::size_t count, TesterP
     std::memcpy(patterns.text.bytes, bytes, length);
   std::memset(patterns.text.bytes + length, 0, sizeof patterns.text.bytes - length);
   patterns.length = static_cast<std::uint16_t>(length);
-  if (!build_letter_index(patterns.text, patterns.length, patterns.index))
-    return false;
-  compile_pattern_trie(patterns.text, patterns.index, patterns.trie);
-  return true;
+  return index_and_compile_patterns(patterns.text, patterns.length, patterns.index,
+                                    patterns.trie);
 }
 
 bool tester_word(const unsigned char* line, std::size_t length, bool line_feed, InputLine& word) {

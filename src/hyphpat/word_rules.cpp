@@ -11,7 +11,7 @@ namespace {
 bool load_tester_rules(const Subcommand& command, const std::vector<unsigned char>& bytes,
                        WordRules& rules);
 bool load_tex_rules(const Subcommand& command, const WordOptions& options,
-                    const std::vector<unsigned char>& bytes, WordRules& rules);
+                    const PatternSource& source, WordRules& rules);
 void report_at(const Subcommand& command, const std::string& file, std::uint32_t line,
                const std::string& message);
 
@@ -31,9 +31,17 @@ bool load_word_rules(const Subcommand& command, const WordOptions& options, Word
                                           : read_tester_file(bytes);
   if (!read)
     return false;
+  PatternSource source;
+  read_pattern_source(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                      source);
   if (rules.tester && !load_tester_rules(command, bytes, rules))
     return false;
-  if (rules.tex && !load_tex_rules(command, options, bytes, rules))
+  if (rules.tester && source.layout == SourceLayout::tex) {
+    report_line("hyphpat " + std::string(command.name) + ": warning: " + rules.shown +
+                " is a TeX source, which the tester reads line by line as it stands" +
+                " (hyphpat convert writes it in the tester's layout)");
+  }
+  if (rules.tex && !load_tex_rules(command, options, source, rules))
     return false;
   return true;
 }
@@ -50,13 +58,11 @@ bool load_tester_rules(const Subcommand& command, const std::vector<unsigned cha
   return false;
 }
 
-// Loads TeX's pattern set from the file's bytes and the exceptions file.
+// Loads TeX's pattern set from the file's patterns and exceptions, and from
+// the exceptions file.
 bool load_tex_rules(const Subcommand& command, const WordOptions& options,
-                    const std::vector<unsigned char>& bytes, WordRules& rules) {
+                    const PatternSource& source, WordRules& rules) {
   TexPatternSet& set = rules.tex_patterns;
-  PatternSource source;
-  read_pattern_source(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                      source);
   bool fine = true;
   for (const SourceDiagnostic& fault : source.diagnostics) {
     if (fault.is_error) {
