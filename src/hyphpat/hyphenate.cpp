@@ -42,8 +42,8 @@ WordRules rules;
 
 }  // namespace
 
-const Subcommand kHyphenateCommand = {"hyphenate", "write words back with their hyphens, as a filter",
-                                      kHyphenateHelp, run_hyphenate};
+const Subcommand kHyphenateCommand = {
+    "hyphenate", "write words back with their hyphens, as a filter", kHyphenateHelp, run_hyphenate};
 
 namespace {
 
@@ -51,7 +51,8 @@ namespace {
 int run_hyphenate(const Subcommand& self, Arguments args) {
   WordOptions options;
   std::vector<const char*> operands;
-  if (std::optional<int> status = parse_word_options(self, args, kWordRuleOptions, options, operands))
+  if (std::optional<int> status =
+          parse_word_options(self, args, kWordRuleOptions, options, operands))
     return *status;
   if (!load_word_rules(self, options, rules))
     return kExitTrouble;

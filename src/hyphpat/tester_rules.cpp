@@ -34,8 +34,7 @@ bool load_tester_patterns(const unsigned char* bytes, std::size_t count, TesterP
     std::memcpy(patterns.text.bytes, bytes, length);
   std::memset(patterns.text.bytes + length, 0, sizeof patterns.text.bytes - length);
   patterns.length = static_cast<std::uint16_t>(length);
-  return index_and_compile_patterns(patterns.text, patterns.length, patterns.index,
-                                    patterns.trie);
+  return index_and_compile_patterns(patterns.text, patterns.length, patterns.index, patterns.trie);
 }
 
 bool tester_word(const unsigned char* line, std::size_t length, bool line_feed, InputLine& word) {
@@ -99,8 +98,8 @@ std::size_t tester_occurrences(const TesterPatterns& patterns, const InputLine& 
     if (end > patterns.length)
       end = patterns.length;
     LineShape shape = line_shape(text, line, end);
-    for (unsigned i = 0; shape.well_formed && shape.letter_count > 0 &&
-                         i + shape.letter_count <= word_length;
+    for (unsigned i = 0;
+         shape.well_formed && shape.letter_count > 0 && i + shape.letter_count <= word_length;
          i++) {
       if (std::memcmp(word.text + i, shape.letters, shape.letter_count) != 0)
         continue;
@@ -108,8 +107,7 @@ std::size_t tester_occurrences(const TesterPatterns& patterns, const InputLine& 
           (shape.trailing_dot && i + shape.letter_count != word_length))
         continue;
       if (!is_counted(found, counted, line, i)) {
-        keep(line, i,
-             why_not_counted(patterns, word, head_end, line, shape, i, word_length));
+        keep(line, i, why_not_counted(patterns, word, head_end, line, shape, i, word_length));
       }
     }
     line = static_cast<std::uint16_t>(end + 1);

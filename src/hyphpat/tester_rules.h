@@ -16,7 +16,7 @@
 
 // One pattern file in the tester's tables.
 struct TesterPatterns {
-  PatternText text;   // the first kPatternTextRoom bytes of the file
+  PatternText text;  // the first kPatternTextRoom bytes of the file
   std::uint16_t length;
   LetterIndex index;
   PatternTrie trie;
@@ -59,11 +59,11 @@ inline bool tester_result_line(const TesterPatterns& patterns, const unsigned ch
 // its gaps under the tester's rules.
 enum class TesterCount : std::uint8_t {
   counted,
-  word_end,       // no closing "." and its last letter is the word's last
-  last_letter,    // it would start at the word's last letter, where none starts
-  word_start,     // a "." line behind the head of the file, never tried
-  wrong_group,    // not in the range of its key letter
-  not_tried,      // tried where its letters are not, by the byte rules
+  word_end,     // no closing "." and its last letter is the word's last
+  last_letter,  // it would start at the word's last letter, where none starts
+  word_start,   // a "." line behind the head of the file, never tried
+  wrong_group,  // not in the range of its key letter
+  not_tried,    // tried where its letters are not, by the byte rules
 };
 
 // A pattern line met in the word: the line's start in the text, the word

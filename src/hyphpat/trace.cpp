@@ -74,8 +74,7 @@ void trace_tester(const WordRules& rules, std::string_view input, ResultGaps& re
                   GapValues& gaps, InputLine& word, bool& answered);
 void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& result);
 void compare_results(const WordRules& rules, std::string_view input, const ResultGaps& tester,
-                     const GapValues& tester_gaps, bool answered,
-                     const ResultGaps& tex);
+                     const GapValues& tester_gaps, bool answered, const ResultGaps& tex);
 std::string_view tester_line_text(const PatternText& text, std::uint16_t line);
 void place_pattern(PictureRow& row, std::string_view pattern, std::size_t first_q);
 void clear_row(PictureRow& row);
@@ -96,8 +95,8 @@ PictureRow row;
 
 }  // namespace
 
-const Subcommand kTraceCommand = {"trace", "show which pattern put each hyphen where",
-                                  kTraceHelp, run_trace};
+const Subcommand kTraceCommand = {"trace", "show which pattern put each hyphen where", kTraceHelp,
+                                  run_trace};
 
 namespace {
 
@@ -142,8 +141,8 @@ int run_trace(const Subcommand& self, Arguments args) {
 void trace_tester(const WordRules& rules, std::string_view input, ResultGaps& result,
                   GapValues& gaps, InputLine& word, bool& answered) {
   const TesterPatterns& patterns = rules.tester_patterns;
-  answered = tester_word(reinterpret_cast<const unsigned char*>(input.data()), input.size(), true,
-                         word);
+  answered =
+      tester_word(reinterpret_cast<const unsigned char*>(input.data()), input.size(), true, word);
   std::size_t length = std::strlen(reinterpret_cast<const char*>(word.text));
   write_text(standard_output, "by the tester's rules:\n");
   clear_row(row);
@@ -210,7 +209,8 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
     return;
   }
   auto letter = [&](int j) {
-    return input.substr(trace.letter_offsets[j], trace.letter_offsets[j + 1] - trace.letter_offsets[j]);
+    return input.substr(trace.letter_offsets[j],
+                        trace.letter_offsets[j + 1] - trace.letter_offsets[j]);
   };
   clear_row(row);
   put_cell(row, character_column(0), ".");
@@ -221,8 +221,8 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
 
   if (trace.exception >= 0) {
     TexSourceText exception = tex_exception_text(set, static_cast<std::uint32_t>(trace.exception));
-    std::string note = std::string(exception.text) + "   (line " +
-                       std::to_string(exception.line) + ")\n";
+    std::string note =
+        std::string(exception.text) + "   (line " + std::to_string(exception.line) + ")\n";
     write_text(standard_output, "exception     ");
     write_text(standard_output, note);
   }
@@ -280,8 +280,7 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
 // Shows the two results one under the other, marks where they differ and
 // says which rule made each difference.
 void compare_results(const WordRules& rules, std::string_view input, const ResultGaps& tester,
-                     const GapValues& tester_gaps, bool answered,
-                     const ResultGaps& tex) {
+                     const GapValues& tester_gaps, bool answered, const ResultGaps& tex) {
   const TexTrace& trace = tex_trace_of_word;
   std::string_view shown = input.substr(0, std::min<std::size_t>(input.size(), kInputLineLength));
   std::string tester_row;

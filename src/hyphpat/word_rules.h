@@ -17,8 +17,8 @@ constexpr unsigned kWordRuleOptions =
 
 // What a word command works with.  Large: keep it in static storage.
 struct WordRules {
-  bool tester;  // the tester's rules are asked for
-  bool tex;     // TeX's rules are asked for
+  bool tester;        // the tester's rules are asked for
+  bool tex;           // TeX's rules are asked for
   std::string shown;  // the pattern file's name in messages
   TesterPatterns tester_patterns;
   TexPatternSet tex_patterns;

@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, TesterWord, testing::ValuesIn(kTypedCases));
 // The patterns of a small file, loaded as hyphpat loads them.
 TesterPatterns& load(std::string_view file) {
   static TesterPatterns patterns;
-  EXPECT_TRUE(load_tester_patterns(reinterpret_cast<const unsigned char*>(file.data()),
-                                   file.size(), patterns));
+  EXPECT_TRUE(load_tester_patterns(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                                   patterns));
   return patterns;
 }
 
@@ -113,8 +113,8 @@ TEST(TesterResultLine, IsTheLineTheTesterWrites) {
 TEST(LoadTesterPatterns, RefusesATextWithoutKeyLetterZ) {
   static TesterPatterns patterns;
   const char file[] = "a1b\ny1y\n";
-  EXPECT_FALSE(
-      load_tester_patterns(reinterpret_cast<const unsigned char*>(file), sizeof file - 1, patterns));
+  EXPECT_FALSE(load_tester_patterns(reinterpret_cast<const unsigned char*>(file), sizeof file - 1,
+                                    patterns));
 }
 
 }  // namespace
