@@ -45,7 +45,11 @@ bool tester_word(const unsigned char* line, std::size_t length, bool line_feed, 
     kept--;
   if (kept > 0)
     std::memcpy(word.text, line, kept);
-  std::memset(word.text + kept, 0, sizeof word.text - kept);
+  // Everything reads the word up to its zero byte, and the acceptance test
+  // one byte further when it is empty.
+  word.text[kept] = 0;
+  if (kept < kInputLineLength)
+    word.text[kept + 1] = 0;
   return (word.text[0] & word.text[1]) != 0;
 }
 
