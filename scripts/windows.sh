@@ -6,7 +6,7 @@
 # upper from lower case.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake make g++ g++-mingw-w64-x86-64 wine64 libgtest-dev \
+bash "$root/scripts/install-deps.sh" cmake make g++ g++-mingw-w64-x86-64 wine wine64 libgtest-dev \
   groff-base unzip unicode-data
 build=$root/build-windows
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DBUILD_TESTING=OFF \
