@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds hyphtest for Windows with MinGW-w64, warnings as errors, and
-# runs the golden cases on the result under Wine, then a session at Wine's
-# console on a pseudo-terminal; makes the zip for Windows users and checks
-# what it holds.  Cases marked posix-only need a file system that tells
-# upper from lower case.
+# Cross-builds hyphtest and hyphpat for Windows with MinGW-w64, warnings as
+# errors, and runs the golden cases of both on the result under Wine, then a
+# session at Wine's console on a pseudo-terminal; makes the zip for Windows
+# users and checks what it holds.  Cases marked posix-only need a file
+# system that tells upper from lower case.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" cmake make g++ g++-mingw-w64-x86-64 wine wine64 libgtest-dev \
@@ -12,7 +12,7 @@ build=$root/build-windows
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DBUILD_TESTING=OFF \
   -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
-echo "Windows build: $build/hyphtest.exe"
+echo "Windows build: $build/hyphtest.exe, $build/hyphpat.exe"
 
 work=$(mktemp -d)
 trap 'wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
@@ -22,14 +22,18 @@ make_bytes=$work/make_bytes
 c++ -std=c++20 -O2 -o "$make_bytes" "$root/tests/e2e/make_bytes.cpp"
 # Standard error is in text mode on Windows, its lines end in CR LF; the
 # golden files hold them as LF.
-cat >"$work/hyphtest" <<END
+# Each program runs under Wine through a wrapper that the drivers take for
+# the program itself.
+for program in hyphtest hyphpat; do
+  cat >"$work/$program" <<END
 #!/bin/sh
-wine "$build/hyphtest.exe" "\$@" 2>"$work/errors"
+wine "$build/$program.exe" "\$@" 2>"$work/errors"
 status=\$?
 sed 's/\r\$//' "$work/errors" >&2
 exit \$status
 END
-chmod +x "$work/hyphtest"
+  chmod +x "$work/$program"
+done
 export WINEDEBUG=-all WINEPREFIX=$work/wine
 # A new prefix is finished by processes that outlive the first run: set it
 # up first and wait for them, so that no case meets it half made.
@@ -45,6 +49,15 @@ for case_dir in "$root"/tests/golden/*/; do
     passed=$((passed + 1))
   else
     echo "failed under Wine: $(basename "$case_dir")"
+    failed=$((failed + 1))
+  fi
+done
+for case_dir in "$root"/tests/golden-hyphpat/*/; do
+  if bash "$root/tests/e2e/run_hyphpat_golden.sh" "$work/hyphpat" "$case_dir" "$root/examples" \
+    "$root/tests/data"; then
+    passed=$((passed + 1))
+  else
+    echo "failed under Wine: hyphpat $(basename "$case_dir")"
     failed=$((failed + 1))
   fi
 done
