@@ -19,7 +19,8 @@ constexpr char kHelp[] =
     "\n"
     "\"E error \" means the pattern file cannot be opened or read, \"end\" that it\n"
     "has no line of key letter z.  Exit status: 0 at the end of input, 1 after\n"
-    "either message.  hyphpat checks and converts pattern files.\n";
+    "either message, 2 when the output cannot be written or the input cannot be\n"
+    "read.  hyphpat checks and converts pattern files.\n";
 
 constexpr char kVersion[] = "hyphtest " HYPHTEST_VERSION "\n";
 

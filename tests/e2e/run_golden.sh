@@ -9,6 +9,7 @@
 #              that writes seeded pseudo-random bytes; a file or folder
 #              .input made there replaces input
 #   input      the piped standard input (none: empty input)
+#   args       optional; the command-line arguments, one a line
 #   output-to  optional; a path standard output goes to in place of the
 #              output file (/dev/full, say), which then stays empty
 #   expected   the exact output
@@ -41,7 +42,10 @@ output=$work/.output
 exec 3>&2
 [ -f "$case_dir/errors" ] && exec 3>"$work/.errors"
 
-(cd "$work" && timeout 20 "$binary" <"$input" >"$output" 2>&3)
+args=()
+[ -f "$case_dir/args" ] && mapfile -t args <"$case_dir/args"
+
+(cd "$work" && timeout 20 "$binary" "${args[@]}" <"$input" >"$output" 2>&3)
 status=$?
 exec 3>&-
 if [ -f "$case_dir/check" ]; then

@@ -44,6 +44,27 @@ TEST(PutChar, BreaksTheLineRightAfterThe80thPrintable) {
   EXPECT_EQ(column, 1);
 }
 
+TEST(PutText, ALongTextBreaksEvery80ColumnsAcrossBlocks) {
+  fake_system::start({});
+  ConsoleColumn column = 0;
+  put_text(column, std::string(2050, 'x').c_str());
+  std::string expected;
+  for (int line = 0; line < 25; line++)
+    expected += std::string(80, 'x') + "\r\n";
+  EXPECT_EQ(written(), expected + std::string(50, 'x'));
+  EXPECT_EQ(column, 50);
+}
+
+TEST(PutChar, AFullBufferIsWrittenBeforeTheNextByte) {
+  fake_system::start({});
+  ConsoleColumn column = 0;
+  const std::size_t count = sizeof platform_output.bytes + 10;
+  for (std::size_t i = 0; i < count; i++)
+    put_char(column, 0x01);
+  EXPECT_EQ(fake_system::record().write_calls, 1);
+  EXPECT_EQ(written(), std::string(count, '\x01'));
+}
+
 TEST(PutText, WritesUpToTheZeroByteAndNewLineEndsWithCrLf) {
   fake_system::start({});
   ConsoleColumn column = 0;

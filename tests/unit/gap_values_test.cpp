@@ -42,6 +42,7 @@ const GapCase kGapCases[] = {
      "X{\xe9"
      "abc",
      "0000100"},
+    {"an empty word starts no pattern", "a1b\n1\nzz\n", "", "0"},
     {"a 9 on the path of a word with a byte above z",
      "a9\xe9"
      "1b\nzz\n",

@@ -107,6 +107,36 @@ TEST_P(RunEnds, WithTheStatusAndMessageOfWhatHappened) {
 
 INSTANTIATE_TEST_SUITE_P(Failures, RunEnds, testing::ValuesIn(kEndCases));
 
+TEST(PlatformWrite, KeepsTheOrderWhenABlockDoesNotFitTheBuffer) {
+  fake_system::start({});
+  const std::string small(10, 's');
+  const std::string large(sizeof platform_output.bytes + 1, 'L');
+  const std::string fits(sizeof platform_output.bytes - 5, 'f');
+  auto write = [](const std::string& bytes) {
+    platform_write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  };
+  write(small);
+  write(large);  // written at once, behind what was gathered
+  EXPECT_EQ(fake_system::record().write_calls, 2);
+  write(small);
+  write(fits);  // gathered, after the ten bytes before it are written
+  EXPECT_EQ(fake_system::record().write_calls, 3);
+  platform_flush();
+  EXPECT_EQ(fake_system::record().output, small + large + small + fits);
+}
+
+TEST(FatalError, WithNoLetterShowsTheBareMessage) {
+  fake_system::start({});
+  ConsoleColumn column = 0;
+  try {
+    fatal_error(column, 0);
+    FAIL() << "fatal_error returned";
+  } catch (const fake_system::Terminated& end) {
+    EXPECT_EQ(end.status, kExitStopped);
+  }
+  EXPECT_EQ(fake_system::record().output, " error ");
+}
+
 TEST(PlatformReport, NamesTheProgramAndCutsALongLineKeepingItsEnd) {
   fake_system::start({});
   platform_set_program_name("hyphpat");

@@ -1,0 +1,18 @@
+// Faults put into the POSIX calls under the real system layer, for tests
+// linked with the linker's --wrap for read, write, open and opendir: each
+// wrapped call fails as set here, and otherwise does what the system does.
+#pragma once
+
+namespace posix_faults {
+
+// The next this many calls of read and write fail as interrupted (EINTR).
+extern int interruptions;
+// When not 0, every open fails with this error.
+extern int open_error;
+// When not 0, every opendir fails with this error.
+extern int opendir_error;
+
+// Clears every fault.
+void clear();
+
+}  // namespace posix_faults
