@@ -4,7 +4,11 @@
 // keeping the odd gaps the minimums allow.
 #include "tex_rules/tex_hyphenate.h"
 
+#include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "tex_rules/unicode.h"
 
@@ -24,13 +28,17 @@ struct DottedWord {
 
 // Gap values of the dotted word: v[g] is TeX's hyf[g - 1], so that a digit
 // in front of a pattern's first character, at the start j, lands on v[j].
+// The 16 bytes in front take what a node's digit row raises before the
+// word.
 struct DottedGaps {
+  std::uint8_t room[16];
   std::uint8_t v[kTexWordLetters + 4];
 };
 
 inline std::uint32_t next_code(const TexPatternSet& set, std::string_view input, std::size_t at,
                                int& length);
 inline void raise_gaps(const TexRaise* raise, std::uint8_t* behind);
+inline void raise_by_node(const TexPatternSet& set, std::uint32_t number, std::uint8_t* behind);
 void find_word(const TexPatternSet& set, std::string_view input, DottedWord& word);
 int find_exception(const TexPatternSet& set, const DottedWord& word);
 void match_patterns(const TexPatternSet& set, const DottedWord& word, int last_start,
@@ -72,15 +80,14 @@ void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums
   // are collected first and matched down the trie from each start.
   const std::uint32_t* automaton = set.automaton.data();
   const bool by_automaton = !set.automaton.empty();
-  const TexRaise* outputs = set.trie_outputs.data();
   DottedWord word;
   DottedGaps gaps;
-  std::memset(gaps.v, 0, sizeof gaps.v);
+  std::memset(&gaps, 0, sizeof gaps);
   word.codes[0] = kTexEdgeCode;
   std::uint32_t row = 0;
   if (by_automaton) {
     row = automaton[kTexEdgeCode];
-    raise_gaps(outputs + automaton[row], gaps.v + 1);
+    raise_by_node(set, automaton[row], gaps.v + 1);
   }
   int k = 0;
   for (;;) {
@@ -89,7 +96,7 @@ void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums
     at += length;
     if (by_automaton) {
       row = automaton[row + code];
-      raise_gaps(outputs + automaton[row], gaps.v + k + 1);
+      raise_by_node(set, automaton[row], gaps.v + k + 1);
     }
     if (k == kTexWordLetters || at == size)
       break;
@@ -108,7 +115,7 @@ void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums
   word.letters = k;
   if (by_automaton) {
     row = automaton[row + kTexEdgeCode];
-    raise_gaps(outputs + automaton[row], gaps.v + k + 2);
+    raise_by_node(set, automaton[row], gaps.v + k + 2);
   } else {
     match_patterns(set, word, k + 1, gaps);
   }
@@ -119,7 +126,11 @@ void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums
   hyphens.status = TexWordStatus::hyphenated;
   if (k < minimums.left + minimums.right)
     return;
-  int exception = find_exception(set, word);
+  // Most words are no exception: the filter tells at once.
+  std::size_t filter_bits = set.exception_filter.size() * 64;
+  std::uint32_t bit = tex_exception_filter_bit(word.codes + 1, k, filter_bits);
+  bool may_be_exception = (set.exception_filter[bit / 64] >> (bit % 64) & 1) != 0;
+  int exception = may_be_exception ? find_exception(set, word) : -1;
   if (exception >= 0) {
     std::uint64_t bits = set.exceptions[exception].hyphens;
     for (int j = minimums.left; j <= k - minimums.right; j++) {
@@ -187,7 +198,7 @@ void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums min
       }
     }
     DottedGaps gaps;
-    std::memset(gaps.v, 0, sizeof gaps.v);
+    std::memset(&gaps, 0, sizeof gaps);
     match_patterns(set, word, n + 1, gaps);
     for (int j = 0; j <= n; j++)
       trace.values[j] = gaps.v[j + 1];
@@ -225,6 +236,23 @@ inline void raise_gaps(const TexRaise* raise, std::uint8_t* behind) {
     if (raise->value > behind[-raise->offset])
       behind[-raise->offset] = raise->value;
   }
+}
+
+// Raises the 16 gaps up to behind by the digit row of an automaton node
+// at once, and by its list of digits when some lie further back.
+inline void raise_by_node(const TexPatternSet& set, std::uint32_t number, std::uint8_t* behind) {
+  const TexDigitRow& row = set.automaton_digits[number & ~kTexLongDigits];
+  std::uint8_t* first = behind - 15;
+#if defined(__SSE2__)
+  __m128i gaps = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+  gaps = _mm_max_epu8(gaps, _mm_load_si128(reinterpret_cast<const __m128i*>(row.digits)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(first), gaps);
+#else
+  for (int b = 0; b < 16; b++)
+    first[b] = std::max(first[b], row.digits[b]);
+#endif
+  if ((number & kTexLongDigits) != 0)
+    raise_gaps(set.trie_outputs.data() + set.automaton_long[number & ~kTexLongDigits], behind);
 }
 
 // Finds the word in input: passes over the characters in front that are

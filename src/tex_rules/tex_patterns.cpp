@@ -455,11 +455,22 @@ void complete_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& or
   for (std::size_t i = 0; i < order.size(); i++)
     row_of[order[i]] = static_cast<std::uint32_t>(i * width);
   set.automaton.assign(order.size() * width, 0);
-  for (std::uint32_t node : order) {
+  set.automaton_digits.assign(order.size(), TexDigitRow{});
+  set.automaton_long.assign(order.size(), 0);
+  for (std::uint32_t number = 0; number < order.size(); number++) {
+    std::uint32_t node = order[number];
     const TexTrieEntry& entry = set.trie[node];
     std::uint32_t* row = set.automaton.data() + row_of[node];
     const std::uint32_t* fail_row = set.automaton.data() + row_of[entry.fail];
-    row[0] = entry.outputs;
+    row[0] = number;
+    for (const TexRaise* r = set.trie_outputs.data() + entry.outputs; r->value != 0; r++) {
+      if (r->offset < 16) {
+        set.automaton_digits[number].digits[15 - r->offset] = r->value;
+      } else {
+        row[0] = number | kTexLongDigits;
+        set.automaton_long[number] = entry.outputs;
+      }
+    }
     for (std::uint32_t code = 1; code < width; code++) {
       std::uint32_t child = entry.base + code;
       bool own = set.trie[child].check == node;

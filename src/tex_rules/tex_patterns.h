@@ -85,6 +85,15 @@ struct TexBuildNode {
   std::uint32_t pattern;  // the pattern ending here, plus one; 0 for none
 };
 
+// A node's merged digits for the 16 gaps up to the one behind its last
+// character: byte 15 - d holds the digit at distance d, so that one
+// byte-wise maximum over the gaps raises them all.
+struct alignas(16) TexDigitRow {
+  std::uint8_t digits[16];
+};
+
+constexpr std::uint32_t kTexLongDigits = 0x80000000;
+
 // The loaded patterns and exceptions.  Fill it with tex_add_pattern and
 // tex_add_exception, then tex_finish_patterns; after that it is read only.
 // The fields are the engine's own; use the functions below.
@@ -112,11 +121,15 @@ struct TexPatternSet {
   std::vector<TexRaise> trie_outputs;
   std::vector<std::uint32_t> trie_patterns;  // the pattern ending at each entry, plus one
   // The automaton made complete, one row of automaton_width entries for
-  // each node: entry 0 of a row holds the node's first merged digit in
-  // trie_outputs, entry c the row of the node after letter code c.  Left
-  // empty when it would pass automaton_budget entries; the words are then
-  // matched down the trie from each start.
+  // each node: entry c the row of the node after letter code c, entry 0
+  // the node's number in automaton_digits, with kTexLongDigits added when
+  // a digit lies 16 or more back (then trie_outputs holds them all, from
+  // automaton_long[number]).  Left empty when it would pass
+  // automaton_budget entries; the words are then matched down the trie
+  // from each start.
   std::vector<std::uint32_t> automaton;
+  std::vector<TexDigitRow> automaton_digits;
+  std::vector<std::uint32_t> automaton_long;
   std::uint32_t automaton_width = 0;
   std::size_t automaton_budget = std::size_t{1} << 26;
   std::vector<TexBuildNode> build_nodes;  // kept while loading only
