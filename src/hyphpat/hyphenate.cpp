@@ -95,14 +95,7 @@ void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size
     if (line_feed && !input.empty() && input.back() == '\r')
       input.remove_suffix(1);
     tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
-    // The hyphens go in between the pieces of the line.
-    std::size_t from = 0;
-    for (int h = 0; h < hyphens.count; h++) {
-      write_bytes(standard_output, input.data() + from, hyphens.offsets[h] - from);
-      write_byte(standard_output, '-');
-      from = hyphens.offsets[h];
-    }
-    write_bytes(standard_output, input.data() + from, input.size() - from);
+    write_tex_hyphenated(standard_output, input, hyphens);
     write_byte(standard_output, '\n');
     return;
   }

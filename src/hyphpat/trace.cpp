@@ -260,21 +260,12 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
     write_row("minimums", row, note, note_column);
   }
 
-  char out[kInputLineLength + kTexHyphenRoom];
-  std::string_view shown = input.substr(0, std::min<std::size_t>(input.size(), kInputLineLength));
-  TexHyphens hyphens = trace.hyphens;
-  int kept = 0;
-  while (kept < hyphens.count && hyphens.offsets[kept] < shown.size())
-    kept++;
-  hyphens.count = kept;
-  std::size_t length = tex_write_hyphenated(shown, hyphens, out);
   write_text(standard_output, "result        ");
-  write_text(standard_output, std::string_view(out, length));
-  if (shown.size() < input.size())
-    write_text(standard_output, "...");
+  write_tex_hyphenated(standard_output, input, trace.hyphens);
   write_byte(standard_output, '\n');
-  for (int h = 0; h < kept; h++)
-    result.hyphen[hyphens.offsets[h]] = true;
+  // The comparison with the tester's result looks at its 127 bytes only.
+  for (int h = 0; h < trace.hyphens.count && trace.hyphens.offsets[h] <= kInputLineLength; h++)
+    result.hyphen[trace.hyphens.offsets[h]] = true;
 }
 
 // Shows the two results one under the other, marks where they differ and

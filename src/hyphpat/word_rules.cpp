@@ -46,6 +46,16 @@ bool load_word_rules(const Subcommand& command, const WordOptions& options, Word
   return true;
 }
 
+void write_tex_hyphenated(OutputStream& out, std::string_view input, const TexHyphens& hyphens) {
+  std::size_t from = 0;
+  for (int h = 0; h < hyphens.count; h++) {
+    write_bytes(out, input.data() + from, hyphens.offsets[h] - from);
+    write_byte(out, '-');
+    from = hyphens.offsets[h];
+  }
+  write_bytes(out, input.data() + from, input.size() - from);
+}
+
 namespace {
 
 // Loads the tester's tables from the file's bytes, as hyphtest loads them.

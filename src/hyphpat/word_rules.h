@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "hyphpat/options.h"
+#include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
 #include "hyphpat/tester_rules.h"
 #include "tex_rules/tex_hyphenate.h"
@@ -30,3 +32,6 @@ struct WordRules {
 // with --both where the command takes it.  Says why on standard error and
 // returns false when a file cannot be read or TeX would refuse a pattern.
 bool load_word_rules(const Subcommand& command, const WordOptions& options, WordRules& rules);
+
+// Writes input to out with a "-" in front of each byte that hyphens name.
+void write_tex_hyphenated(OutputStream& out, std::string_view input, const TexHyphens& hyphens);
