@@ -53,9 +53,11 @@ echo "static tables, bytes:        $tables"
 # hyphpat hyphenate, a filter over the same words: by the tester's rules on
 # the tester's file, and by TeX's on the same patterns.
 for rules in "" "--tex"; do
+  label="by TeX's rules (--tex)"
+  [ -z "$rules" ] && label="by the tester's rules"
   hyphpat_start=$(instructions_of empty "$hyphpat" hyphenate $rules -p txhyphen.dat)
   hyphpat_words=$(instructions_of words "$hyphpat" hyphenate $rules -p txhyphen.dat)
-  echo "hyphpat hyphenate ${rules:-(tester's rules)}:"
+  echo "hyphpat hyphenate, $label:"
   echo "  start-up, instructions:    $hyphpat_start"
   echo "  per word, instructions:    $(((hyphpat_words - hyphpat_start) / word_count))"
 done

@@ -10,7 +10,11 @@ namespace {
 
 // Every subcommand, in the order the help lists them.
 constexpr const Subcommand* kSubcommands[] = {
-    &kCheckCommand, &kConvertCommand, &kTraceCommand, &kHyphenateCommand, &kScoreCommand,
+    &kCheckCommand,
+    &kConvertCommand,
+    &kTraceCommand,
+    &kHyphenateCommand,
+    &kScoreCommand,
 };
 
 constexpr char kUsageHead[] =
