@@ -9,6 +9,8 @@
 #   files/     copied into the run's folder
 #   setup      optional; run in that folder first, with $EXAMPLES and $DATA
 #   input      the piped standard input (none: empty input)
+#   output-to  optional; a path standard output goes to in place of the
+#              output file (/dev/full, say), which then stays empty
 #   expected   the exact standard output
 #   errors     the exact standard error (none: it must be empty)
 #   status     the exit status
@@ -34,7 +36,11 @@ done <"$case_dir/args"
 input=/dev/null
 [ -f "$case_dir/input" ] && input=$case_dir/input
 
-(cd "$work" && timeout 20 "$binary" "${args[@]}" <"$input" >"$work/.output" 2>"$work/.errors")
+output=$work/.output
+: >"$output"
+[ -f "$case_dir/output-to" ] && output=$(cat "$case_dir/output-to")
+
+(cd "$work" && timeout 20 "$binary" "${args[@]}" <"$input" >"$output" 2>"$work/.errors")
 status=$?
 
 failed=0
