@@ -195,6 +195,7 @@ LineRead read_input_line(InputLineView& line) {
     std::memmove(line_input.bytes, from, available);
     line_input.start = 0;
     line_input.end = available;
+    flush_output(standard_output);
     long got = system_read_input(line_input.bytes + available, sizeof line_input.bytes - available);
     if (got <= 0) {
       line_input.ended = true;
@@ -273,6 +274,9 @@ bool refill_line_input() {
   line_input.end = 0;
   if (line_input.ended)
     return false;
+  // What the lines read so far gave is out before the wait for more, so
+  // that a word typed at a terminal is answered at once.
+  flush_output(standard_output);
   long got = system_read_input(line_input.bytes, sizeof line_input.bytes);
   if (got <= 0) {
     line_input.ended = true;

@@ -27,4 +27,13 @@ TEST(Terminal, AnswersRightBelowTheWordAndEndsOnCtrlD) {
   EXPECT_EQ(run.exit_status(), 0);
 }
 
+TEST(Terminal, HyphpatAnswersEachTypedWordAtOnce) {
+  TerminalRun run(HYPHTEST_EXAMPLES "/en-us", {HYPHPAT_BINARY, "hyphenate"});
+  ASSERT_TRUE(run.started());
+  run.type("hyphenation\n");
+  EXPECT_EQ(run.read_until("hy-phen-ation\n"), "hyphenation\nhy-phen-ation\n");
+  run.type("\x04");
+  EXPECT_EQ(run.exit_status(), 0);
+}
+
 }  // namespace

@@ -43,4 +43,19 @@ TEST(WineConsole, AnswersRightBelowTheWordAndEndsOnCtrlZEnter) {
   EXPECT_EQ(run.exit_status(30), 0);
 }
 
+TEST(WineConsole, HyphpatAnswersEachTypedWordAndEndsOnCtrlZEnter) {
+  if (!wine_installed())
+    GTEST_SKIP() << "wine is not installed: the Windows console session is not tested";
+  TerminalRun run(HYPHTEST_EXAMPLES "/en-us", {"wine", HYPHPAT_EXE, "hyphenate"}, true);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.wait_for_raw_keys(240)) << "Wine's console never took the terminal over";
+  run.type("hyphenation\r");
+  std::string screen = run.read_until("hyphenation\nhy-phen-ation\n", 30);
+  EXPECT_TRUE(ends_with(screen, "hyphenation\nhy-phen-ation\n")) << screen;
+  run.type("\x1a\r");
+  screen = run.read_until("^Z\n", 30);
+  EXPECT_TRUE(ends_with(screen, "hy-phen-ation\n^Z\n")) << screen;
+  EXPECT_EQ(run.exit_status(30), 0);
+}
+
 }  // namespace
