@@ -31,9 +31,12 @@ bool load_word_rules(const Subcommand& command, const WordOptions& options, Word
                                           : read_tester_file(bytes);
   if (!read)
     return false;
+  // A TeX source has a command, so a file without a backslash is a list and
+  // need not be read as a source for the tester alone.
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   PatternSource source;
-  read_pattern_source(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                      source);
+  if (rules.tex || text.find('\\') != std::string_view::npos)
+    read_pattern_source(text, source);
   if (rules.tester && !load_tester_rules(command, bytes, rules))
     return false;
   if (rules.tester && source.layout == SourceLayout::tex) {
