@@ -53,6 +53,7 @@ for case_dir in "$root"/tests/golden/*/; do
   fi
 done
 for case_dir in "$root"/tests/golden-hyphpat/*/; do
+  [ -f "$case_dir/posix-only" ] && continue
   if bash "$root/tests/e2e/run_hyphpat_golden.sh" "$work/hyphpat" "$case_dir" "$root/examples" \
     "$root/tests/data"; then
     passed=$((passed + 1))
