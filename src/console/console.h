@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -46,11 +47,34 @@ inline void put_char(ConsoleColumn& column, unsigned char c) {
     new_line(column);
 }
 
-// Writes count bytes, each as put_char does.
-void put_bytes(ConsoleColumn& column, const unsigned char* bytes, std::size_t count);
+// Writes count bytes, each as put_char does, line breaks included.
+void put_bytes_wrapping(ConsoleColumn& column, const unsigned char* bytes, std::size_t count);
 
-// Writes a zero-terminated text.
-void put_text(ConsoleColumn& column, const char* text);
+// Writes count bytes, each as put_char does.  Printable bytes that leave
+// the line short of full go straight into the output buffer.
+inline void put_bytes(ConsoleColumn& column, const unsigned char* bytes, std::size_t count) {
+  if (column + count < kConsoleWidth) {
+    unsigned char* out = platform_reserve(count);
+    std::size_t i = 0;
+    for (; i < count && bytes[i] >= 0x20; i++)
+      out[i] = bytes[i];
+    if (i == count) {
+      platform_commit(out + count);
+      column = static_cast<ConsoleColumn>(column + count);
+      return;
+    }
+  }
+  put_bytes_wrapping(column, bytes, count);
+}
+
+// Writes count bytes, each as put_char does, then a line end.
+void put_line(ConsoleColumn& column, const unsigned char* bytes, std::size_t count);
+
+// Writes a zero-terminated text; inline, so that a constant text's length
+// is known where it is written.
+inline void put_text(ConsoleColumn& column, const char* text) {
+  put_bytes(column, reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+}
 
 // Reads one typed line into line and moves the cursor to the start of the
 // line below it; returns false at the end of input.

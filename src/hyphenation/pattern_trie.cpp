@@ -1,6 +1,9 @@
 // Compiling the pattern lines into a trie, and matching words with it.
 #include "hyphenation/pattern_trie.h"
 
+#include <bit>
+#include <cstring>
+
 namespace {
 
 constexpr std::uint16_t kNone = 0;
@@ -18,11 +21,13 @@ struct Compilation {
 };
 
 Compilation start_compilation(PatternTrie& trie);
+void note_letter_nodes(PatternTrie& trie);
 unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compilation& run);
 const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* at,
                                         unsigned& node, unsigned depth, unsigned& raise_count);
 void add_effect(Compilation& run, std::uint16_t& chain, unsigned first_raise, unsigned raise_count);
 unsigned add_child(Compilation& run, unsigned parent, unsigned letter);
+unsigned letters_length(const InputLine& word);
 void walk(const PatternTrie& trie, const unsigned char* w, std::uint16_t node, unsigned next,
           unsigned at, GapValues& gaps);
 void apply_effects(const PatternTrie& trie, std::uint16_t effect, unsigned at, GapValues& gaps);
@@ -41,6 +46,7 @@ void compile_pattern_trie(const PatternText& text, const LetterIndex& index, Pat
     for (unsigned s = index.entries[root]; s < index.entries[root + 1];)
       s = compile_line(text, s, root, run);
   }
+  note_letter_nodes(trie);
 }
 
 bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, LetterIndex& index,
@@ -49,127 +55,142 @@ bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, L
   // the scan from its first: they part only at a line that begins with its
   // line end.  Up to such a line, both are done in one pass here.
   Compilation run = start_compilation(trie);
-  unsigned s = 0;
-  while (text.bytes[s] == '.')
-    s = compile_line(text, s + 1, kStartRoot, run);
   index.entries[0] = 0;
   index.entries[kTrieRoots] = length;
   unsigned letter = 'a';
   unsigned root = kNone;
   bool complete = false;
+  bool in_head = true;
   // The child of the current root for the root's own letter, where the
   // lines of the range that can occur begin.
   unsigned own_letter = 0x100;
-  unsigned own = kNone;
-  // Nearly every line is of letters and digits "1" to "9", with the range's
-  // own letter as its key letter, and ends in a line end or ".": those are
-  // compiled right here, with the counts in locals that no store can
-  // change.  No room needs testing: each byte of the text is read once, and
-  // gives at most one node, one raise or the end of one line with effects,
-  // which takes two bytes at least.
+  TrieNode* own = nullptr;
+  // Nearly every line is of letters and digits "1" to "9", ends in a line
+  // end or ".", and is a word-start line of the head or has its range's own
+  // letter as its key letter: those are compiled right here, with the counts
+  // in locals that no store can change.  No room needs testing: each byte
+  // of the text is read once here, and gives at most one node, one raise or
+  // the end of one line with effects, which takes two bytes at least.
   TrieNode* const nodes = trie.nodes;
   unsigned node_count = run.node_count;
   unsigned effect_count = run.effect_count;
   unsigned raise_count = run.raise_count;
-  while (s < length) {
-    const unsigned char* const line = text.bytes + s;
-    const unsigned char* at = line;
-    unsigned digits = 0;
+  const unsigned char* at = text.bytes;
+  const unsigned char* const text_end = text.bytes + length;
+  while (at < text_end) {
+    const unsigned char* const line = at;
+    TrieNode* here;
     unsigned count = raise_count;
-    if (static_cast<unsigned char>(*at - '1') < 9 && at[1] == own_letter) {
+    // Bytes so far that take no gap: a digit lands on the gap behind the
+    // letters so far.
+    unsigned digits = 0;
+    if (*at == own_letter) {
+      here = own;
+    } else if (static_cast<unsigned char>(*at - '1') < 9 && at[1] == own_letter) {
       trie.raises[count++] = {0, static_cast<std::uint8_t>(*at - '0')};
       digits = 1;
       at++;
+      here = own;
+    } else if (*at == '.' && in_head) {
+      digits = 1;
+      here = nodes;
+    } else {
+      goto other_line;
     }
-    if (*at == own_letter) {
-      unsigned node = own;
-      for (at++;; at++) {
-        unsigned letter_code = static_cast<unsigned>(*at) - 'a';
-        if (letter_code < 26) {
-          unsigned child = nodes[node].children[letter_code];
-          if (child == kNone) {
-            child = node_count++;
-            nodes[child] = TrieNode{};
-            nodes[node].children[letter_code] = static_cast<std::uint16_t>(child);
-          }
-          node = child;
-          continue;
+    for (;;) {
+      unsigned c = *++at;
+      unsigned letter_code = c - 'a';
+      if (letter_code < 26) {
+        unsigned child = here->children[letter_code];
+        if (child == kNone) [[unlikely]] {
+          child = node_count++;
+          nodes[child] = TrieNode{};
+          here->children[letter_code] = static_cast<std::uint16_t>(child);
         }
-        unsigned value = static_cast<unsigned>(*at) - '0';
-        if (value - 1 >= 9)
-          break;
-        unsigned offset = static_cast<unsigned>(at - line) - digits++;
-        if (offset < kGapCount)
-          trie.raises[count++] = {static_cast<std::uint8_t>(offset),
-                                  static_cast<std::uint8_t>(value)};
-      }
-      unsigned char c = *at;
-      const unsigned char* next = at + 1;
-      if (c <= 0x0A || c == 0x0D || c == '.') {
-        if (c > 0x0A) {
-          while (*next > 0x0A)
-            next++;
-          next++;
-        }
-        if (count != raise_count) {
-          std::uint16_t& chain = c == '.' ? nodes[node].dot_effects : nodes[node].end_effects;
-          trie.effects[effect_count] = {chain, static_cast<std::uint16_t>(raise_count),
-                                        static_cast<std::uint16_t>(count - raise_count), 0};
-          chain = static_cast<std::uint16_t>(effect_count++);
-          raise_count = count;
-        }
-        s = static_cast<unsigned>(next - text.bytes);
+        here = nodes + child;
         continue;
       }
+      unsigned value = c - '0';
+      if (value - 1 >= 9)
+        break;
+      unsigned offset = static_cast<unsigned>(at - line) - digits++;
+      if (offset < kGapCount)
+        trie.raises[count++] = {static_cast<std::uint8_t>(offset),
+                                static_cast<std::uint8_t>(value)};
     }
-    // Any other line: the index's own steps, and the line read byte by byte.
-    if (!complete) {
-      if (line[0] <= 0x0A) {
-        if (!build_letter_index(text, length, index))
-          return false;
-        compile_pattern_trie(text, index, trie);
-        return true;
-      }
-      for (unsigned char key = key_letter(text, static_cast<std::uint16_t>(s)); key >= letter;
-           letter++) {
-        root = letter - 'a' + 1;
-        index.entries[root] = static_cast<std::uint16_t>(s);
-        own_letter = letter;
-        own = nodes[root].children[letter - 'a'];
-        if (own == kNone) {
-          own = node_count++;
-          nodes[own] = TrieNode{};
-          nodes[root].children[letter - 'a'] = static_cast<std::uint16_t>(own);
+    {
+      unsigned char c = *at;
+      const unsigned char* next = at + 1;
+      if (c > 0x0A) {
+        if (c != '.' && c != 0x0D) {
+          at = line;
+          goto other_line;
         }
-        // The index is complete; every line from here on belongs to "z".
-        if (letter == kLastEntryLetter) {
-          complete = true;
-          break;
-        }
+        while (*next > 0x0A)
+          next++;
+        next++;
       }
-    }
-    if (root == kNone) {
-      s = next_line(text, static_cast<std::uint16_t>(s));
+      if (count != raise_count) {
+        std::uint16_t& chain = c == '.' ? here->dot_effects : here->end_effects;
+        trie.effects[effect_count] = {chain, static_cast<std::uint16_t>(raise_count),
+                                      static_cast<std::uint16_t>(count - raise_count), 0};
+        chain = static_cast<std::uint16_t>(effect_count++);
+        raise_count = count;
+      }
+      at = next;
       continue;
     }
+  other_line : {
+    // Any other line: read byte by byte, after the index's own steps.
+    unsigned s = static_cast<unsigned>(at - text.bytes);
     run.node_count = node_count;
     run.effect_count = effect_count;
     run.raise_count = raise_count;
-    s = compile_line(text, s, root, run);
+    if (in_head && *at == '.') {
+      s = compile_line(text, s + 1, kStartRoot, run);
+    } else {
+      in_head = false;
+      if (!complete) {
+        if (*at <= 0x0A) {
+          if (!build_letter_index(text, length, index))
+            return false;
+          compile_pattern_trie(text, index, trie);
+          return true;
+        }
+        for (unsigned char key = key_letter(text, static_cast<std::uint16_t>(s)); key >= letter;
+             letter++) {
+          root = letter - 'a' + 1;
+          index.entries[root] = static_cast<std::uint16_t>(s);
+          own_letter = letter;
+          unsigned child = nodes[root].children[letter - 'a'];
+          if (child == kNone)
+            child = add_child(run, root, letter - 'a');
+          own = nodes + child;
+          // The index is complete; every line from here on belongs to "z".
+          if (letter == kLastEntryLetter) {
+            complete = true;
+            break;
+          }
+        }
+      }
+      s = root == kNone ? next_line(text, static_cast<std::uint16_t>(s))
+                        : compile_line(text, s, root, run);
+    }
     node_count = run.node_count;
     effect_count = run.effect_count;
     raise_count = run.raise_count;
+    at = text.bytes + s;
   }
+  }
+  note_letter_nodes(trie);
   return complete;
 }
 
 bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& gaps) {
   const unsigned char* w = word.text;
-  unsigned length = 0;
-  for (; w[length] != 0; length++) {
-    if (static_cast<unsigned char>(w[length] - 'a') >= 26)
-      return false;
-  }
+  unsigned length = letters_length(word);
+  if (length >= sizeof word.text || w[length] != 0)
+    return false;
   // First the word-start lines from node 0 at position 0; then at each
   // position but the last the lines of that position's letter.
   const TrieNode& start = trie.nodes[kStartRoot];
@@ -181,7 +202,7 @@ bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& 
   walk(trie, w, start.children[w[0] - 'a'], 1, 0, gaps);
   for (unsigned p = 0; p + 1 < length; p++) {
     unsigned c = w[p] - 'a';
-    walk(trie, w, trie.nodes[c + 1].children[c], p + 1, p, gaps);
+    walk(trie, w, trie.letter_nodes[c], p + 1, p, gaps);
   }
   return true;
 }
@@ -194,6 +215,12 @@ Compilation start_compilation(PatternTrie& trie) {
   for (unsigned root = 0; root < kTrieRoots; root++)
     trie.nodes[root] = TrieNode{};
   return Compilation{trie, kTrieRoots, 1, 0};
+}
+
+// Notes each root's child of its own letter, where a walk begins.
+void note_letter_nodes(PatternTrie& trie) {
+  for (unsigned c = 0; c < 26; c++)
+    trie.letter_nodes[c] = trie.nodes[c + 1].children[c];
 }
 
 // Adds the line at s under root: a node for each of its letters and, at the
@@ -313,6 +340,32 @@ unsigned add_child(Compilation& run, unsigned parent, unsigned letter) {
   return child;
 }
 
+// Returns the number of letters "a" to "z" at the start of the word; the
+// word is of letters only when its zero byte stands there.  Eight bytes at a
+// time while they lie in the line.
+unsigned letters_length(const InputLine& word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101U;
+  constexpr std::uint64_t kHighBits = kOnes * 0x80;
+  unsigned at = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; at + sizeof(std::uint64_t) <= sizeof word.text; at += sizeof(std::uint64_t)) {
+      std::uint64_t eight;
+      std::memcpy(&eight, word.text + at, sizeof eight);
+      // With the top bits cleared no sum carries into the next byte: the
+      // top bit of each sum tells whether the byte is from "a", or above "z".
+      std::uint64_t low = eight & ~kHighBits;
+      std::uint64_t from_a = low + kOnes * (0x80 - 'a');
+      std::uint64_t above_z = low + kOnes * (0x80 - 'z' - 1);
+      std::uint64_t others = ~(from_a & ~above_z & ~eight) & kHighBits;
+      if (others != 0)
+        return at + static_cast<unsigned>(std::countr_zero(others)) / 8;
+    }
+  }
+  while (at < sizeof word.text && static_cast<unsigned char>(word.text[at] - 'a') < 26)
+    at++;
+  return at;
+}
+
 // Walks from node, reached with the word's letters up to next, raising the
 // gaps of the lines that end on the way for a start at the word's position
 // at.
@@ -340,10 +393,14 @@ inline void apply_effects(const PatternTrie& trie, std::uint16_t effect, unsigne
                           GapValues& gaps) {
   if (effect == kNone) [[likely]]
     return;
-  for (; effect != kNone; effect = trie.effects[effect].next) {
-    const TrieEffect& line = trie.effects[effect];
-    for (unsigned r = line.first_raise; r < line.first_raise + line.raise_count; r++)
-      raise_gap(gaps, at + trie.raises[r].offset, trie.raises[r].value);
+  // The effect read into locals first: the stores into gaps could change
+  // it, as far as the compiler knows.
+  while (effect != kNone) {
+    const TrieEffect line = trie.effects[effect];
+    const GapRaise* raise = trie.raises + line.first_raise;
+    for (const GapRaise* end = raise + line.raise_count; raise < end; raise++)
+      raise_gap(gaps, at + raise->offset, raise->value);
+    effect = line.next;
   }
 }
 

@@ -60,6 +60,7 @@ struct PatternTrie {
   TrieNode nodes[kTrieNodeRoom];
   TrieEffect effects[kTrieEffectRoom];
   GapRaise raises[kTrieRaiseRoom];
+  std::uint16_t letter_nodes[26];  // each root's child of its own letter
 };
 
 // Compiles the word-start lines of the text's head and the lines of each

@@ -3,7 +3,10 @@
 // cut into lines here, so neither costs a system call per character.
 #include "platform/platform.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "platform/system.h"
 
@@ -31,6 +34,9 @@ namespace {
 const char* program_name = "hyphtest";
 
 bool input_is_terminal();
+std::optional<std::size_t> read_buffered_line(unsigned char* text, std::size_t room);
+bool echo_line(const unsigned char* text, std::size_t kept, bool ended_by_line_feed,
+               TypedLine& got);
 bool refill_input();
 void write_all(const unsigned char* bytes, std::size_t count);
 std::size_t append(char* line, std::size_t at, std::size_t room, const char* text);
@@ -55,6 +61,13 @@ void platform_flush() {
 }
 
 bool platform_read_line(unsigned char* text, std::size_t room, TypedLine& got) {
+  // Most often the whole line is in the buffer already, and fits.
+  if (std::optional<std::size_t> length = read_buffered_line(text, room)) {
+    got.length = *length;
+    got.cursor_on_next_line = input_is_terminal();
+    return true;
+  }
+
   std::size_t kept = 0;
   std::size_t line_length = 0;
   unsigned char last_byte = 0;
@@ -87,15 +100,7 @@ bool platform_read_line(unsigned char* text, std::size_t room, TypedLine& got) {
   if (ended_by_line_feed && last_byte == kCarriageReturn && line_length <= room)
     kept--;
 
-  // Echo what a terminal would have shown: the line itself when the input is
-  // no terminal, and the CR of Enter wherever the cursor did not move down.
-  got.length = kept;
-  got.cursor_on_next_line = input_is_terminal() && ended_by_line_feed;
-  if (!input_is_terminal())
-    platform_write(text, kept);
-  if (!got.cursor_on_next_line)
-    platform_write(&kCarriageReturn, 1);
-  return true;
+  return echo_line(text, kept, ended_by_line_feed, got);
 }
 
 int platform_open_for_reading(const char* name) {
@@ -170,6 +175,67 @@ bool input_is_terminal() {
         system_input_is_terminal() ? InputStream::terminal : InputStream::not_terminal;
   }
   return streams.input_kind == InputStream::terminal;
+}
+
+// Takes the next line from the input buffer into text when its LF is there
+// within room bytes, and echoes it as echo_line does; returns its length,
+// or nothing, having taken nothing, when the line is not there whole.
+// Eight bytes at a time while they lie in the line's room.
+std::optional<std::size_t> read_buffered_line(unsigned char* text, std::size_t room) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101U;
+  constexpr std::uint64_t kHighBits = kOnes * 0x80;
+  const unsigned char* from = streams.input_buffer + streams.input_start;
+  std::size_t buffered = streams.input_end - streams.input_start;
+  std::size_t look = buffered < room ? buffered : room;
+  bool terminal = input_is_terminal();
+  // Room for the echo and its CR; it counts only when it is committed.
+  unsigned char* out = platform_reserve(look + 1);
+  std::size_t take = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; take + sizeof(std::uint64_t) <= look; take += sizeof(std::uint64_t)) {
+      std::uint64_t eight;
+      std::memcpy(&eight, from + take, sizeof eight);
+      std::memcpy(text + take, &eight, sizeof eight);
+      std::memcpy(out + take, &eight, sizeof eight);
+      // A zero byte where the LF was: taking one from each byte borrows
+      // there first, and the lowest flag is exact.
+      std::uint64_t line_feeds = eight ^ (kOnes * kLineFeed);
+      std::uint64_t found = (line_feeds - kOnes) & ~line_feeds & kHighBits;
+      if (found != 0) {
+        take += static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        break;
+      }
+    }
+  }
+  for (; take < look && from[take] != kLineFeed; take++) {
+    text[take] = from[take];
+    out[take] = from[take];
+  }
+  if (take == look)
+    return std::nullopt;
+  streams.input_start += take + 1;
+  // A CR in front of the LF belongs to the line end, not to the word.
+  std::size_t kept = take > 0 && from[take - 1] == kCarriageReturn ? take - 1 : take;
+  if (!terminal) {
+    out[kept] = kCarriageReturn;
+    platform_commit(out + kept + 1);
+  }
+  return kept;
+}
+
+// Echoes what a terminal would have shown of the line read: the line itself
+// when the input is no terminal, and the CR of Enter wherever the cursor did
+// not move down; reports the line in got and returns true.
+bool echo_line(const unsigned char* text, std::size_t kept, bool ended_by_line_feed,
+               TypedLine& got) {
+  bool terminal = input_is_terminal();
+  got.length = kept;
+  got.cursor_on_next_line = terminal && ended_by_line_feed;
+  if (!terminal)
+    platform_write(text, kept);
+  if (!got.cursor_on_next_line)
+    platform_write_byte(kCarriageReturn);
+  return true;
 }
 
 // Waits for more input, flushing the console first so that the prompt is

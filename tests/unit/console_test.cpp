@@ -75,6 +75,51 @@ TEST(PutText, WritesUpToTheZeroByteAndNewLineEndsWithCrLf) {
   EXPECT_EQ(written(), "? \r\n");
 }
 
+// What put_char writes byte by byte from column, and the column after it.
+std::pair<std::string, ConsoleColumn> by_put_char(ConsoleColumn column, const std::string& bytes,
+                                                  bool line_end) {
+  fake_system::start({});
+  for (char c : bytes)
+    put_char(column, static_cast<unsigned char>(c));
+  if (line_end)
+    new_line(column);
+  return {written(), column};
+}
+
+TEST(PutBytes, WritesAsPutCharDoesByteForByte) {
+  // Runs that fit before column 80 and runs that reach it, with and without
+  // bytes that move the column otherwise, on both sides of eight bytes.
+  const std::string printable = "abcdefghijklmnopqrstuvwxyz-";
+  const std::pair<ConsoleColumn, std::string> cases[] = {
+      {0, ""},
+      {0, "ab-c"},
+      {0, printable.substr(0, 8)},
+      {0, printable + printable},
+      {70, printable.substr(0, 9)},
+      {70, printable.substr(0, 10)},
+      {79, "x"},
+      {3, "abcdefg\x08h"},
+      {3, "abcdefgh\rijk"},
+      {3, "ab\tcd\x1b"},
+      {0, std::string(200, 'q')},
+      {5, "\xff\x7f\x80 "},
+  };
+  for (const auto& [start, bytes] : cases) {
+    for (bool line_end : {false, true}) {
+      auto expected = by_put_char(start, bytes, line_end);
+      fake_system::start({});
+      ConsoleColumn column = start;
+      const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+      if (line_end)
+        put_line(column, data, bytes.size());
+      else
+        put_bytes(column, data, bytes.size());
+      EXPECT_EQ(written(), expected.first) << '"' << bytes << "\" from column " << start;
+      EXPECT_EQ(column, expected.second) << '"' << bytes << "\" from column " << start;
+    }
+  }
+}
+
 struct Dialogue {
   std::vector<std::string> lines;  // the texts read, in order
   std::string output;
@@ -103,6 +148,27 @@ TEST(ReadLine, PipedLinesAreEchoedWithTheirLineEnd) {
   Dialogue seen = read_all(world);
   EXPECT_EQ(seen.lines, (std::vector<std::string>{"abc", "", "xy", "last"}));
   EXPECT_EQ(seen.output, "? abc\r\n? \r\n? xy\r\n? last\r\n? ");
+}
+
+TEST(ReadLine, LinesOfEveryLengthAroundEightBytes) {
+  // Each line with LF, with CR LF, and with a CR inside that stays.
+  fake_system::World world;
+  std::vector<std::string> expected;
+  std::string output;
+  for (unsigned length = 0; length <= 20; length++) {
+    std::string line;
+    for (unsigned i = 0; i < length; i++)
+      line += static_cast<char>('a' + i);
+    std::string inner = line + "\r" + line + ".";
+    world.input += line + "\n" + line + "\r\n" + inner + "\n";
+    for (const std::string& kept : {line, line, inner}) {
+      expected.push_back(kept);
+      output += "? " + kept + "\r\n";
+    }
+  }
+  Dialogue seen = read_all(world);
+  EXPECT_EQ(seen.lines, expected);
+  EXPECT_EQ(seen.output, output + "? ");
 }
 
 TEST(ReadLine, KeepsTheFirst127CharactersOfALine) {
