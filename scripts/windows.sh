@@ -20,18 +20,10 @@ trap 'wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
 # own, so that no other build folder need hold it.
 make_bytes=$work/make_bytes
 c++ -std=c++20 -O2 -o "$make_bytes" "$root/tests/e2e/make_bytes.cpp"
-# Standard error is in text mode on Windows, its lines end in CR LF; the
-# golden files hold them as LF.
 # Each program runs under Wine through a wrapper that the drivers take for
 # the program itself.
 for program in hyphtest hyphpat; do
-  cat >"$work/$program" <<END
-#!/bin/sh
-wine "$build/$program.exe" "\$@" 2>"$work/errors"
-status=\$?
-sed 's/\r\$//' "$work/errors" >&2
-exit \$status
-END
+  printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$build/$program.exe" >"$work/$program"
   chmod +x "$work/$program"
 done
 export WINEDEBUG=-all WINEPREFIX=$work/wine
