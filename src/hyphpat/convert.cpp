@@ -1,10 +1,20 @@
 // hyphpat convert: a TeX pattern source or a list in any order, written in
 // the tester's layout.
+
+#include <string>
+#include <unordered_map>
+
+#include "hyphpat/diagnostics.h"
 #include "hyphpat/options.h"
+#include "hyphpat/pattern_source.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
+#include "patterns/pattern_file.h"
 
 namespace {
+
+// The file that OUT names, when it is not standard output.
+OutputStream converted_output{-1, false, false, "", {}, 0, {}};
 
 constexpr char kConvertHelp[] =
     "Usage: hyphpat convert [IN [OUT]]\n"
@@ -23,7 +33,19 @@ constexpr char kConvertHelp[] =
     "Exit status: 0 when the file is written, 1 when the input is refused, 2 for\n"
     "a usage error or a file that cannot be read or written.\n";
 
+// A pattern the tester can hold, and the group it goes in: 0 for the
+// word-start patterns, 1 to 26 for the key letters "a" to "z".
+struct ConvertedPattern {
+  std::string_view text;
+  std::uint32_t line;
+  int group;
+};
+
 int run_convert(const Subcommand& self, Arguments args);
+bool tester_can_hold(const SourceItem& item, Diagnostics& diagnostics, int& group);
+void drop_repeats(std::vector<ConvertedPattern>& patterns, Diagnostics& diagnostics);
+void warn_of_result(const std::vector<ConvertedPattern>& ordered, const PatternSource& source,
+                    Diagnostics& diagnostics);
 
 }  // namespace
 
@@ -33,19 +55,186 @@ const Subcommand kConvertCommand = {"convert",
 
 namespace {
 
-// Converts IN to OUT.
+// Converts IN to OUT; writes nothing when IN is refused.
 int run_convert(const Subcommand& self, Arguments args) {
   WordOptions options;
   std::vector<const char*> operands;
   if (std::optional<int> status = parse_word_options(self, args, 0, options, operands))
     return *status;
   if (operands.size() > 2)
-    return usage_error(self, "too many files");
+    return usage_error(self, "more than two files given");
+  const char* in = operands.empty() ? "-" : operands[0];
+  const char* out = operands.size() < 2 ? "-" : operands[1];
+
   std::vector<unsigned char> bytes;
-  if (!read_whole_file(operands.empty() ? "-" : operands[0], bytes))
+  if (!read_whole_file(in, bytes))
     return kExitTrouble;
-  report_error("convert: not built yet");
-  return kExitTrouble;
+  PatternSource source;
+  read_pattern_source(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                      source);
+  Diagnostics diagnostics;
+  diagnostics.file = std::string(in) == "-" ? "-" : in;
+  for (const SourceDiagnostic& d : source.diagnostics) {
+    if (d.is_error) {
+      add_error(diagnostics, d.line, d.message);
+    } else {
+      add_warning(diagnostics, d.line, d.message);
+    }
+  }
+
+  std::vector<ConvertedPattern> patterns;
+  for (const SourceItem& item : source.patterns) {
+    int group = 0;
+    if (tester_can_hold(item, diagnostics, group))
+      patterns.push_back({item.text, item.line, group});
+  }
+  drop_repeats(patterns, diagnostics);
+  // Word-start patterns first, then the groups "a" to "z", each in the
+  // order of the source.
+  std::vector<ConvertedPattern> ordered;
+  ordered.reserve(patterns.size());
+  for (int group = 0; group <= 26; group++) {
+    for (const ConvertedPattern& pattern : patterns) {
+      if (pattern.group == group)
+        ordered.push_back(pattern);
+    }
+  }
+  if (diagnostics.errors == 0)
+    warn_of_result(ordered, source, diagnostics);
+  write_diagnostics(diagnostics, standard_error);
+  flush_output(standard_error);
+  if (diagnostics.errors > 0)
+    return kExitFindings;
+
+  OutputStream& result = std::string(out) == "-" ? standard_output : converted_output;
+  if (&result == &converted_output && !open_output_file(result, out))
+    return kExitTrouble;
+  for (const ConvertedPattern& pattern : ordered) {
+    write_text(result, pattern.text);
+    write_byte(result, '\n');
+  }
+  if (&result == &converted_output && !close_output_file(result))
+    return kExitTrouble;
+  return kExitSuccess;
+}
+
+// Tells whether the tester can hold the pattern as it stands, reporting
+// why not; sets group.  Letters "a" to "z" with single digits between and
+// around them, and a "." at either end.
+bool tester_can_hold(const SourceItem& item, Diagnostics& diagnostics, int& group) {
+  std::string_view text = item.text;
+  std::string shown = shown_pattern(text);
+  std::size_t first = text[0] == '.' ? 1 : 0;
+  std::size_t last = text.size() > first && text.back() == '.' ? text.size() - 1 : text.size();
+  std::size_t letters = 0;
+  bool previous_digit = false;
+  bool after_zero = false;
+  group = first == 1 ? 0 : -1;
+  for (std::size_t at = first; at < last; at++) {
+    auto b = static_cast<unsigned char>(text[at]);
+    if (b >= 'a' && b <= 'z') {
+      if (group < 0)
+        group = b - 'a' + 1;
+      letters++;
+      previous_digit = false;
+      continue;
+    }
+    if (b >= '0' && b <= '9') {
+      if (previous_digit) {
+        add_error(diagnostics, item.line,
+                  joined({"two digits in a row in '", shown, "': the tester cannot hold it"}));
+        return false;
+      }
+      if (after_zero && b != '0') {
+        add_warning(diagnostics, item.line,
+                    joined({"digits behind the '0' of '", shown,
+                            "' have no effect in the tester (TeX applies them)"}));
+      }
+      after_zero = after_zero || b == '0';
+      previous_digit = true;
+      continue;
+    }
+    if (b == '.') {
+      add_error(diagnostics, item.line,
+                joined({"'.' inside '", shown, "': the tester cannot hold it"}));
+      return false;
+    }
+    std::size_t length = b >= 0x80 ? utf8_character_length(text.substr(at)) : 0;
+    std::string what = length > 1 ? joined({"'", text.substr(at, length), "'"}) : shown_byte(b);
+    add_error(diagnostics, item.line,
+              joined({"'", shown, "' holds ", what,
+                      ", no letter a to z, digit or '.': the tester cannot hold it"}));
+    return false;
+  }
+  if (letters == 0) {
+    add_error(diagnostics, item.line,
+              joined({"'", shown, "' holds no letter: the tester cannot hold it"}));
+    return false;
+  }
+  return true;
+}
+
+// Drops a pattern that stands in the source once already, and warns of the
+// same letters with other digits: the tester applies both, where TeX would
+// refuse them.
+void drop_repeats(std::vector<ConvertedPattern>& patterns, Diagnostics& diagnostics) {
+  std::unordered_map<std::string, std::size_t> by_letters;
+  std::vector<ConvertedPattern> kept;
+  kept.reserve(patterns.size());
+  for (const ConvertedPattern& pattern : patterns) {
+    std::string letters;
+    for (char c : pattern.text) {
+      if (c < '0' || c > '9')
+        letters += c;
+    }
+    auto [found, added] = by_letters.try_emplace(letters, kept.size());
+    if (added) {
+      kept.push_back(pattern);
+      continue;
+    }
+    const ConvertedPattern& earlier = kept[found->second];
+    std::string where = std::to_string(earlier.line);
+    if (earlier.text == pattern.text) {
+      add_warning(diagnostics, pattern.line,
+                  joined({"'", shown_pattern(pattern.text), "' stands at line ", where,
+                          " already: written once"}));
+      continue;
+    }
+    add_warning(diagnostics, pattern.line,
+                joined({"'", shown_pattern(pattern.text), "' has the letters of '",
+                        shown_pattern(earlier.text), "' (line ", where,
+                        ") with other digits: the tester applies both, TeX refuses them"}));
+    kept.push_back(pattern);
+  }
+  patterns.swap(kept);
+}
+
+// Warns of what the tester will make of the result: more than it reads, no
+// "z" group, the exceptions it has no room for.
+void warn_of_result(const std::vector<ConvertedPattern>& ordered, const PatternSource& source,
+                    Diagnostics& diagnostics) {
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < ordered.size(); i++) {
+    std::size_t end = size + ordered[i].text.size() + 1;
+    if (end > kPatternTextRoom) {
+      add_warning(diagnostics, ordered[i].line,
+                  joined({"the result is longer than the 32,002 bytes the tester reads: ",
+                          "it sees nothing of it from '", shown_pattern(ordered[i].text),
+                          "' (line ", std::to_string(i + 1), " of the result) on"}));
+      break;
+    }
+    size = end;
+  }
+  if (ordered.empty() || ordered.back().group != 26) {
+    add_warning(diagnostics, 0,
+                "no pattern of key letter 'z': the tester stops with \"end\" on the result");
+  }
+  if (!source.exceptions.empty()) {
+    add_warning(diagnostics, source.exceptions[0].line,
+                joined({"the ", std::to_string(source.exceptions.size()),
+                        source.exceptions.size() == 1 ? " exception" : " exceptions",
+                        " of \\hyphenation{...} are dropped: the tester has none"}));
+  }
 }
 
 }  // namespace

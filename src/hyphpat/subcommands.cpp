@@ -21,7 +21,8 @@ constexpr char kUsageHead[] =
     "Usage: hyphpat COMMAND [OPTIONS] [ARGUMENTS]\n"
     "       hyphpat --help | --version\n"
     "The pattern author's workbench beside hyphtest: checks and converts pattern\n"
-    "files by the tester's own loading and indexing code.\n"
+    "files, and traces, hyphenates and scores words by the tester's rules and by\n"
+    "TeX's, with the tester's own code.\n"
     "\n"
     "Commands:\n";
 

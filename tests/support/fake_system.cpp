@@ -106,3 +106,21 @@ void system_close(int handle) {
 void system_exit(int status) {
   throw fake_system::Terminated{status};
 }
+
+// hyphpat's files by path lie outside this world: none opens and none is
+// created.
+int system_open_path(const char* /*path*/) {
+  return static_cast<int>(fail("No such file or directory"));
+}
+
+int system_create_file(const char* /*path*/) {
+  return static_cast<int>(fail("Permission denied"));
+}
+
+long system_write_file(int /*handle*/, const unsigned char* /*bytes*/, std::size_t /*count*/) {
+  return fail("Bad file descriptor");
+}
+
+bool system_close_written(int /*handle*/) {
+  return true;
+}

@@ -1,0 +1,124 @@
+// Gathering and writing messages about a file.
+#include "hyphpat/diagnostics.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+void add_message(Diagnostics& diagnostics, std::uint32_t line, bool is_error, std::string text);
+
+}  // namespace
+
+void add_error(Diagnostics& diagnostics, std::uint32_t line, std::string text) {
+  add_message(diagnostics, line, true, std::move(text));
+}
+
+void add_warning(Diagnostics& diagnostics, std::uint32_t line, std::string text) {
+  add_message(diagnostics, line, false, std::move(text));
+}
+
+void write_diagnostics(Diagnostics& diagnostics, OutputStream& out) {
+  std::stable_sort(diagnostics.messages.begin(), diagnostics.messages.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) {
+                     std::uint32_t x = a.line == 0 ? UINT32_MAX : a.line;
+                     std::uint32_t y = b.line == 0 ? UINT32_MAX : b.line;
+                     return x < y;
+                   });
+  for (const Diagnostic& message : diagnostics.messages) {
+    write_text(out, diagnostics.file);
+    write_byte(out, ':');
+    if (message.line != 0) {
+      write_number(out, message.line);
+      write_byte(out, ':');
+    }
+    write_text(out, message.is_error ? " error: " : " warning: ");
+    write_text(out, message.text);
+    write_byte(out, '\n');
+  }
+}
+
+std::string shown_byte(unsigned char byte) {
+  if (byte >= 0x20 && byte < 0x7F && byte != '\'')
+    return joined({"'", std::string_view(reinterpret_cast<const char*>(&byte), 1), "'"});
+  std::string shown = "0x";
+  shown += kHex[byte >> 4];
+  shown += kHex[byte & 0x0F];
+  return shown;
+}
+
+std::string shown_pattern(std::string_view text) {
+  std::string shown;
+  for (std::size_t at = 0; at < text.size();) {
+    auto b = static_cast<unsigned char>(text[at]);
+    std::size_t length = b >= 0x80 ? utf8_character_length(text.substr(at)) : 0;
+    if (length > 1) {
+      shown += text.substr(at, length);
+      at += length;
+      continue;
+    }
+    if (b >= 0x20 && b < 0x7F) {
+      shown += static_cast<char>(b);
+    } else {
+      shown += "<0x";
+      shown += kHex[b >> 4];
+      shown += kHex[b & 0x0F];
+      shown += '>';
+    }
+    at++;
+  }
+  return shown;
+}
+
+std::size_t utf8_character_length(std::string_view text) {
+  if (text.empty())
+    return 0;
+  auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80)
+    return 1;
+  std::size_t length = 0;
+  unsigned code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1FU;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0FU;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07U;
+  } else {
+    return 0;
+  }
+  if (text.size() < length)
+    return 0;
+  for (std::size_t i = 1; i < length; i++) {
+    auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0U) != 0x80U)
+      return 0;
+    code = (code << 6) | (next & 0x3FU);
+  }
+  // Overlong forms, surrogates and code points beyond Unicode's are none.
+  bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+    return 0;
+  return length;
+}
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts)
+    text += part;
+  return text;
+}
+
+namespace {
+
+// Adds one message and counts it.
+void add_message(Diagnostics& diagnostics, std::uint32_t line, bool is_error, std::string text) {
+  diagnostics.messages.push_back({line, is_error, std::move(text)});
+  (is_error ? diagnostics.errors : diagnostics.warnings)++;
+}
+
+}  // namespace
