@@ -47,7 +47,7 @@ done
 for case_dir in "$root"/tests/golden-hyphpat/*/; do
   [ -f "$case_dir/posix-only" ] && continue
   if bash "$root/tests/e2e/run_hyphpat_golden.sh" "$work/hyphpat" "$case_dir" "$root/examples" \
-    "$root/tests/data"; then
+    "$root/tests/data" "$work/hyphtest"; then
     passed=$((passed + 1))
   else
     echo "failed under Wine: hyphpat $(basename "$case_dir")"

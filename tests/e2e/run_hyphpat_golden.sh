@@ -25,7 +25,7 @@
 #               arguments and $HYPHPAT, $HYPHTEST, $EXAMPLES, $DATA set; it
 #               fails when what the run left breaks the rules
 #   posix-only  the case needs a file system that tells upper from lower
-#               case, or a POSIX device
+#               case, a POSIX device, or POSIX words for a failure
 set -u
 HYPHPAT=$(realpath "$1")
 case_dir=$(realpath "$2")
