@@ -5,6 +5,7 @@
 #include "tex_rules/tex_hyphenate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -39,6 +40,10 @@ inline std::uint32_t next_code(const TexPatternSet& set, std::string_view input,
                                int& length);
 inline void raise_gaps(const TexRaise* raise, std::uint8_t* behind);
 inline void raise_by_node(const TexPatternSet& set, std::uint32_t number, std::uint8_t* behind);
+template <bool kByAutomaton>
+bool take_word(const TexPatternSet& set, std::string_view input, std::size_t& at, DottedWord& word,
+               DottedGaps& gaps);
+std::uint64_t odd_gaps(const DottedGaps& gaps);
 void find_word(const TexPatternSet& set, std::string_view input, DottedWord& word);
 int find_exception(const TexPatternSet& set, const DottedWord& word);
 void match_patterns(const TexPatternSet& set, const DottedWord& word, int last_start,
@@ -56,92 +61,52 @@ void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums
         valid_utf8_from(input, 0) ? TexWordStatus::no_letters : TexWordStatus::invalid_utf8;
     return;
   }
-  // The word is found and run through the automaton in one pass; the other
-  // characters of the input are only checked for valid UTF-8.
-  const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
-  const std::size_t size = input.size();
   std::size_t at = 0;
-  std::uint32_t code = 0;
-  int length = 1;
-  for (;; at += length) {
-    if (at == size) {
+  for (int length = 1;; at += length) {
+    if (at == input.size()) {
       hyphens.status = TexWordStatus::no_letters;
       return;
     }
-    code = next_code(set, input, at, length);
-    if (code != 0)
+    if (next_code(set, input, at, length) != 0)
       break;
     if (length == 0) {
       hyphens.status = TexWordStatus::invalid_utf8;
       return;
     }
   }
-  // Without the complete automaton (a set too large for it), the letters
-  // are collected first and matched down the trie from each start.
-  const std::uint32_t* automaton = set.automaton.data();
-  const bool by_automaton = !set.automaton.empty();
+  // The word is taken and matched in one pass; the rest of the input is
+  // only checked for valid UTF-8.  Without the complete automaton (a set
+  // too large for it) the word is matched down the trie from each start.
+  const std::size_t begin = at;
   DottedWord word;
   DottedGaps gaps;
   std::memset(&gaps, 0, sizeof gaps);
-  word.codes[0] = kTexEdgeCode;
-  std::uint32_t row = 0;
-  if (by_automaton) {
-    row = automaton[kTexEdgeCode];
-    raise_by_node(set, automaton[row], gaps.v + 1);
-  }
-  int k = 0;
-  for (;;) {
-    word.offsets[k] = static_cast<std::uint32_t>(at);
-    word.codes[++k] = static_cast<std::uint16_t>(code);
-    at += length;
-    if (by_automaton) {
-      row = automaton[row + code];
-      raise_by_node(set, automaton[row], gaps.v + k + 1);
-    }
-    if (k == kTexWordLetters || at == size)
-      break;
-    if (bytes[at] < 0x80) {
-      code = set.ascii_codes[bytes[at]];
-      length = 1;
-    } else {
-      code = next_code(set, input, at, length);
-    }
-    if (code == 0)
-      break;
-  }
-  word.offsets[k] = static_cast<std::uint32_t>(at);
-  word.codes[k + 1] = kTexEdgeCode;
-  word.codes[k + 2] = 0;
-  word.letters = k;
-  if (by_automaton) {
-    row = automaton[row + kTexEdgeCode];
-    raise_by_node(set, automaton[row], gaps.v + k + 2);
-  } else {
-    match_patterns(set, word, k + 1, gaps);
-  }
-  if (!valid_utf8_from(input, at)) {
+  bool one_byte_letters = !set.automaton.empty() ? take_word<true>(set, input, at, word, gaps)
+                                                 : take_word<false>(set, input, at, word, gaps);
+  if (at != input.size() && !valid_utf8_from(input, at)) {
     hyphens.status = TexWordStatus::invalid_utf8;
     return;
   }
   hyphens.status = TexWordStatus::hyphenated;
+  const int k = word.letters;
   if (k < minimums.left + minimums.right)
     return;
+  // The gaps the minimums leave: from left to k - right.
+  std::uint64_t allowed =
+      ((std::uint64_t{2} << (k - minimums.right)) - 1) & ~((std::uint64_t{1} << minimums.left) - 1);
+  std::uint64_t chosen = odd_gaps(gaps) & allowed;
   // Most words are no exception: the filter tells at once.
   std::size_t filter_bits = set.exception_filter.size() * 64;
   std::uint32_t bit = tex_exception_filter_bit(word.codes + 1, k, filter_bits);
-  bool may_be_exception = (set.exception_filter[bit / 64] >> (bit % 64) & 1) != 0;
-  int exception = may_be_exception ? find_exception(set, word) : -1;
-  if (exception >= 0) {
-    std::uint64_t bits = set.exceptions[exception].hyphens;
-    for (int j = minimums.left; j <= k - minimums.right; j++) {
-      if ((bits >> j & 1) != 0)
-        hyphens.offsets[hyphens.count++] = word.offsets[j];
-    }
-    return;
+  if ((set.exception_filter[bit / 64] >> (bit % 64) & 1) != 0) {
+    int exception = find_exception(set, word);
+    if (exception >= 0)
+      chosen = set.exceptions[exception].hyphens & allowed;
   }
-  for (int j = minimums.left; j <= k - minimums.right; j++) {
-    if ((gaps.v[j + 1] & 1) != 0)
-      hyphens.offsets[hyphens.count++] = word.offsets[j];
+  for (; chosen != 0; chosen &= chosen - 1) {
+    int j = std::countr_zero(chosen);
+    hyphens.offsets[hyphens.count++] =
+        one_byte_letters ? static_cast<std::uint32_t>(begin + j) : word.offsets[j];
   }
 }
 
@@ -222,7 +187,7 @@ inline std::uint32_t next_code(const TexPatternSet& set, std::string_view input,
   auto byte = static_cast<unsigned char>(input[at]);
   if (byte < 0x80) {
     length = 1;
-    return set.ascii_codes[byte];
+    return set.byte_codes[byte];
   }
   std::uint32_t code_point = 0;
   length = decode_utf8(input, at, code_point);
@@ -255,6 +220,80 @@ inline void raise_by_node(const TexPatternSet& set, std::uint32_t number, std::u
     raise_gaps(set.trie_outputs.data() + set.automaton_long[number & ~kTexLongDigits], behind);
 }
 
+// Takes the word's letters from input[at] on, up to the first character
+// that is no letter or the 63rd letter, and raises the gaps by the
+// patterns that occur in the dotted word; at is left behind the last
+// letter.  Returns true when every letter was one byte, and then leaves
+// word.offsets unset: letter j lies at the word's start plus j.
+template <bool kByAutomaton>
+bool take_word(const TexPatternSet& set, std::string_view input, std::size_t& at, DottedWord& word,
+               DottedGaps& gaps) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
+  const std::uint32_t* automaton = set.automaton.data();
+  const std::size_t begin = at;
+  std::uint32_t row = 0;
+  std::uint8_t* behind = gaps.v + 1;
+  auto match = [&](std::uint32_t code) {
+    if constexpr (kByAutomaton) {
+      row = automaton[row + code];
+      raise_by_node(set, automaton[row], behind);
+    }
+    behind++;
+  };
+  word.codes[0] = kTexEdgeCode;
+  match(kTexEdgeCode);
+  int k = 0;
+  // Letters of one byte, as long as they last: their place is their count.
+  const std::size_t stop = std::min(input.size(), at + kTexWordLetters);
+  while (at < stop) {
+    std::uint32_t code = set.byte_codes[bytes[at]];
+    if (code == 0 || code == kTexDecodeFirst)
+      break;
+    word.codes[++k] = static_cast<std::uint16_t>(code);
+    match(code);
+    at++;
+  }
+  bool one_byte_letters = at == stop || set.byte_codes[bytes[at]] != kTexDecodeFirst;
+  if (!one_byte_letters) {
+    for (int i = 0; i < k; i++)
+      word.offsets[i] = static_cast<std::uint32_t>(begin + i);
+    while (k < kTexWordLetters && at < input.size()) {
+      int length = 0;
+      std::uint32_t code = next_code(set, input, at, length);
+      if (code == 0)
+        break;
+      word.offsets[k] = static_cast<std::uint32_t>(at);
+      word.codes[++k] = static_cast<std::uint16_t>(code);
+      match(code);
+      at += length;
+    }
+    word.offsets[k] = static_cast<std::uint32_t>(at);
+  }
+  word.codes[k + 1] = kTexEdgeCode;
+  word.codes[k + 2] = 0;
+  word.letters = k;
+  match(kTexEdgeCode);
+  if constexpr (!kByAutomaton)
+    match_patterns(set, word, k + 1, gaps);
+  return one_byte_letters;
+}
+
+// The odd gaps as bits: bit j for the gap after letter j (0 to 63).
+std::uint64_t odd_gaps(const DottedGaps& gaps) {
+  std::uint64_t odd = 0;
+#if defined(__SSE2__)
+  for (std::size_t i = 0; i < 4; i++) {
+    __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gaps.v + 1 + 16 * i));
+    auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(values, 7)));
+    odd |= static_cast<std::uint64_t>(bits) << (16 * i);
+  }
+#else
+  for (int j = 0; j < 64; j++)
+    odd |= static_cast<std::uint64_t>(gaps.v[j + 1] & 1) << j;
+#endif
+  return odd;
+}
+
 // Finds the word in input: passes over the characters in front that are
 // no letters, then takes the letters up to the first other character or
 // the 63rd letter.  The whole input must be valid UTF-8.
@@ -279,7 +318,7 @@ void find_word(const TexPatternSet& set, std::string_view input, DottedWord& wor
       return;
     }
     if (bytes[at] < 0x80) {
-      code = set.ascii_codes[bytes[at]];
+      code = set.byte_codes[bytes[at]];
       length = 1;
     } else if ((length = decode_utf8(input, at, code_point)) == 0) {
       word.status = TexWordStatus::invalid_utf8;
@@ -299,7 +338,7 @@ void find_word(const TexPatternSet& set, std::string_view input, DottedWord& wor
     if (k == kTexWordLetters || at == size)
       break;
     if (bytes[at] < 0x80) {
-      code = set.ascii_codes[bytes[at]];
+      code = set.byte_codes[bytes[at]];
       length = 1;
     } else if ((length = decode_utf8(input, at, code_point)) == 0) {
       word.status = TexWordStatus::invalid_utf8;

@@ -163,8 +163,8 @@ bool tex_finish_patterns(TexPatternSet& set) {
     add_uppercase_forms(set);
     hash_exceptions(set);
     pack_trie(set);
-    for (std::uint32_t c = 0; c < 128; c++)
-      set.ascii_codes[c] = static_cast<std::uint16_t>(code_of(set, c));
+    for (std::uint32_t c = 0; c < 256; c++)
+      set.byte_codes[c] = c < 0x80 ? static_cast<std::uint16_t>(code_of(set, c)) : kTexDecodeFirst;
     set.build_nodes.clear();
     set.build_nodes.shrink_to_fit();
     set.finished = true;

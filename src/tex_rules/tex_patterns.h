@@ -93,6 +93,7 @@ struct alignas(16) TexDigitRow {
 };
 
 constexpr std::uint32_t kTexLongDigits = 0x80000000;
+constexpr std::uint16_t kTexDecodeFirst = 0xFFFF;
 
 // The loaded patterns and exceptions.  Fill it with tex_add_pattern and
 // tex_add_exception, then tex_finish_patterns; after that it is read only.
@@ -112,9 +113,11 @@ struct TexPatternSet {
   // letter).  Code 1 is the word's edge, ".".
   std::vector<std::uint16_t> code_blocks;
   std::vector<std::uint32_t> code_block_of;
-  std::vector<std::uint32_t> letters;   // the code point of each code
-  std::uint16_t ascii_codes[128] = {};  // the codes of ASCII, for a quicker look-up
-  std::vector<TexTrieEntry> trie;       // entry 0 is the root
+  std::vector<std::uint32_t> letters;  // the code point of each code
+  // The code of each byte that is a character by itself (ASCII), and
+  // kTexDecodeFirst for the bytes that start longer characters.
+  std::uint16_t byte_codes[256] = {};
+  std::vector<TexTrieEntry> trie;  // entry 0 is the root
   // Each node's merged digits, ended by value 0; offset is the distance
   // back from the gap behind the node's last character.  Entry 0 ends the
   // empty list.
