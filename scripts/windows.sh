@@ -57,6 +57,20 @@ done
 echo "golden cases under Wine: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
 
+# A closed pipe: Windows sends no signal, so the run ends at the first write
+# that fails, with its message and status 2.
+mkdir "$work/pipe"
+cp "$root/examples/en-us/txhyphen.dat" "$work/pipe/"
+yes hyphenation | head -n 100000 >"$work/pipe/words" || true
+(cd "$work/pipe" && { wine "$build/hyphtest.exe" <words 2>errors && echo 0 >status || echo $? >status; } |
+  head -n 1 >/dev/null)
+if [ "$(cat "$work/pipe/status")" != 2 ] ||
+  [ "$(cat "$work/pipe/errors")" != "hyphtest: write error: Broken pipe" ]; then
+  echo "a closed pipe under Wine: status $(cat "$work/pipe/status"), $(cat "$work/pipe/errors")"
+  exit 1
+fi
+echo "a closed pipe under Wine: the write error and status 2"
+
 # The console session is a test of this machine's, driving Wine.
 c++ -std=c++20 -O2 -I"$root/tests/e2e" -DHYPHTEST_EXE="\"$build/hyphtest.exe\"" \
   -DHYPHPAT_EXE="\"$build/hyphpat.exe\"" \

@@ -16,6 +16,10 @@ namespace {
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
+// The system's error codes of a write to a pipe whose reader has gone.
+constexpr unsigned long kErrorBrokenPipe = 109;
+constexpr unsigned long kErrorNoData = 232;
+constexpr unsigned long kErrorPipeNotConnected = 233;
 // The runtime's calls take an unsigned int count.
 constexpr std::size_t kLargestCall = 1U << 30;
 
@@ -63,11 +67,7 @@ bool system_input_is_terminal() {
 }
 
 long system_write_output(const unsigned char* bytes, std::size_t count) {
-  int done;
-  do {
-    done = _write(kStandardOutput, bytes, call_size(count));
-  } while (done < 0 && errno == EINTR);
-  return done;
+  return system_write_file(kStandardOutput, bytes, count);
 }
 
 int system_open_for_reading(const char* name) {
@@ -108,6 +108,11 @@ long system_write_file(int handle, const unsigned char* bytes, std::size_t count
   do {
     done = _write(handle, bytes, call_size(count));
   } while (done < 0 && errno == EINTR);
+  // The runtime reports a write to a closed pipe as an invalid argument;
+  // the message should say what happened.
+  if (done < 0 && (_doserrno == kErrorBrokenPipe || _doserrno == kErrorNoData ||
+                   _doserrno == kErrorPipeNotConnected))
+    errno = EPIPE;
   return done;
 }
 
