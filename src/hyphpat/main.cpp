@@ -1,7 +1,9 @@
 // hyphpat: checks and converts pattern files for hyphtest, and traces,
 // hyphenates and scores words with them.
 #include "hyphpat/subcommands.h"
+#include "platform/system.h"
 
 int main(int argc, char** argv) {
+  system_utf8_arguments(argc, argv);
   return run_hyphpat(argc, argv);
 }

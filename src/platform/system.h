@@ -53,3 +53,9 @@ bool system_close_written(int handle);
 
 // The system's words for why the last call failed.
 const char* system_error_text();
+
+// Puts the program's arguments as UTF-8 text in place of argc and argv
+// where the system hands them over in a code page of its own; file paths
+// given to the calls above are UTF-8 there too.  Elsewhere the arguments
+// are bytes, as typed, and stay as they are.
+void system_utf8_arguments(int& argc, char**& argv);

@@ -110,6 +110,8 @@ const char* system_error_text() {
   return std::strerror(errno);
 }
 
+void system_utf8_arguments(int& /*argc*/, char**& /*argv*/) {}
+
 namespace {
 
 // Compares two names, ASCII letters without regard to case.

@@ -3,10 +3,15 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/end_key.h"
 #include "platform/system.h"
@@ -23,7 +28,18 @@ constexpr unsigned long kErrorPipeNotConnected = 233;
 // The runtime's calls take an unsigned int count.
 constexpr std::size_t kLargestCall = 1U << 30;
 
+constexpr int kReadFlags = _O_RDONLY | _O_BINARY | _O_NOINHERIT;
+constexpr int kCreateFlags = _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT;
+
 unsigned call_size(std::size_t count);
+std::string to_utf8(const wchar_t* text);
+bool to_wide(const char* text, std::wstring& wide);
+
+// The program's arguments as UTF-8, made once at start.
+struct Utf8Arguments {
+  std::vector<std::string> texts;
+  std::vector<char*> pointers;
+} utf8_arguments;
 
 // What standard input has shown of the console's end key.
 struct ConsoleInput {
@@ -95,12 +111,18 @@ long system_write_error(const unsigned char* bytes, std::size_t count) {
 }
 
 int system_open_path(const char* path) {
-  return _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  // A path that is no UTF-8 is handed over as bytes, in the code page.
+  std::wstring wide;
+  if (to_wide(path, wide))
+    return _wopen(wide.c_str(), kReadFlags);
+  return _open(path, kReadFlags);
 }
 
 int system_create_file(const char* path) {
-  return _open(path, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-               _S_IREAD | _S_IWRITE);
+  std::wstring wide;
+  if (to_wide(path, wide))
+    return _wopen(wide.c_str(), kCreateFlags, _S_IREAD | _S_IWRITE);
+  return _open(path, kCreateFlags, _S_IREAD | _S_IWRITE);
 }
 
 long system_write_file(int handle, const unsigned char* bytes, std::size_t count) {
@@ -124,11 +146,50 @@ const char* system_error_text() {
   return std::strerror(errno);
 }
 
+void system_utf8_arguments(int& argc, char**& argv) {
+  // The runtime's argv is in the code page, which cannot hold every
+  // letter; the command line itself is UTF-16.
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr)
+    return;
+  for (int i = 0; i < count; i++)
+    utf8_arguments.texts.push_back(to_utf8(wide[i]));
+  LocalFree(wide);
+  for (std::string& text : utf8_arguments.texts)
+    utf8_arguments.pointers.push_back(text.data());
+  utf8_arguments.pointers.push_back(nullptr);
+  argc = count;
+  argv = utf8_arguments.pointers.data();
+}
+
 namespace {
 
 // Caps a byte count at what one runtime call takes.
 unsigned call_size(std::size_t count) {
   return static_cast<unsigned>(count < kLargestCall ? count : kLargestCall);
+}
+
+// Converts zero-terminated UTF-16 text to UTF-8.
+std::string to_utf8(const wchar_t* text) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 0)
+    return {};
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+  bytes.pop_back();
+  return bytes;
+}
+
+// Converts zero-terminated UTF-8 text to UTF-16; false when it is no UTF-8.
+bool to_wide(const char* text, std::wstring& wide) {
+  int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
+  if (size <= 0)
+    return false;
+  wide.assign(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, wide.data(), size);
+  wide.pop_back();
+  return true;
 }
 
 }  // namespace
