@@ -349,6 +349,7 @@ void pack_trie(TexPatternSet& set) {
   };
   std::vector<Placed> queue{{0, 0}};
   std::vector<std::uint32_t> child_codes;
+  std::uint32_t crowded_below = 0;
   for (std::size_t next = 0; next < queue.size(); next++) {
     Placed placed = queue[next];
     child_codes.clear();
@@ -358,8 +359,17 @@ void pack_trie(TexPatternSet& set) {
     if (child_codes.empty())
       continue;
     std::uint32_t lowest_code = *std::min_element(child_codes.begin(), child_codes.end());
+    // One child fits in any free entry.  Several are looked for from where
+    // the table thinned out last: where a search took long, the holes are
+    // mostly too small for them, and looking there again would make the
+    // packing of a large set take time that grows with its square.
+    bool one_child = child_codes.size() == 1;
+    std::uint32_t from = one_child ? lowest_code : std::max(lowest_code, crowded_below);
     std::uint32_t base = 0;
-    for (std::uint32_t at = free_entry(up, lowest_code);; at = free_entry(up, at + 1)) {
+    int tries = 0;
+    for (std::uint32_t at = free_entry(up, from);; at = free_entry(up, at + 1)) {
+      if (++tries == 32)
+        crowded_below = at;
       base = at - lowest_code;
       if (set.trie.size() < base + most_code + 1) {
         auto old_size = static_cast<std::uint32_t>(set.trie.size());
@@ -457,11 +467,16 @@ void complete_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& or
   set.automaton.assign(order.size() * width, 0);
   set.automaton_digits.assign(order.size(), TexDigitRow{});
   set.automaton_long.assign(order.size(), 0);
+  // Breadth first, the children of each node follow one another in order.
+  std::size_t next_child = 1;
   for (std::uint32_t number = 0; number < order.size(); number++) {
     std::uint32_t node = order[number];
     const TexTrieEntry& entry = set.trie[node];
     std::uint32_t* row = set.automaton.data() + row_of[node];
-    const std::uint32_t* fail_row = set.automaton.data() + row_of[entry.fail];
+    if (node != 0)
+      std::copy_n(set.automaton.data() + row_of[entry.fail], width, row);
+    for (; next_child < order.size() && set.trie[order[next_child]].check == node; next_child++)
+      row[order[next_child] - entry.base] = row_of[order[next_child]];
     row[0] = number;
     for (const TexRaise* r = set.trie_outputs.data() + entry.outputs; r->value != 0; r++) {
       if (r->offset < 16) {
@@ -470,11 +485,6 @@ void complete_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& or
         row[0] = number | kTexLongDigits;
         set.automaton_long[number] = entry.outputs;
       }
-    }
-    for (std::uint32_t code = 1; code < width; code++) {
-      std::uint32_t child = entry.base + code;
-      bool own = set.trie[child].check == node;
-      row[code] = own ? row_of[child] : node == 0 ? 0 : fail_row[code];
     }
   }
 }

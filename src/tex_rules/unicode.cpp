@@ -58,6 +58,9 @@ int decode_utf8(std::string_view bytes, std::size_t at, std::uint32_t& code_poin
 }
 
 std::uint32_t unicode_lowercase(std::uint32_t code_point) {
+  // ASCII, the most of any pattern file, as the table maps it.
+  if (code_point < 0x80)
+    return code_point >= 'A' && code_point <= 'Z' ? code_point + ('a' - 'A') : code_point;
   const auto* end = std::end(kLowercaseMappings);
   const auto* found = std::lower_bound(
       std::begin(kLowercaseMappings), end, code_point,
