@@ -2,12 +2,13 @@
 # Builds hyphtest and runs every test: the unit, golden and terminal tests in
 # a normal build and again under AddressSanitizer and UBSan, the allocation
 # check, the suite once more for its coverage figures (gcovr; printed, never
-# a reason to fail), clang-tidy, each fuzzer for a bounded time
+# a reason to fail), the Debian package (lintian, and installed, run and
+# removed when run as root), clang-tidy, each fuzzer for a bounded time
 # (FUZZ_SECONDS, default 60), and the Windows build with its golden cases
 # under Wine.  Fails when any of them fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake g++ make libgtest-dev valgrind unicode-data
+bash "$root/scripts/install-deps.sh" cmake g++ make libgtest-dev valgrind unicode-data groff-base
 jobs=$(nproc)
 # Each build folder is configured with the tests on, whatever its cache held,
 # and CTest fails when it finds no test.
@@ -16,6 +17,9 @@ echo "== normal build"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$root/build" -j "$jobs" >/dev/null
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
+
+echo "== Debian package"
+bash "$root/scripts/package.sh"
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DHYPHTEST_SANITIZE=ON \
