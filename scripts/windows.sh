@@ -28,12 +28,10 @@ for program in hyphtest hyphpat; do
 done
 export WINEDEBUG=-all WINEPREFIX=$work/wine
 # A new prefix is finished by processes that outlive the first run: set it
-# up first and wait for them, so that no case meets it half made.
+# up first and wait for them, so that no case meets it half made and Wine's
+# own messages stay out of the standard error that cases compare.
 wine wineboot --init >/dev/null 2>&1
 wineserver -w
-# A first run makes the Wine prefix, so that Wine's own messages stay out of
-# the standard error that cases compare.
-(cd "$work" && wine "$build/hyphtest.exe" </dev/null >/dev/null 2>&1) || true
 passed=0 failed=0
 for case_dir in "$root"/tests/golden/*/; do
   [ -f "$case_dir/posix-only" ] && continue
