@@ -134,8 +134,8 @@ struct TexPatternSet {
   std::vector<TexDigitRow> automaton_digits;
   std::vector<std::uint32_t> automaton_long;
   std::uint32_t automaton_width = 0;
-  std::size_t automaton_budget = std::size_t{1} << 26;
-  std::vector<TexBuildNode> build_nodes;  // kept while loading only
+  std::size_t automaton_budget = std::size_t{1} << 24;  // 64 MB
+  std::vector<TexBuildNode> build_nodes;                // kept while loading only
   std::vector<TexProblem> problems;
   bool finished = false;
 };
