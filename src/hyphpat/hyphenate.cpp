@@ -33,6 +33,9 @@ constexpr char kHyphenateHelp[] =
     "Exit status: 0 when all went well, 2 for a usage error or a file that cannot\n"
     "be read or written.\n";
 
+// Lines up to this length are laid out in the output buffer in one piece.
+constexpr std::size_t kLaidOutLength = 4096;
+
 int run_hyphenate(const Subcommand& self, Arguments args);
 void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size_t length,
                     bool line_feed);
@@ -95,15 +98,24 @@ void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size
     if (line_feed && !input.empty() && input.back() == '\r')
       input.remove_suffix(1);
     tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
+    // A line of the usual length is laid out in the output buffer itself.
+    if (input.size() <= kLaidOutLength) {
+      unsigned char* out = reserve_output(standard_output, input.size() + kTexHyphenRoom + 1);
+      std::size_t out_length = tex_write_hyphenated(input, hyphens, reinterpret_cast<char*>(out));
+      out[out_length] = '\n';
+      commit_output(standard_output, out + out_length + 1);
+      return;
+    }
     write_tex_hyphenated(standard_output, input, hyphens);
     write_byte(standard_output, '\n');
     return;
   }
-  unsigned char result[kResultLineRoom + 1];
+  // The result line is laid out in the output buffer itself.
+  unsigned char* result = reserve_output(standard_output, kResultLineRoom + 1);
   std::size_t result_length = 0;
   if (tester_result_line(rules.tester_patterns, line, length, line_feed, result, result_length)) {
     result[result_length] = '\n';
-    write_bytes(standard_output, result, result_length + 1);
+    commit_output(standard_output, result + result_length + 1);
     return;
   }
   // Not answered by the tester: the line as it was typed, without its line end.

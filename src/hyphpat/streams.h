@@ -32,6 +32,20 @@ void write_number(OutputStream& out, unsigned long long number);
 // Writes out what is gathered; false when any write of the stream failed.
 bool flush_output(OutputStream& out);
 
+// Returns room for count more bytes (at most the buffer's size) in out,
+// writing out what is gathered first when needed; the bytes put there are
+// gathered by commit_output.  For a filter that lays out each line in place.
+inline unsigned char* reserve_output(OutputStream& out, std::size_t count) {
+  if (count > sizeof out.bytes - out.used)
+    flush_output(out);
+  return out.bytes + out.used;
+}
+
+// Gathers the bytes put from the reserved room up to end.
+inline void commit_output(OutputStream& out, const unsigned char* end) {
+  out.used = static_cast<std::size_t>(end - out.bytes);
+}
+
 // Opens out on the file at path, created or emptied; path "-" is standard
 // output.  Says why on standard error and returns false when it cannot.
 bool open_output_file(OutputStream& out, const char* path);
