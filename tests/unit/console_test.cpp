@@ -191,6 +191,15 @@ TEST(ReadLine, LeavesTheLineEndToATerminal) {
   EXPECT_EQ(seen.output, "? ? \r\n? ");
 }
 
+TEST(ReadLine, ATerminalsLinesLoseTheirCrAndAreNotEchoed) {
+  fake_system::World world;
+  world.terminal = true;
+  world.input = "ab\r\n\n\r\ncd\n";
+  Dialogue seen = read_all(world);
+  EXPECT_EQ(seen.lines, (std::vector<std::string>{"ab", "", "", "cd"}));
+  EXPECT_EQ(seen.output, "? ? ? ? ? ");
+}
+
 TEST(ReadLine, ThePromptIsOnScreenBeforeInputIsAwaited) {
   fake_system::World world;
   world.input = "ab\n";

@@ -42,6 +42,29 @@ const GapCase kGapCases[] = {
      "X{\xe9"
      "abc",
      "0000100"},
+    {"a line below the head whose key lies before a has no range", "X1a\na1b\nzz\n", "xabc",
+     "00100"},
+    {"a word-start line with a byte outside the letters", ".a:1b\n.a1b\nzz\n", "ab", "000"},
+    {"a long word-start line raises nothing behind the 40th gap",
+     "." +
+         [] {
+           std::string s;
+           for (int i = 0; i < 50; i++)
+             s += "a1";
+           return s;
+         }() +
+         "a\nzz\n",
+     std::string(60, 'a'), "0" + std::string(kGapCount - 1, '1')},
+    {"a long line with a byte outside the letters raises nothing behind the 40th gap",
+     "a:" +
+         [] {
+           std::string s;
+           for (int i = 0; i < 50; i++)
+             s += "1a";
+           return s;
+         }() +
+         "\nzz\n",
+     "a" + std::string(60, ':'), std::string(kGapCount, '0')},
     {"an empty word starts no pattern", "a1b\n1\nzz\n", "", "0"},
     {"a 9 on the path of a word with a byte above z",
      "a9\xe9"

@@ -35,6 +35,9 @@ const OutputCase kOutputCases[] = {
            return s;
          }() +
          kLetters45.substr(39, 1) + "\r\n"},
+    {"a word of 39 characters is shown whole, its last gap still shown", kLetters45.substr(0, 39),
+     "0" + std::string(38, '2') + "1", kLetters45.substr(0, 39) + "-\r\n"},
+    {"an empty word is a bare line end", "", "1", "\r\n"},
 };
 
 class PrintHyphenated : public testing::TestWithParam<OutputCase> {};
