@@ -1,7 +1,10 @@
-// Hyphenating a word by TeX's rules: finding the word in the input, looking
-// it up among the exceptions, else matching the patterns over the dotted
-// word as TeX does (a walk down the packed trie from each start), and
-// keeping the odd gaps the minimums allow.
+// Hyphenating a word by TeX's rules: finding the word in the input,
+// matching the patterns over the dotted word, looking it up among the
+// exceptions, and keeping the odd gaps the minimums allow.
+//
+// The patterns are matched by the complete automaton, one table step a
+// character; the trace, and a set too large for the automaton, walk down
+// the packed trie from each start as TeX does.  Both give the same gaps.
 #include "tex_rules/tex_hyphenate.h"
 
 #include <algorithm>
