@@ -12,15 +12,18 @@
 #include "console/console.h"
 #include "hyphpat/diagnostics.h"
 #include "hyphpat/options.h"
+#include "hyphpat/pattern_source.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
 #include "patterns/letter_index.h"
 #include "patterns/pattern_file.h"
+#include "tex_rules/tex_patterns.h"
 
 namespace {
 
 constexpr char kCheckHelp[] =
     "Usage: hyphpat check [FILE]\n"
+    "       hyphpat check --tex [--exceptions=LIST] [FILE]\n"
     "Reads FILE as hyphtest reads its pattern file (the first 32,002 bytes),\n"
     "indexes it with the tester's own code, and reports each place where it\n"
     "breaks the file rules, as FILE:LINE: error: or FILE:LINE: warning:, with\n"
@@ -29,6 +32,12 @@ constexpr char kCheckHelp[] =
     "\n"
     "FILE defaults to the txhyphen.dat that hyphtest opens in the current\n"
     "folder, found the same way; \"-\" is standard input.\n"
+    "\n"
+    "With --tex, FILE is read as TeX reads its patterns (a TeX source or a list\n"
+    "in any order, UTF-8), with the exceptions of LIST (one a line) besides its\n"
+    "own, and the report says what TeX would refuse: the same letters twice\n"
+    "with other digits, two digits in a row, a character that is no letter,\n"
+    "invalid UTF-8.\n"
     "\n"
     "Exit status: 0 when there is no error, 1 when there is one, 2 for a usage\n"
     "error or a file that cannot be read.\n";
@@ -63,6 +72,8 @@ struct CheckedFile {
 };
 
 int run_check(const Subcommand& self, Arguments args);
+int check_as_tex(const WordOptions& options, std::string_view bytes, Diagnostics& diagnostics);
+void name_the_item(TexPatternSet& set, const SourceItem& item);
 void load_as_tester(CheckedFile& file);
 void find_lines(CheckedFile& file);
 void walk_as_index(CheckedFile& file);
@@ -87,10 +98,13 @@ namespace {
 int run_check(const Subcommand& self, Arguments args) {
   WordOptions options;
   std::vector<const char*> operands;
-  if (std::optional<int> status = parse_word_options(self, args, 0, options, operands))
+  if (std::optional<int> status =
+          parse_word_options(self, args, kTexOption | kExceptionsOption, options, operands))
     return *status;
   if (operands.size() > 1)
     return usage_error(self, "more than one file given");
+  if (options.exceptions != nullptr && !options.tex)
+    return usage_error(self, "--exceptions is for TeX's rules: add --tex");
 
   std::vector<unsigned char> bytes;
   CheckedFile file;
@@ -104,6 +118,8 @@ int run_check(const Subcommand& self, Arguments args) {
     file.diagnostics.file = operands[0];
   }
   file.bytes = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (options.tex)
+    return check_as_tex(options, file.bytes, file.diagnostics);
 
   load_as_tester(file);
   find_lines(file);
@@ -119,6 +135,84 @@ int run_check(const Subcommand& self, Arguments args) {
   write_diagnostics(file.diagnostics, standard_output);
   write_summary(file);
   return file.diagnostics.errors > 0 ? kExitFindings : kExitSuccess;
+}
+
+// Checks the file by TeX's rules: reads it as a source, adds its patterns
+// and exceptions (and those of the exceptions list) to a pattern set as TeX
+// would, and reports what TeX would refuse; then a summary.
+int check_as_tex(const WordOptions& options, std::string_view bytes, Diagnostics& diagnostics) {
+  PatternSource source;
+  read_pattern_source(bytes, source);
+  for (const SourceDiagnostic& fault : source.diagnostics) {
+    if (fault.is_error) {
+      add_error(diagnostics, fault.line, fault.message);
+    } else {
+      add_warning(diagnostics, fault.line, fault.message);
+    }
+  }
+  TexPatternSet set;
+  for (const SourceItem& pattern : source.patterns) {
+    if (!tex_add_pattern(set, pattern.text, pattern.line))
+      name_the_item(set, pattern);
+  }
+  for (const SourceItem& exception : source.exceptions) {
+    if (!tex_add_exception(set, exception.text, exception.line))
+      name_the_item(set, exception);
+  }
+  std::size_t own_problems = set.problems.size();
+
+  // The exceptions list has messages of its own, under its name.
+  Diagnostics list_diagnostics;
+  std::vector<unsigned char> list_bytes;
+  PatternSource list;
+  if (options.exceptions != nullptr) {
+    list_diagnostics.file = options.exceptions;
+    if (!read_whole_file(options.exceptions, list_bytes))
+      return kExitTrouble;
+    read_exception_list(
+        std::string_view(reinterpret_cast<const char*>(list_bytes.data()), list_bytes.size()),
+        list);
+    for (const SourceItem& exception : list.exceptions) {
+      if (!tex_add_exception(set, exception.text, exception.line))
+        name_the_item(set, exception);
+    }
+  }
+  std::size_t list_problems = set.problems.size();
+  tex_finish_patterns(set);
+  for (std::size_t i = 0; i < set.problems.size(); i++) {
+    bool in_list = i >= own_problems && i < list_problems;
+    add_error(in_list ? list_diagnostics : diagnostics, set.problems[i].line,
+              set.problems[i].message);
+  }
+  if (source.layout == SourceLayout::tex && source.patterns.empty())
+    add_warning(diagnostics, 0, "no patterns: the source has no \\patterns{...} or it is empty");
+
+  write_diagnostics(diagnostics, standard_output);
+  write_diagnostics(list_diagnostics, standard_output);
+  OutputStream& out = standard_output;
+  write_text(out, diagnostics.file);
+  write_text(out, ": ");
+  write_number(out, source.patterns.size());
+  write_text(out, source.patterns.size() == 1 ? " pattern, " : " patterns, ");
+  std::size_t exceptions = source.exceptions.size() + list.exceptions.size();
+  write_number(out, exceptions);
+  write_text(out,
+             exceptions == 1 ? " exception, by TeX's rules; " : " exceptions, by TeX's rules; ");
+  std::size_t errors = diagnostics.errors + list_diagnostics.errors;
+  std::size_t warnings = diagnostics.warnings + list_diagnostics.warnings;
+  write_number(out, errors);
+  write_text(out, errors == 1 ? " error, " : " errors, ");
+  write_number(out, warnings);
+  write_text(out, warnings == 1 ? " warning\n" : " warnings\n");
+  return errors > 0 ? kExitFindings : kExitSuccess;
+}
+
+// Adds to the problem just recorded the pattern or exception it is about.
+void name_the_item(TexPatternSet& set, const SourceItem& item) {
+  if (!set.problems.empty()) {
+    set.problems.back().message =
+        joined({"'", shown_pattern(item.text), "': ", set.problems.back().message});
+  }
 }
 
 // Loads the file's first bytes into the tester's table, zeros behind them,
