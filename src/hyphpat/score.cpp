@@ -1,6 +1,7 @@
 // hyphpat score: the patterns against a list of correctly hyphenated words,
 // in patgen's terms: hyphens found and right (good), found but not in the
 // list (bad), in the list but not found (missed).
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -37,15 +38,16 @@ constexpr char kScoreHelp[] =
 // Longest word line scored; longer ones are scored on their first bytes.
 constexpr std::size_t kScoreLineRoom = 1 << 16;
 
-// The marks of one gap: in the list, found.
-enum GapMark : unsigned char { kListed = 1, kFound = 2 };
+// Words of gap bits: a bit for the gap in front of each byte of the bare
+// word, and one behind its last.
+constexpr std::size_t kGapWords = kScoreLineRoom / 64 + 1;
 
-// The hyphens of one word.  The gap marks lie in front of each byte of the
-// bare word, and behind its last.
+// The hyphens of one word, as gap bits: in the list, and found.
 struct ScoredWord {
   unsigned char bare[kScoreLineRoom];
   std::size_t length;
-  unsigned char marks[kScoreLineRoom + 1];
+  std::uint64_t listed[kGapWords];
+  std::uint64_t found[kGapWords];
 };
 
 // Totals over the list.
@@ -59,6 +61,7 @@ int run_score(const Subcommand& self, Arguments args);
 bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreTotals& totals);
 void find_hyphens(const WordRules& rules, ScoredWord& word);
 void write_marked(const ScoredWord& word);
+unsigned bit_count(std::uint64_t bits);
 void write_totals(const ScoreTotals& totals);
 void write_share(unsigned long long count, unsigned long long whole);
 
@@ -124,34 +127,32 @@ bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreT
   if (line.size() > kScoreLineRoom)
     line = line.substr(0, kScoreLineRoom);
   ScoredWord& word = scored;
-  word.length = 0;
-  word.marks[0] = 0;
+  // Nearly every word needs the first word of bits alone.
+  std::size_t words = line.size() / 64 + 1;
+  word.listed[0] = 0;
+  word.found[0] = 0;
+  if (words > 1) {
+    std::memset(word.listed + 1, 0, (words - 1) * sizeof word.listed[0]);
+    std::memset(word.found + 1, 0, (words - 1) * sizeof word.found[0]);
+  }
+  std::size_t length = 0;
   for (char c : line) {
     if (c == '-') {
-      word.marks[word.length] = kListed;
+      word.listed[length / 64] |= std::uint64_t{1} << (length % 64);
     } else {
-      word.bare[word.length++] = static_cast<unsigned char>(c);
-      word.marks[word.length] = 0;
+      word.bare[length++] = static_cast<unsigned char>(c);
     }
   }
+  word.length = length;
   find_hyphens(rules, word);
   bool differs = false;
-  for (std::size_t k = 0; k <= word.length; k++) {
-    switch (word.marks[k]) {
-      case kListed | kFound:
-        totals.good++;
-        break;
-      case kListed:
-        totals.missed++;
-        differs = true;
-        break;
-      case kFound:
-        totals.bad++;
-        differs = true;
-        break;
-      default:
-        break;
-    }
+  for (std::size_t w = 0; w < words; w++) {
+    std::uint64_t listed = word.listed[w];
+    std::uint64_t found = word.found[w];
+    totals.good += bit_count(listed & found);
+    totals.bad += bit_count(found & ~listed);
+    totals.missed += bit_count(listed & ~found);
+    differs = differs || listed != found;
   }
   if (differs && list)
     write_marked(word);
@@ -165,37 +166,42 @@ void find_hyphens(const WordRules& rules, ScoredWord& word) {
     tex_hyphenate(rules.tex_patterns,
                   std::string_view(reinterpret_cast<const char*>(word.bare), word.length),
                   rules.minimums, hyphens);
-    for (int h = 0; h < hyphens.count; h++)
-      word.marks[hyphens.offsets[h]] |= kFound;
-    return;
-  }
-  // The tester's result line for the word typed bare: it holds no "-" but
-  // those of the hyphens.
-  unsigned char result[kResultLineRoom];
-  std::size_t result_length = 0;
-  if (!tester_result_line(rules.tester_patterns, word.bare, word.length, true, result,
-                          result_length))
-    return;
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < result_length; i++) {
-    if (result[i] == '-') {
-      word.marks[at] |= kFound;
-    } else {
-      at++;
+    for (int h = 0; h < hyphens.count; h++) {
+      std::uint32_t k = hyphens.offsets[h];
+      word.found[k / 64] |= std::uint64_t{1} << (k % 64);
     }
+    return;
   }
+  // The hyphens of the tester's result line for the word typed bare; they
+  // lie among its first 40 characters.
+  InputLine typed;
+  if (!tester_word(word.bare, word.length, true, typed))
+    return;
+  GapValues gaps{};
+  tester_gap_values(rules.tester_patterns, typed, gaps);
+  word.found[0] = tester_hyphen_places(typed, gaps);
 }
 
 // Writes the word with patgen's marks: "*" good, "." bad, "-" missed.
 void write_marked(const ScoredWord& word) {
   static constexpr char kMarks[] = {0, '-', '.', '*'};
   for (std::size_t k = 0; k <= word.length; k++) {
-    if (word.marks[k] != 0)
-      write_byte(standard_output, static_cast<unsigned char>(kMarks[word.marks[k]]));
+    unsigned mark = static_cast<unsigned>(word.listed[k / 64] >> (k % 64) & 1U) |
+                    static_cast<unsigned>(word.found[k / 64] >> (k % 64) & 1U) << 1;
+    if (mark != 0)
+      write_byte(standard_output, static_cast<unsigned char>(kMarks[mark]));
     if (k < word.length)
       write_byte(standard_output, word.bare[k]);
   }
   write_byte(standard_output, '\n');
+}
+
+// Counts the bits set; the gaps of a word are few and far between.
+unsigned bit_count(std::uint64_t bits) {
+  unsigned count = 0;
+  for (; bits != 0; bits &= bits - 1)
+    count++;
+  return count;
 }
 
 // Writes the totals as patgen does, the shares of the list's hyphens below.

@@ -55,6 +55,21 @@ inline bool tester_result_line(const TesterPatterns& patterns, const unsigned ch
   return true;
 }
 
+// Finds where the tester's result line for word has its hyphens, the same
+// places as hyphenated_line's: bit k is set for a hyphen in front of the
+// word's byte k, or behind its last when k is its length.  Bits 2 to 39 at
+// most, as the result line shows 40 characters.
+inline std::uint64_t tester_hyphen_places(const InputLine& word, const GapValues& gaps) {
+  if (word.text[0] == 0)
+    return 0;
+  // Behind the second to the 39th character shown, where the gap behind it
+  // is odd.
+  std::uint64_t places = 0;
+  for (unsigned i = 1; i < kShownCharacters - 1 && word.text[i] != 0; i++)
+    places |= std::uint64_t{gaps.g[i + 1] & 1U} << (i + 1);
+  return places;
+}
+
 // Why a pattern line whose letters stand in the word did or did not raise
 // its gaps under the tester's rules.
 enum class TesterCount : std::uint8_t {

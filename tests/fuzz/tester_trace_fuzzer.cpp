@@ -1,7 +1,8 @@
 // Fuzzes hyphpat's trace by the tester's rules: the input's first line is
 // the typed word, the rest is the pattern file.  The lines it says counted
 // must give exactly the tester's gap values, each must occur where it says,
-// and every line it names must lie in the text.
+// and every line it names must lie in the text; the hyphen places that
+// score takes must be those of the result line.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -32,6 +33,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tester_gap_values(patterns, word, expected);
   fuzz_check(std::memcmp(traced.g, expected.g, sizeof traced.g) == 0,
              "the lines that counted give the tester's gap values");
+
+  // The hyphen places that score takes are those of the result line.
+  unsigned char line[kResultLineRoom];
+  std::size_t line_length = hyphenated_line(word, expected, line);
+  std::uint64_t places = 0;
+  for (std::size_t i = 0, at = 0; i < line_length; i++) {
+    if (line[i] == '-') {
+      places |= std::uint64_t{1} << at;
+    } else {
+      at++;
+    }
+  }
+  // A "-" of the word itself would read as a hyphen; score's words hold none.
+  if (std::strchr(reinterpret_cast<const char*>(word.text), '-') == nullptr) {
+    fuzz_check(places == tester_hyphen_places(word, expected),
+               "the hyphen places are those of the result line");
+  }
 
   std::size_t letters = std::strlen(reinterpret_cast<const char*>(word.text));
   for (std::size_t i = 0; i < count; i++) {

@@ -48,6 +48,13 @@ TEST_P(TesterWord, KeepsWhatTheTesterKeeps) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, TesterWord, testing::ValuesIn(kTypedCases));
 
+// The word the tester keeps of a typed line.
+InputLine make_typed(const std::string& line) {
+  InputLine word;
+  tester_word(reinterpret_cast<const unsigned char*>(line.data()), line.size(), true, word);
+  return word;
+}
+
 // The patterns of a small file, loaded as hyphpat loads them.
 TesterPatterns& load(std::string_view file) {
   static TesterPatterns patterns;
@@ -108,6 +115,20 @@ TEST(TesterResultLine, IsTheLineTheTesterWrites) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), length), "ab-c-d-ef");
   EXPECT_FALSE(tester_result_line(patterns, reinterpret_cast<const unsigned char*>(line), 1, true,
                                   out, length));
+}
+
+TEST(TesterHyphenPlaces, AreThoseOfTheResultLine) {
+  // Odd gaps everywhere: no hyphen behind the first character nor behind
+  // the 40th, one behind the last of a shorter word.
+  GapValues gaps{};
+  for (unsigned char& g : gaps.g)
+    g = 1;
+  EXPECT_EQ(tester_hyphen_places(make_typed("abc"), gaps), 0b1100U);
+  std::uint64_t all = 0;
+  for (unsigned k = 2; k <= kShownCharacters - 1; k++)
+    all |= std::uint64_t{1} << k;
+  EXPECT_EQ(tester_hyphen_places(make_typed(std::string(45, 'a')), gaps), all);
+  EXPECT_EQ(tester_hyphen_places(make_typed(""), gaps), 0U);
 }
 
 TEST(LoadTesterPatterns, RefusesATextWithoutKeyLetterZ) {
