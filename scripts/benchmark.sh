@@ -50,16 +50,23 @@ for size in $(nm -S "$binary" | awk '$4 ~ /storage|platform_output|streams/ { pr
 done
 echo "static tables, bytes:        $tables"
 
-# hyphpat hyphenate, a filter over the same words: by the tester's rules on
-# the tester's file, and by TeX's on the same patterns.
-for rules in "" "--tex"; do
-  label="by TeX's rules (--tex)"
-  [ -z "$rules" ] && label="by the tester's rules"
-  hyphpat_start=$(instructions_of empty "$hyphpat" hyphenate $rules -p txhyphen.dat)
-  hyphpat_words=$(instructions_of words "$hyphpat" hyphenate $rules -p txhyphen.dat)
-  echo "hyphpat hyphenate, $label:"
-  echo "  start-up, instructions:    $hyphpat_start"
-  echo "  per word, instructions:    $(((hyphpat_words - hyphpat_start) / word_count))"
+# hyphpat hyphenate, a filter over the same words, and hyphpat score over
+# the same words as TeX hyphenated them: by the tester's rules on the
+# tester's file, and by TeX's on the same patterns.
+gzip -dc "$root/tests/data/en-us-all/answers-2-3.txt.gz" >hyphenated
+for command in hyphenate score; do
+  input=words
+  [ "$command" = score ] && input=hyphenated
+  count=$(wc -l <$input)
+  for rules in "" "--tex"; do
+    label="by TeX's rules (--tex)"
+    [ -z "$rules" ] && label="by the tester's rules"
+    hyphpat_start=$(instructions_of empty "$hyphpat" $command $rules -p txhyphen.dat)
+    hyphpat_words=$(instructions_of $input "$hyphpat" $command $rules -p txhyphen.dat)
+    echo "hyphpat $command, $label:"
+    echo "  start-up, instructions:    $hyphpat_start"
+    echo "  per word, instructions:    $(((hyphpat_words - hyphpat_start) / count))"
+  done
 done
 
 hyperfine --warmup 3 --runs 30 --export-json startup.json "'$binary' <empty >/dev/null" >/dev/null 2>&1
