@@ -316,6 +316,32 @@ void compare_results(const WordRules& rules, std::string_view input, const Resul
     }
     return -1;
   };
+  // Why the tester met no line of a pattern TeX counted where its first
+  // character lies at position first_q of the dotted word: a letter of the
+  // word in upper case, which the tester takes as typed, or no such line.
+  auto unmet_reason = [&](std::string_view text, std::size_t first_q) -> std::string {
+    std::size_t q = first_q;
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t size = character_length(text, at);
+      std::string_view c = text.substr(at, size);
+      if (c[0] >= '0' && c[0] <= '9') {
+        at += size;
+        continue;
+      }
+      if (q >= 1 && q <= static_cast<std::size_t>(trace.letters)) {
+        std::string_view typed = input.substr(
+            trace.letter_offsets[q - 1], trace.letter_offsets[q] - trace.letter_offsets[q - 1]);
+        if (typed != c) {
+          return " (it takes the word's bytes as typed, and " + std::string(typed) + " is no " +
+                 std::string(c) + ")";
+        }
+      }
+      q++;
+      at += size;
+    }
+    return " (it has no such line in the bytes it reads)";
+  };
+
   // Which pattern won the gap under one rule set, and why the other one
   // did not count it.
   auto value_reason = [&](std::size_t at, std::size_t j, unsigned tester_value,
@@ -333,7 +359,7 @@ void compare_results(const WordRules& rules, std::string_view input, const Resul
           if (line_text == text && tester_first_q(line_text, line.position) == found.start)
             return why + "does not (" + tester_reason(line.count) + ")";
         }
-        return why + "does not meet it";
+        return why + "does not meet it" + unmet_reason(text, found.start);
       }
     } else {
       for (std::size_t t = 0; t < tester_found_count; t++) {
