@@ -192,6 +192,14 @@ inline std::uint32_t next_code(const TexPatternSet& set, std::string_view input,
     length = 1;
     return set.byte_codes[byte];
   }
+  // Two bytes, as the letters of most alphabets take, decoded here.
+  if (byte >= 0xC2 && byte <= 0xDF && at + 1 < input.size()) {
+    auto next = static_cast<unsigned char>(input[at + 1]);
+    if ((next & 0xC0) == 0x80) {
+      length = 2;
+      return code_of(set, (byte & 0x1FU) << 6 | (next & 0x3FU));
+    }
+  }
   std::uint32_t code_point = 0;
   length = decode_utf8(input, at, code_point);
   return length == 0 ? 0 : code_of(set, code_point);
