@@ -8,6 +8,9 @@ bash "$root/scripts/install-deps.sh" cmake make clang-14 clang-tidy-14 libclang-
 build=$root/build-tidy
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DHYPHTEST_FUZZ=ON -DBUILD_TESTING=OFF \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+# The character table of TeX's rules is made by the build; the library that
+# includes it is built first so that it is there to be read.
+cmake --build "$build" --target tex_rules -j "$(nproc)" >/dev/null
 cd "$root"
 # The Windows calls are not in a Linux build; the rest is.
 files=$(ls src/*/*.cpp tests/support/*.cpp tests/fuzz/*.cpp | grep -v system_windows)
