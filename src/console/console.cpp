@@ -10,7 +10,6 @@ namespace {
 constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned char kCarriageReturn = 0x0D;
 
-bool copy_printable(const unsigned char* bytes, std::size_t count, unsigned char* out);
 
 }  // namespace
 
@@ -44,16 +43,7 @@ void put_bytes_wrapping(ConsoleColumn& column, const unsigned char* bytes, std::
   }
 }
 
-void put_line(ConsoleColumn& column, const unsigned char* bytes, std::size_t count) {
-  unsigned char* out;
-  if (column + count < kConsoleWidth &&
-      copy_printable(bytes, count, out = platform_reserve(count + 2))) {
-    out[count] = kCarriageReturn;
-    out[count + 1] = kLineFeed;
-    platform_commit(out + count + 2);
-    column = 0;
-    return;
-  }
+void put_line_wrapping(ConsoleColumn& column, const unsigned char* bytes, std::size_t count) {
   put_bytes(column, bytes, count);
   new_line(column);
 }
@@ -71,29 +61,5 @@ bool read_line(ConsoleColumn& column, InputLine& line) {
 }
 
 namespace {
-
-// Copies count bytes to out while each of them counts one column, so none
-// moves the column otherwise; returns whether all of them did.  Eight at a
-// time while they last.
-bool copy_printable(const unsigned char* bytes, std::size_t count, unsigned char* out) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101U;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080U;
-  std::size_t i = 0;
-  for (; i + sizeof(std::uint64_t) <= count; i += sizeof(std::uint64_t)) {
-    // Taking 0x20 from each byte borrows exactly at the bytes below it, and
-    // a borrow reaches only higher bytes: a flag at all means such a byte.
-    std::uint64_t eight;
-    std::memcpy(&eight, bytes + i, sizeof eight);
-    if (((eight - kOnes * 0x20) & ~eight & kHighBits) != 0)
-      return false;
-    std::memcpy(out + i, &eight, sizeof eight);
-  }
-  for (; i < count; i++) {
-    if (bytes[i] < 0x20)
-      return false;
-    out[i] = bytes[i];
-  }
-  return true;
-}
 
 }  // namespace

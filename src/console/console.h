@@ -67,8 +67,54 @@ inline void put_bytes(ConsoleColumn& column, const unsigned char* bytes, std::si
   put_bytes_wrapping(column, bytes, count);
 }
 
-// Writes count bytes, each as put_char does, then a line end.
-void put_line(ConsoleColumn& column, const unsigned char* bytes, std::size_t count);
+// Writes count bytes, each as put_char does, then a line end, one by one.
+void put_line_wrapping(ConsoleColumn& column, const unsigned char* bytes, std::size_t count);
+
+// Copies count bytes to out while each of them counts one column, so none
+// moves the column otherwise; returns whether all of them did.  Eight at a
+// time, the last eight overlapping the ones before, when there are eight.
+inline bool copy_printable(const unsigned char* bytes, std::size_t count, unsigned char* out) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101U;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+  if (count < sizeof(std::uint64_t)) {
+    for (std::size_t i = 0; i < count; i++) {
+      if (bytes[i] < 0x20)
+        return false;
+      out[i] = bytes[i];
+    }
+    return true;
+  }
+  for (std::size_t i = 0;; i += sizeof(std::uint64_t)) {
+    if (i + sizeof(std::uint64_t) > count)
+      i = count - sizeof(std::uint64_t);
+    // Taking 0x20 from each byte borrows exactly at the bytes below it, and
+    // a borrow reaches only higher bytes: a flag at all means such a byte.
+    std::uint64_t eight;
+    std::memcpy(&eight, bytes + i, sizeof eight);
+    if (((eight - kOnes * 0x20) & ~eight & kHighBits) != 0)
+      return false;
+    std::memcpy(out + i, &eight, sizeof eight);
+    if (i + sizeof(std::uint64_t) == count)
+      return true;
+  }
+}
+
+// Writes count bytes, each as put_char does, then a line end.  Printable
+// bytes that leave the line short of full go straight into the output
+// buffer with the line end.
+inline void put_line(ConsoleColumn& column, const unsigned char* bytes, std::size_t count) {
+  if (column + count < kConsoleWidth) {
+    unsigned char* out = platform_reserve(count + 2);
+    if (copy_printable(bytes, count, out)) {
+      out[count] = 0x0D;
+      out[count + 1] = 0x0A;
+      platform_commit(out + count + 2);
+      column = 0;
+      return;
+    }
+  }
+  put_line_wrapping(column, bytes, count);
+}
 
 // Writes a zero-terminated text; inline, so that a constant text's length
 // is known where it is written.

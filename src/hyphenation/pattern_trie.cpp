@@ -21,12 +21,13 @@ struct Compilation {
 };
 
 Compilation start_compilation(PatternTrie& trie);
-void note_letter_nodes(PatternTrie& trie);
+void finish_compilation(PatternTrie& trie, unsigned node_count, unsigned effect_count,
+                        unsigned raise_count);
 unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compilation& run);
 const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* at,
                                         unsigned& node, unsigned depth, unsigned& raise_count);
-void add_effect(Compilation& run, std::uint16_t& chain, unsigned first_raise, unsigned raise_count);
 unsigned add_child(Compilation& run, unsigned parent, unsigned letter);
+void store_raise(GapRaise* raise, unsigned offset, unsigned value);
 unsigned letters_length(const InputLine& word);
 void walk(const PatternTrie& trie, const unsigned char* w, std::uint16_t node, unsigned next,
           unsigned at, GapValues& gaps);
@@ -46,7 +47,7 @@ void compile_pattern_trie(const PatternText& text, const LetterIndex& index, Pat
     for (unsigned s = index.entries[root]; s < index.entries[root + 1];)
       s = compile_line(text, s, root, run);
   }
-  note_letter_nodes(trie);
+  finish_compilation(trie, run.node_count, run.effect_count, run.raise_count);
 }
 
 bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, LetterIndex& index,
@@ -72,72 +73,67 @@ bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, L
   // of the text is read once here, and gives at most one node, one raise or
   // the end of one line with effects, which takes two bytes at least.
   TrieNode* const nodes = trie.nodes;
+  GapRaise* const raises = trie.raises;
   unsigned node_count = run.node_count;
   unsigned effect_count = run.effect_count;
   unsigned raise_count = run.raise_count;
   const unsigned char* at = text.bytes;
   const unsigned char* const text_end = text.bytes + length;
   while (at < text_end) {
-    const unsigned char* const line = at;
+    // A digit lands on the gap counted by the bytes from gap_base on, less
+    // the digits among them; p is the last byte read.
+    const unsigned char* gap_base = at;
+    const unsigned char* p = at;
     TrieNode* here;
     unsigned count = raise_count;
-    // Bytes so far that take no gap: a digit lands on the gap behind the
-    // letters so far.
-    unsigned digits = 0;
-    if (*at == own_letter) {
+    unsigned first = *at;
+    if (first == own_letter) {
       here = own;
-    } else if (static_cast<unsigned char>(*at - '1') < 9 && at[1] == own_letter) {
-      trie.raises[count++] = {0, static_cast<std::uint8_t>(*at - '0')};
-      digits = 1;
-      at++;
-      here = own;
-    } else if (*at == '.' && in_head) {
-      digits = 1;
+    } else if (first == '.' && in_head) {
+      gap_base++;
       here = nodes;
+    } else if (first - '1' < 9 && at[1] == own_letter) {
+      store_raise(raises + count++, 0, first - '0');
+      gap_base++;
+      p++;
+      here = own;
     } else {
       goto other_line;
     }
-    for (;;) {
-      unsigned c = *++at;
-      unsigned letter_code = c - 'a';
-      if (letter_code < 26) {
-        unsigned child = here->children[letter_code];
-        if (child == kNone) [[unlikely]] {
-          child = node_count++;
-          nodes[child] = TrieNode{};
-          here->children[letter_code] = static_cast<std::uint16_t>(child);
-        }
-        here = nodes + child;
-        continue;
-      }
-      unsigned value = c - '0';
-      if (value - 1 >= 9)
-        break;
-      unsigned offset = static_cast<unsigned>(at - line) - digits++;
-      if (offset < kGapCount)
-        trie.raises[count++] = {static_cast<std::uint8_t>(offset),
-                                static_cast<std::uint8_t>(value)};
-    }
     {
-      unsigned char c = *at;
-      const unsigned char* next = at + 1;
-      if (c > 0x0A) {
-        if (c != '.' && c != 0x0D) {
-          at = line;
-          goto other_line;
+      for (;;) {
+        unsigned c = *++p;
+        while (c - 'a' < 26) {
+          std::uint16_t& slot = here->children[c - 'a'];
+          unsigned child = slot;
+          if (child == kNone) [[unlikely]] {
+            child = node_count++;
+            slot = static_cast<std::uint16_t>(child);
+          }
+          here = nodes + child;
+          c = *++p;
         }
-        while (*next > 0x0A)
-          next++;
-        next++;
+        unsigned value = c - '0';
+        if (value - 1 >= 9)
+          break;
+        auto offset = static_cast<unsigned>(p - gap_base++);
+        if (offset < kGapCount)
+          store_raise(raises + count++, offset, value);
       }
+      unsigned char c = *p;
+      if (c > 0x0A) {
+        if (c != '.' && c != 0x0D)
+          goto other_line;
+        while (*++p > 0x0A) {
+        }
+      }
+      at = p + 1;
       if (count != raise_count) {
         std::uint16_t& chain = c == '.' ? here->dot_effects : here->end_effects;
-        trie.effects[effect_count] = {chain, static_cast<std::uint16_t>(raise_count),
-                                      static_cast<std::uint16_t>(count - raise_count), 0};
+        trie.effects[effect_count] = {chain, static_cast<std::uint16_t>(raise_count)};
         chain = static_cast<std::uint16_t>(effect_count++);
         raise_count = count;
       }
-      at = next;
       continue;
     }
   other_line : {
@@ -152,6 +148,7 @@ bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, L
       in_head = false;
       if (!complete) {
         if (*at <= 0x0A) {
+          trie.nodes_written = node_count;
           if (!build_letter_index(text, length, index))
             return false;
           compile_pattern_trie(text, index, trie);
@@ -182,7 +179,7 @@ bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, L
     at = text.bytes + s;
   }
   }
-  note_letter_nodes(trie);
+  finish_compilation(trie, node_count, effect_count, raise_count);
   return complete;
 }
 
@@ -202,25 +199,39 @@ bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& 
   walk(trie, w, start.children[w[0] - 'a'], 1, 0, gaps);
   for (unsigned p = 0; p + 1 < length; p++) {
     unsigned c = w[p] - 'a';
-    walk(trie, w, trie.letter_nodes[c], p + 1, p, gaps);
+    apply_effects(trie, trie.letter_effects[c], p, gaps);
+    walk(trie, w, trie.pair_nodes[c][w[p + 1] - 'a'], p + 2, p, gaps);
   }
   return true;
 }
 
 namespace {
 
-// Empties the roots and the counts, so that a compilation never sees what
-// an earlier one left; every other node is emptied as it is added.
+// Empties the nodes of the last compilation and the counts, so that a
+// compilation never sees what an earlier one left.
 Compilation start_compilation(PatternTrie& trie) {
-  for (unsigned root = 0; root < kTrieRoots; root++)
-    trie.nodes[root] = TrieNode{};
+  unsigned written = trie.nodes_written > kTrieRoots ? trie.nodes_written : kTrieRoots;
+  std::memset(trie.nodes, 0, written * sizeof(TrieNode));
+  trie.nodes_written = 0;
   return Compilation{trie, kTrieRoots, 1, 0};
 }
 
-// Notes each root's child of its own letter, where a walk begins.
-void note_letter_nodes(PatternTrie& trie) {
-  for (unsigned c = 0; c < 26; c++)
-    trie.letter_nodes[c] = trie.nodes[c + 1].children[c];
+// Marks where the last effect's raises end, notes the nodes written and
+// the first two steps of the walks from each letter's root.
+void finish_compilation(PatternTrie& trie, unsigned node_count, unsigned effect_count,
+                        unsigned raise_count) {
+  trie.effects[effect_count].first_raise = static_cast<std::uint16_t>(raise_count);
+  trie.nodes_written = node_count;
+  for (unsigned c = 0; c < 26; c++) {
+    std::uint16_t first = trie.nodes[c + 1].children[c];
+    if (first == kNone) {
+      trie.letter_effects[c] = kNone;
+      std::memset(trie.pair_nodes[c], 0, sizeof trie.pair_nodes[c]);
+    } else {
+      trie.letter_effects[c] = trie.nodes[first].end_effects;
+      std::memcpy(trie.pair_nodes[c], trie.nodes[first].children, sizeof trie.pair_nodes[c]);
+    }
+  }
 }
 
 // Adds the line at s under root: a node for each of its letters and, at the
@@ -254,8 +265,7 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compil
       break;
     unsigned offset = static_cast<unsigned>(at - start) - digits++;
     if (offset < kGapCount && raise_count < kTrieRaiseRoom)
-      trie.raises[raise_count++] = {static_cast<std::uint8_t>(offset),
-                                    static_cast<std::uint8_t>(value)};
+      store_raise(trie.raises + raise_count++, offset, value);
   }
   unsigned char c = *at;
   if (c > 0x0D && c != '.' && static_cast<unsigned>(c - 'a') >= 26)
@@ -267,7 +277,8 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compil
   // the reading stopped at it.
   unsigned next = c <= 0x0A ? stop + 1 : next_line(text, static_cast<std::uint16_t>(stop));
   bool goes_on = c <= 0x0D;
-  if ((!goes_on && c != '.') || raise_count == first_raise || run.effect_count >= kTrieEffectRoom)
+  if ((!goes_on && c != '.') || raise_count == first_raise ||
+      run.effect_count + 1 >= kTrieEffectRoom)
     return next;
   if (node == root && root != kStartRoot) {
     // A line of no letter occurs wherever its range is tried, when the
@@ -279,19 +290,11 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compil
     if (node == kNone && (node = add_child(run, root, letter)) == kNone)
       return next;
   }
-  add_effect(run, goes_on ? trie.nodes[node].end_effects : trie.nodes[node].dot_effects,
-             first_raise, raise_count);
-  return next;
-}
-
-// Chains the raises from first_raise up to raise_count, as the effect of one
-// more line, onto chain.
-inline void add_effect(Compilation& run, std::uint16_t& chain, unsigned first_raise,
-                       unsigned raise_count) {
-  run.raise_count = raise_count;
-  run.trie.effects[run.effect_count] = {chain, static_cast<std::uint16_t>(first_raise),
-                                        static_cast<std::uint16_t>(raise_count - first_raise), 0};
+  std::uint16_t& chain = goes_on ? trie.nodes[node].end_effects : trie.nodes[node].dot_effects;
+  trie.effects[run.effect_count] = {chain, static_cast<std::uint16_t>(first_raise)};
   chain = static_cast<std::uint16_t>(run.effect_count++);
+  run.raise_count = raise_count;
+  return next;
 }
 
 // Goes on reading a line from a byte other than a letter, a digit "1" to
@@ -317,8 +320,7 @@ const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* a
     } else if (static_cast<unsigned char>(c - '1') < 9) {
       unsigned offset = depth + passed;
       if (offset < kGapCount && raise_count < kTrieRaiseRoom)
-        trie.raises[raise_count++] = {static_cast<std::uint8_t>(offset),
-                                      static_cast<std::uint8_t>(c - '0')};
+        store_raise(trie.raises + raise_count++, offset, c - '0');
     } else if (c == '0') {
       passed = kGapCount;
     } else if (c > '9' && c < 'a') {
@@ -329,15 +331,25 @@ const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* a
   }
 }
 
-// Adds an empty child of parent for letter ("a" is 0); returns it, or kNone
-// when the node table is full, which a text of its room never fills.
+// Adds a child of parent for letter ("a" is 0); returns it, or kNone when
+// the node table is full, which a text of its room never fills.  Nodes
+// behind the last one added are all zero.
 unsigned add_child(Compilation& run, unsigned parent, unsigned letter) {
   if (run.node_count >= kTrieNodeRoom)
     return kNone;
   unsigned child = run.node_count++;
-  run.trie.nodes[child] = TrieNode{};
   run.trie.nodes[parent].children[letter] = static_cast<std::uint16_t>(child);
   return child;
+}
+
+// Writes a raise with a single store where the system's byte order allows.
+inline void store_raise(GapRaise* raise, unsigned offset, unsigned value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    auto both = static_cast<std::uint16_t>(offset | value << 8);
+    std::memcpy(raise, &both, sizeof both);
+  } else {
+    *raise = {static_cast<std::uint8_t>(offset), static_cast<std::uint8_t>(value)};
+  }
 }
 
 // Returns the number of letters "a" to "z" at the start of the word; the
@@ -398,7 +410,8 @@ inline void apply_effects(const PatternTrie& trie, std::uint16_t effect, unsigne
   while (effect != kNone) {
     const TrieEffect line = trie.effects[effect];
     const GapRaise* raise = trie.raises + line.first_raise;
-    for (const GapRaise* end = raise + line.raise_count; raise < end; raise++)
+    const GapRaise* end = trie.raises + trie.effects[effect + 1].first_raise;
+    for (; raise < end; raise++)
       raise_gap(gaps, at + raise->offset, raise->value);
     effect = line.next;
   }

@@ -23,8 +23,9 @@
 constexpr unsigned kTrieRoots = 27;
 constexpr unsigned kTrieNodeRoom = kPatternTextRoom + 2 * kTrieRoots;
 // A line with a digit holds a line end too, so at most every second byte
-// starts one; entry 0 stands for none.
-constexpr unsigned kTrieEffectRoom = kPatternTextRoom / 2 + 2;
+// starts one; entry 0 stands for none, and one more behind the last marks
+// where its raises end.
+constexpr unsigned kTrieEffectRoom = kPatternTextRoom / 2 + 3;
 constexpr unsigned kTrieRaiseRoom = kPatternTextRoom + 2;
 
 // One node: its child for each letter and the lines ending there.  Node 0 is
@@ -38,11 +39,11 @@ struct TrieNode {
 };
 
 // The raises of one line, chained with the other lines of the same node.
+// Its raises run up to the next effect's first one: the raises of each line
+// are added together, and the effects in the same order.
 struct TrieEffect {
   std::uint16_t next;
   std::uint16_t first_raise;
-  std::uint16_t raise_count;
-  std::uint16_t unused;  // to eight bytes, which an index reaches with a shift
 };
 
 // A digit of a line: the gap it lands on, counted from the word position
@@ -60,11 +61,19 @@ struct PatternTrie {
   TrieNode nodes[kTrieNodeRoom];
   TrieEffect effects[kTrieEffectRoom];
   GapRaise raises[kTrieRaiseRoom];
-  std::uint16_t letter_nodes[26];  // each root's child of its own letter
+  // The first two steps of the walks from each letter's root: the lines of
+  // each root's child of its own letter, and that child's children.
+  std::uint16_t letter_effects[26];
+  std::uint16_t pair_nodes[26][26];
+  // Nodes written by the last compilation; all behind them are still zero,
+  // so a node is added with no need to empty it.  A trie starts all zero,
+  // as static storage does.
+  unsigned nodes_written;
 };
 
 // Compiles the word-start lines of the text's head and the lines of each
-// letter's range, as the scan steps over them, into trie.
+// letter's range, as the scan steps over them, into trie, which must have
+// started zero-filled (as static storage does) before its first compilation.
 void compile_pattern_trie(const PatternText& text, const LetterIndex& index, PatternTrie& trie);
 
 // Fills index as build_letter_index does and compiles trie as
