@@ -1,9 +1,12 @@
 // hyphpat: checks and converts pattern files for hyphtest, and traces,
 // hyphenates and scores words with them.
 #include "hyphpat/subcommands.h"
+#include "platform/platform.h"
 #include "platform/system.h"
 
 int main(int argc, char** argv) {
+  // Messages of the shared platform layer name this program.
+  platform_set_program_name("hyphpat");
   system_utf8_arguments(argc, argv);
   return run_hyphpat(argc, argv);
 }
