@@ -12,7 +12,7 @@
 #               stand for the bundled examples and the test data folder
 #   files/      copied into the run's folder
 #   setup       optional; run in that folder first, with $EXAMPLES and $DATA;
-#               a file .input made there replaces input
+#               a file or folder .input made there replaces input
 #   input       the piped standard input (none: empty input)
 #   output-to   optional; a path standard output goes to in place of the
 #               output file (/dev/full, say), which then stays empty
@@ -50,7 +50,7 @@ while IFS= read -r line || [ -n "$line" ]; do
 done <"$case_dir/args"
 input=/dev/null
 [ -f "$case_dir/input" ] && input=$case_dir/input
-if [ -f "$work/.input" ]; then
+if [ -e "$work/.input" ]; then
   mv "$work/.input" "$results/input"
   input=$results/input
 fi
