@@ -36,8 +36,9 @@ instructions() {
 instructions_of() {
   local input=$1
   shift
-  env -i "$(command -v valgrind)" --tool=callgrind --callgrind-out-file=/dev/null "$@" \
-    <"$input" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  # The command's status may be a finding (score's 1), not a failure here.
+  { env -i "$(command -v valgrind)" --tool=callgrind --callgrind-out-file=/dev/null "$@" \
+    <"$input" 2>&1 >/dev/null || true; } | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 start_up=$(instructions empty)
 with_words=$(instructions words)
