@@ -76,7 +76,8 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
 void compare_results(const WordRules& rules, std::string_view input, const ResultGaps& tester,
                      const GapValues& tester_gaps, bool answered, const ResultGaps& tex);
 std::string_view tester_line_text(const PatternText& text, std::uint16_t line);
-void place_pattern(PictureRow& row, std::string_view pattern, std::size_t first_q);
+void place_pattern(PictureRow& row, std::string_view pattern, std::size_t first_q, bool bytes);
+std::string_view shown_byte(const char& byte);
 void clear_row(PictureRow& row);
 void put_cell(PictureRow& row, std::size_t column, std::string_view character);
 void write_row(std::string_view label, const PictureRow& row, std::string_view note = {},
@@ -147,8 +148,7 @@ void trace_tester(const WordRules& rules, std::string_view input, ResultGaps& re
   write_text(standard_output, "by the tester's rules:\n");
   clear_row(row);
   for (std::size_t i = 0; i < length; i++) {
-    put_cell(row, character_column(i + 1),
-             std::string_view(reinterpret_cast<const char*>(word.text + i), 1));
+    put_cell(row, character_column(i + 1), shown_byte(reinterpret_cast<const char&>(word.text[i])));
   }
   write_row("word", row);
   if (!answered) {
@@ -164,7 +164,7 @@ void trace_tester(const WordRules& rules, std::string_view input, ResultGaps& re
     const TesterOccurrence& found = tester_found[i];
     std::string_view text = tester_line_text(patterns.text, found.line);
     clear_row(row);
-    place_pattern(row, text, tester_first_q(text, found.position));
+    place_pattern(row, text, tester_first_q(text, found.position), true);
     std::string note;
     if (found.count != TesterCount::counted)
       note = std::string("not counted: ") + tester_reason(found.count);
@@ -231,7 +231,7 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
     const TexOccurrence& found = trace.occurrences[i];
     TexSourceText pattern = tex_pattern_text(set, found.pattern);
     clear_row(row);
-    place_pattern(row, pattern.text, found.start);
+    place_pattern(row, pattern.text, found.start, false);
     write_row(pattern.text, row);
   }
 
@@ -425,12 +425,13 @@ std::string_view tester_line_text(const PatternText& text, std::uint16_t line) {
 
 // Puts the pattern's characters into the row, its first character at
 // position first_q of the dotted word and each digit in the gap slot in
-// front of the character that follows it.
-void place_pattern(PictureRow& row, std::string_view pattern, std::size_t first_q) {
+// front of the character that follows it; by bytes for the tester's rules,
+// by UTF-8 characters for TeX's.
+void place_pattern(PictureRow& row, std::string_view pattern, std::size_t first_q, bool bytes) {
   std::size_t q = first_q;
   for (std::size_t at = 0; at < pattern.size();) {
-    std::size_t size = character_length(pattern, at);
-    std::string_view c = pattern.substr(at, size);
+    std::size_t size = bytes ? 1 : character_length(pattern, at);
+    std::string_view c = bytes ? shown_byte(pattern[at]) : pattern.substr(at, size);
     if (c[0] >= '0' && c[0] <= '9') {
       if (q > 0)
         put_cell(row, gap_column(q - 1), c);
@@ -440,6 +441,16 @@ void place_pattern(PictureRow& row, std::string_view pattern, std::size_t first_
     }
     at += size;
   }
+}
+
+// A byte as the tester's picture shows it: itself when it is printable
+// ASCII, else "?", so that the columns stay one byte each and no control
+// byte reaches the terminal.
+std::string_view shown_byte(const char& byte) {
+  auto c = static_cast<unsigned char>(byte);
+  if (c > 0x20 && c < 0x7F)
+    return {&byte, 1};
+  return "?";
 }
 
 // Empties a row.
