@@ -532,8 +532,11 @@ void check_beyond_room(CheckedFile& file) {
   if (patterns > 0) {
     add_error(
         file.diagnostics, first_line,
-        joined({"text beyond byte 32,002: the tester never reads the ", std::to_string(patterns),
-                patterns == 1 ? " pattern" : " patterns", " from this line on"}));
+        patterns == 1
+            ? std::string("text beyond byte 32,002: the tester never reads the pattern of this "
+                          "line")
+            : joined({"text beyond byte 32,002: the tester never reads the ",
+                      std::to_string(patterns), " patterns from this line on"}));
   } else if (!cut) {
     add_warning(file.diagnostics, number,
                 "text beyond byte 32,002, which the tester never reads (it holds no pattern)");

@@ -213,17 +213,27 @@ void drop_repeats(std::vector<ConvertedPattern>& patterns, Diagnostics& diagnost
 // "z" group, the exceptions it has no room for.
 void warn_of_result(const std::vector<ConvertedPattern>& ordered, const PatternSource& source,
                     Diagnostics& diagnostics) {
+  // A pattern whose bytes all lie in the room is read whole, even when its
+  // line end does not: the zero behind the text ends it.
   std::size_t size = 0;
   for (std::size_t i = 0; i < ordered.size(); i++) {
-    std::size_t end = size + ordered[i].text.size() + 1;
-    if (end > kPatternTextRoom) {
-      add_warning(diagnostics, ordered[i].line,
-                  joined({"the result is longer than the 32,002 bytes the tester reads: ",
-                          "it sees nothing of it from '", shown_pattern(ordered[i].text),
-                          "' (line ", std::to_string(i + 1), " of the result) on"}));
+    std::size_t text_end = size + ordered[i].text.size();
+    if (text_end > kPatternTextRoom) {
+      add_warning(
+          diagnostics, ordered[i].line,
+          joined({"the result is longer than the 32,002 bytes the tester reads: ", "it reads '",
+                  shown_pattern(ordered[i].text), "' (line ", std::to_string(i + 1),
+                  " of the result) only in part, ", "and nothing behind it"}));
       break;
     }
-    size = end;
+    if (text_end == kPatternTextRoom && i + 1 < ordered.size()) {
+      add_warning(diagnostics, ordered[i + 1].line,
+                  joined({"the result is longer than the 32,002 bytes the tester reads: ",
+                          "it reads nothing from '", shown_pattern(ordered[i + 1].text), "' (line ",
+                          std::to_string(i + 2), " of the result) on"}));
+      break;
+    }
+    size = text_end + 1;
   }
   if (ordered.empty() || ordered.back().group != 26) {
     add_warning(diagnostics, 0,
