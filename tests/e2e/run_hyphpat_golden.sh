@@ -10,6 +10,7 @@
 # A case folder holds:
 #   args        the arguments, one a line; @EXAMPLES@ and @DATA@ in them
 #               stand for the bundled examples and the test data folder
+#               (none: no arguments)
 #   files/      copied into the run's folder
 #   setup       optional; run in that folder first, with $EXAMPLES and $DATA;
 #               a file or folder .input made there replaces input
@@ -44,10 +45,12 @@ if [ -f "$case_dir/setup" ]; then
   (cd "$work" && bash "$case_dir/setup") || { echo "setup failed"; exit 1; }
 fi
 args=()
-while IFS= read -r line || [ -n "$line" ]; do
-  line=${line//@EXAMPLES@/$EXAMPLES}
-  args+=("${line//@DATA@/$DATA}")
-done <"$case_dir/args"
+if [ -f "$case_dir/args" ]; then
+  while IFS= read -r line || [ -n "$line" ]; do
+    line=${line//@EXAMPLES@/$EXAMPLES}
+    args+=("${line//@DATA@/$DATA}")
+  done <"$case_dir/args"
+fi
 input=/dev/null
 [ -f "$case_dir/input" ] && input=$case_dir/input
 if [ -e "$work/.input" ]; then
