@@ -78,7 +78,7 @@ void load_as_tester(CheckedFile& file);
 void find_lines(CheckedFile& file);
 void walk_as_index(CheckedFile& file);
 void check_line(CheckedFile& file, std::size_t i);
-bool check_line_end(CheckedFile& file, const TesterLine& line, std::uint32_t& body_end);
+void check_line_end(CheckedFile& file, const TesterLine& line, std::uint32_t& body_end);
 void check_place(CheckedFile& file, std::size_t i, std::string_view body);
 void check_bytes(CheckedFile& file, const TesterLine& line, std::string_view body);
 void check_repeats(CheckedFile& file, std::size_t i, std::string_view body);
@@ -267,8 +267,7 @@ void walk_as_index(CheckedFile& file) {
 void check_line(CheckedFile& file, std::size_t i) {
   const TesterLine& line = file.lines[i];
   std::uint32_t body_end = line.end;
-  if (!check_line_end(file, line, body_end))
-    return;
+  check_line_end(file, line, body_end);
   std::string_view body(reinterpret_cast<const char*>(file.text->bytes) + line.start,
                         body_end - line.start);
   bool ends_head = !file.in_head[i] && (i == 0 || file.in_head[i - 1]);
@@ -291,8 +290,7 @@ void check_line(CheckedFile& file, std::size_t i) {
 
 // Reports a line end other than LF or CR LF, and the bytes that end the
 // pattern early; sets body_end to where the tester's matching ends it.
-// Returns false when nothing more is to be said of the line.
-bool check_line_end(CheckedFile& file, const TesterLine& line, std::uint32_t& body_end) {
+void check_line_end(CheckedFile& file, const TesterLine& line, std::uint32_t& body_end) {
   const unsigned char* text = file.text->bytes;
   if (line.end < file.length && text[line.end] != kLineFeed) {
     add_error(file.diagnostics, line.number,
@@ -322,7 +320,6 @@ bool check_line_end(CheckedFile& file, const TesterLine& line, std::uint32_t& bo
     }
     break;
   }
-  return true;
 }
 
 // Reports a line that the tester does not try where its form says it
