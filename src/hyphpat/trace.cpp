@@ -3,7 +3,6 @@
 // letters where it occurred, the gap values under the word, the result.
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "hyphpat/options.h"
@@ -80,8 +79,15 @@ void place_pattern(PictureRow& row, std::string_view pattern, std::size_t first_
 std::string_view shown_byte(const char& byte);
 void clear_row(PictureRow& row);
 void put_cell(PictureRow& row, std::size_t column, std::string_view character);
-void write_row(std::string_view label, const PictureRow& row, std::string_view note = {},
-               std::size_t note_column = 0);
+void write_row(std::string_view label, const PictureRow& row);
+void write_row_for_note(std::string_view label, const PictureRow& row, std::size_t note_column);
+void write_result_row(std::string_view label, std::string_view shown, const ResultGaps& result);
+void write_difference(const WordRules& rules, std::size_t at, const GapValues& tester_gaps,
+                      bool answered, bool tex_hyphen);
+void write_value_difference(const WordRules& rules, std::size_t at, std::size_t j,
+                            unsigned tester_value, unsigned tex_value);
+void write_unmet_reason(std::string_view text, std::size_t first_q);
+int tex_gap_at(std::size_t at);
 std::size_t character_length(std::string_view bytes, std::size_t at);
 const char* tester_reason(TesterCount count);
 unsigned digit_at(std::string_view pattern, std::size_t first_q, std::size_t gap);
@@ -92,6 +98,7 @@ WordRules rules;
 TesterOccurrence tester_found[kOccurrenceRoom];
 std::size_t tester_found_count;
 TexTrace tex_trace_of_word;
+std::string_view traced_input;  // the word that tex_trace_of_word traced
 PictureRow row;
 
 }  // namespace
@@ -165,10 +172,14 @@ void trace_tester(const WordRules& rules, std::string_view input, ResultGaps& re
     std::string_view text = tester_line_text(patterns.text, found.line);
     clear_row(row);
     place_pattern(row, text, tester_first_q(text, found.position), true);
-    std::string note;
-    if (found.count != TesterCount::counted)
-      note = std::string("not counted: ") + tester_reason(found.count);
-    write_row(text, row, note, note_column);
+    if (found.count == TesterCount::counted) {
+      write_row(text, row);
+    } else {
+      write_row_for_note(text, row, note_column);
+      write_text(standard_output, "not counted: ");
+      write_text(standard_output, tester_reason(found.count));
+      write_byte(standard_output, '\n');
+    }
   }
 
   clear_row(row);
@@ -199,6 +210,7 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
   const TexPatternSet& set = rules.tex_patterns;
   TexTrace& trace = tex_trace_of_word;
   tex_trace(set, input, rules.minimums, trace);
+  traced_input = input;
   write_text(standard_output, "by TeX's rules:\n");
   if (trace.status == TexWordStatus::invalid_utf8) {
     write_text(standard_output, "result        the word is no valid UTF-8; it stays as it is\n");
@@ -221,10 +233,11 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
 
   if (trace.exception >= 0) {
     TexSourceText exception = tex_exception_text(set, static_cast<std::uint32_t>(trace.exception));
-    std::string note =
-        std::string(exception.text) + "   (line " + std::to_string(exception.line) + ")\n";
     write_text(standard_output, "exception     ");
-    write_text(standard_output, note);
+    write_text(standard_output, exception.text);
+    write_text(standard_output, "   (line ");
+    write_number(standard_output, exception.line);
+    write_text(standard_output, ")\n");
   }
   std::size_t note_column = gap_column(static_cast<std::size_t>(trace.letters)) + 3;
   for (std::size_t i = 0; i < trace.occurrence_count; i++) {
@@ -248,16 +261,19 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
     put_cell(row, gap_column(static_cast<std::size_t>(j)), std::string_view(&digit, 1));
     cut = cut || is_cut(j);
   }
-  write_row(trace.exception >= 0 ? "exception" : "gap values", row);
+  write_row("gap values", row);
   if (cut) {
     clear_row(row);
     for (int j = 0; j <= trace.letters; j++) {
       if (is_cut(j))
         put_cell(row, gap_column(static_cast<std::size_t>(j)), "x");
     }
-    std::string note = "x: odd, cut by --left=" + std::to_string(rules.minimums.left) +
-                       " or --right=" + std::to_string(rules.minimums.right);
-    write_row("minimums", row, note, note_column);
+    write_row_for_note("minimums", row, note_column);
+    write_text(standard_output, "x: odd, cut by --left=");
+    write_number(standard_output, static_cast<unsigned>(rules.minimums.left));
+    write_text(standard_output, " or --right=");
+    write_number(standard_output, static_cast<unsigned>(rules.minimums.right));
+    write_byte(standard_output, '\n');
   }
 
   write_text(standard_output, "result        ");
@@ -272,147 +288,171 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
 // says which rule made each difference.
 void compare_results(const WordRules& rules, std::string_view input, const ResultGaps& tester,
                      const GapValues& tester_gaps, bool answered, const ResultGaps& tex) {
-  const TexTrace& trace = tex_trace_of_word;
   std::string_view shown = input.substr(0, std::min<std::size_t>(input.size(), kInputLineLength));
-  std::string tester_row;
-  std::string tex_row;
-  std::string marks;
-  bool differs = false;
-  for (std::size_t at = 0; at <= shown.size();) {
-    bool a = tester.hyphen[at];
-    bool b = tex.hyphen[at];
-    tester_row += a ? '-' : ' ';
-    tex_row += b ? '-' : ' ';
-    marks += a != b ? '^' : ' ';
-    differs = differs || a != b;
-    if (at == shown.size())
-      break;
-    std::size_t size = character_length(shown, at);
-    tester_row += shown.substr(at, size);
-    tex_row += shown.substr(at, size);
-    marks += ' ';
-    at += size;
+  write_result_row("tester       ", shown, tester);
+  write_result_row("TeX          ", shown, tex);
+  std::size_t last_difference = shown.size() + 1;
+  for (std::size_t at = 0; at <= shown.size(); at++) {
+    if (tester.hyphen[at] != tex.hyphen[at])
+      last_difference = at;
   }
-  auto trimmed = [](std::string s) {
-    while (!s.empty() && s.back() == ' ')
-      s.pop_back();
-    return s + "\n";
-  };
-  write_text(standard_output, trimmed("tester       " + tester_row));
-  write_text(standard_output, trimmed("TeX          " + tex_row));
-  if (!differs) {
+  if (last_difference > shown.size()) {
     write_text(standard_output, "no difference\n");
     return;
   }
-  write_text(standard_output, trimmed("differ       " + marks));
-
-  // The TeX gap at a byte offset, or -1 where the TeX word has none.
-  auto tex_gap_at = [&](std::size_t at) {
-    if (trace.status != TexWordStatus::hyphenated)
-      return -1;
-    for (int j = 0; j <= trace.letters; j++) {
-      if (trace.letter_offsets[j] == at)
-        return j;
-    }
-    return -1;
-  };
-  // Why the tester met no line of a pattern TeX counted where its first
-  // character lies at position first_q of the dotted word: a letter of the
-  // word in upper case, which the tester takes as typed, or no such line.
-  auto unmet_reason = [&](std::string_view text, std::size_t first_q) -> std::string {
-    std::size_t q = first_q;
-    for (std::size_t at = 0; at < text.size();) {
-      std::size_t size = character_length(text, at);
-      std::string_view c = text.substr(at, size);
-      if (c[0] >= '0' && c[0] <= '9') {
-        at += size;
-        continue;
-      }
-      if (q >= 1 && q <= static_cast<std::size_t>(trace.letters)) {
-        std::string_view typed = input.substr(
-            trace.letter_offsets[q - 1], trace.letter_offsets[q] - trace.letter_offsets[q - 1]);
-        if (typed != c) {
-          return " (it takes the word's bytes as typed, and " + std::string(typed) + " is no " +
-                 std::string(c) + ")";
-        }
-      }
-      q++;
-      at += size;
-    }
-    return " (it has no such line in the bytes it reads)";
-  };
-
-  // Which pattern won the gap under one rule set, and why the other one
-  // did not count it.
-  auto value_reason = [&](std::size_t at, std::size_t j, unsigned tester_value,
-                          unsigned tex_value) -> std::string {
-    if (tex_value > tester_value) {
-      for (std::size_t i = 0; i < trace.occurrence_count; i++) {
-        const TexOccurrence& found = trace.occurrences[i];
-        std::string_view text = tex_pattern_text(rules.tex_patterns, found.pattern).text;
-        if (digit_at(text, found.start, j) != tex_value)
-          continue;
-        std::string why = "TeX counts " + std::string(text) + "; the tester ";
-        for (std::size_t t = 0; t < tester_found_count; t++) {
-          const TesterOccurrence& line = tester_found[t];
-          std::string_view line_text = tester_line_text(rules.tester_patterns.text, line.line);
-          if (line_text == text && tester_first_q(line_text, line.position) == found.start)
-            return why + "does not (" + tester_reason(line.count) + ")";
-        }
-        return why + "does not meet it" + unmet_reason(text, found.start);
-      }
-    } else {
-      for (std::size_t t = 0; t < tester_found_count; t++) {
-        const TesterOccurrence& line = tester_found[t];
-        std::string_view text = tester_line_text(rules.tester_patterns.text, line.line);
-        if (line.count == TesterCount::counted &&
-            digit_at(text, tester_first_q(text, line.position), at) == tester_value)
-          return "the tester counts " + std::string(text) + "; TeX does not meet it there";
-      }
-    }
-    return "the values differ";
-  };
+  // A mark under each gap that differs, in the gap's column of the rows.
+  write_text(standard_output, "differ       ");
+  for (std::size_t at = 0; at <= last_difference;) {
+    write_byte(standard_output, tester.hyphen[at] != tex.hyphen[at] ? '^' : ' ');
+    if (at == last_difference)
+      break;
+    write_byte(standard_output, ' ');
+    at += character_length(shown, at);
+  }
+  write_byte(standard_output, '\n');
 
   for (std::size_t at = 0; at <= shown.size(); at++) {
     if (tester.hyphen[at] == tex.hyphen[at])
       continue;
-    std::string where = "at \"" + std::string(shown.substr(0, at)) + "-\": ";
-    int j = tex_gap_at(at);
-    std::string why;
-    if (!answered) {
-      why = "hyphtest does not answer this line";
-    } else if (tex.hyphen[at]) {
-      // TeX has a hyphen where the tester has none.
-      unsigned tester_value = at < kGapCount ? tester_gaps.g[at] : 0;
-      unsigned tex_value = j >= 0 ? trace.values[j] : 0;
-      if (at == 1 && tester_value % 2 == 1) {
-        why = "the tester writes no hyphen behind the first character";
-      } else if (at >= kShownCharacters) {
-        why = "the tester shows 40 characters, with no hyphen behind the 40th";
-      } else if (trace.exception >= 0) {
-        why = "TeX takes the exception";
-      } else {
-        why = value_reason(at, static_cast<std::size_t>(j), tester_value, tex_value);
+    write_text(standard_output, "at \"");
+    write_text(standard_output, shown.substr(0, at));
+    write_text(standard_output, "-\": ");
+    write_difference(rules, at, tester_gaps, answered, tex.hyphen[at]);
+    write_byte(standard_output, '\n');
+  }
+}
+
+// Writes a result over the bytes shown, a character and the gap in front of
+// it in turn, "-" where the gap has a hyphen; no spaces at its end.
+void write_result_row(std::string_view label, std::string_view shown, const ResultGaps& result) {
+  write_text(standard_output, label);
+  for (std::size_t at = 0; at < shown.size();) {
+    write_byte(standard_output, result.hyphen[at] ? '-' : ' ');
+    std::size_t size = character_length(shown, at);
+    write_text(standard_output, shown.substr(at, size));
+    at += size;
+  }
+  if (result.hyphen[shown.size()])
+    write_byte(standard_output, '-');
+  write_byte(standard_output, '\n');
+}
+
+// Says which rule made the results differ at byte offset at: tex_hyphen
+// tells whether TeX has the hyphen there (and the tester none) or the
+// other way round.
+void write_difference(const WordRules& rules, std::size_t at, const GapValues& tester_gaps,
+                      bool answered, bool tex_hyphen) {
+  const TexTrace& trace = tex_trace_of_word;
+  int j = tex_gap_at(at);
+  unsigned tester_value = at < kGapCount ? tester_gaps.g[at] : 0;
+  unsigned tex_value = j >= 0 ? trace.values[j] : 0;
+  if (!answered) {
+    write_text(standard_output, "hyphtest does not answer this line");
+  } else if (tex_hyphen && at == 1 && tester_value % 2 == 1) {
+    write_text(standard_output, "the tester writes no hyphen behind the first character");
+  } else if (tex_hyphen && at >= kShownCharacters) {
+    write_text(standard_output, "the tester shows 40 characters, with no hyphen behind the 40th");
+  } else if (!tex_hyphen && j < 0) {
+    write_text(standard_output, "TeX hyphenates the first run of letters only, at most 63");
+  } else if (!tex_hyphen && trace.gaps[j] == TexGap::cut_left) {
+    write_text(standard_output, "TeX's left minimum, --left=");
+    write_number(standard_output, static_cast<unsigned>(rules.minimums.left));
+  } else if (!tex_hyphen && trace.gaps[j] == TexGap::cut_right) {
+    write_text(standard_output, "TeX's right minimum, --right=");
+    write_number(standard_output, static_cast<unsigned>(rules.minimums.right));
+  } else if (!tex_hyphen && trace.gaps[j] == TexGap::cut_short) {
+    write_text(standard_output, "TeX's minimums: the word is shorter than the two together");
+  } else if (trace.exception >= 0) {
+    write_text(standard_output, "TeX takes the exception");
+  } else {
+    write_value_difference(rules, at, static_cast<std::size_t>(j), tester_value, tex_value);
+  }
+}
+
+// Says which pattern won the gap under one rule set, and why the other one
+// did not count it.
+void write_value_difference(const WordRules& rules, std::size_t at, std::size_t j,
+                            unsigned tester_value, unsigned tex_value) {
+  const TexTrace& trace = tex_trace_of_word;
+  if (tex_value > tester_value) {
+    for (std::size_t i = 0; i < trace.occurrence_count; i++) {
+      const TexOccurrence& found = trace.occurrences[i];
+      std::string_view text = tex_pattern_text(rules.tex_patterns, found.pattern).text;
+      if (digit_at(text, found.start, j) != tex_value)
+        continue;
+      write_text(standard_output, "TeX counts ");
+      write_text(standard_output, text);
+      write_text(standard_output, "; the tester does not");
+      for (std::size_t t = 0; t < tester_found_count; t++) {
+        const TesterOccurrence& line = tester_found[t];
+        std::string_view line_text = tester_line_text(rules.tester_patterns.text, line.line);
+        if (line_text == text && tester_first_q(line_text, line.position) == found.start) {
+          write_text(standard_output, " (");
+          write_text(standard_output, tester_reason(line.count));
+          write_byte(standard_output, ')');
+          return;
+        }
       }
-    } else {
-      // The tester has a hyphen where TeX has none.
-      if (j < 0) {
-        why = "TeX hyphenates the first run of letters only, at most 63";
-      } else if (trace.gaps[j] == TexGap::cut_left) {
-        why = "TeX's left minimum, --left=" + std::to_string(rules.minimums.left);
-      } else if (trace.gaps[j] == TexGap::cut_right) {
-        why = "TeX's right minimum, --right=" + std::to_string(rules.minimums.right);
-      } else if (trace.gaps[j] == TexGap::cut_short) {
-        why = "TeX's minimums: the word is shorter than the two together";
-      } else if (trace.exception >= 0) {
-        why = "TeX takes the exception";
-      } else {
-        why = value_reason(at, static_cast<std::size_t>(j), at < kGapCount ? tester_gaps.g[at] : 0,
-                           trace.values[j]);
+      write_text(standard_output, " meet it");
+      write_unmet_reason(text, found.start);
+      return;
+    }
+  } else {
+    for (std::size_t t = 0; t < tester_found_count; t++) {
+      const TesterOccurrence& line = tester_found[t];
+      std::string_view text = tester_line_text(rules.tester_patterns.text, line.line);
+      if (line.count == TesterCount::counted &&
+          digit_at(text, tester_first_q(text, line.position), at) == tester_value) {
+        write_text(standard_output, "the tester counts ");
+        write_text(standard_output, text);
+        write_text(standard_output, "; TeX does not meet it there");
+        return;
       }
     }
-    write_text(standard_output, where + why + "\n");
   }
+  write_text(standard_output, "the values differ");
+}
+
+// Says why the tester met no line of a pattern that TeX counted with its
+// first character at position first_q of the dotted word: a letter of the
+// word in upper case, which the tester takes as typed, or no such line.
+void write_unmet_reason(std::string_view text, std::size_t first_q) {
+  const TexTrace& trace = tex_trace_of_word;
+  std::size_t q = first_q;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t size = character_length(text, at);
+    std::string_view c = text.substr(at, size);
+    at += size;
+    if (c[0] >= '0' && c[0] <= '9')
+      continue;
+    if (q >= 1 && q <= static_cast<std::size_t>(trace.letters)) {
+      std::string_view typed = traced_input.substr(
+          trace.letter_offsets[q - 1], trace.letter_offsets[q] - trace.letter_offsets[q - 1]);
+      if (typed != c) {
+        write_text(standard_output, " (it takes the word's bytes as typed, and ");
+        write_text(standard_output, typed);
+        write_text(standard_output, " is no ");
+        write_text(standard_output, c);
+        write_byte(standard_output, ')');
+        return;
+      }
+    }
+    q++;
+  }
+  write_text(standard_output, " (it has no such line in the bytes it reads)");
+}
+
+// The TeX gap at a byte offset of the input, or -1 where the TeX word has
+// none.
+int tex_gap_at(std::size_t at) {
+  const TexTrace& trace = tex_trace_of_word;
+  if (trace.status != TexWordStatus::hyphenated)
+    return -1;
+  for (int j = 0; j <= trace.letters; j++) {
+    if (trace.letter_offsets[j] == at)
+      return j;
+  }
+  return -1;
 }
 
 // The text of the tester's line that starts at line, without its line end.
@@ -472,9 +512,15 @@ void put_cell(PictureRow& row, std::size_t column, std::string_view character) {
   row.sizes[column] = static_cast<std::uint8_t>(size);
 }
 
-// Writes a labelled row and a note behind it, a character a cell.
-void write_row(std::string_view label, const PictureRow& row, std::string_view note,
-               std::size_t note_column) {
+// Writes a labelled row, a character a cell, and its line end.
+void write_row(std::string_view label, const PictureRow& row) {
+  write_row_for_note(label, row, 0);
+  write_byte(standard_output, '\n');
+}
+
+// Writes a labelled row, a character a cell, and spaces up to note_column,
+// where the caller writes a note and the line end.
+void write_row_for_note(std::string_view label, const PictureRow& row, std::size_t note_column) {
   write_text(standard_output, label);
   for (std::size_t c = label.size(); c < kLabelWidth; c++)
     write_byte(standard_output, ' ');
@@ -487,12 +533,8 @@ void write_row(std::string_view label, const PictureRow& row, std::string_view n
       write_bytes(standard_output, row.cells[c], row.sizes[c]);
     }
   }
-  if (!note.empty()) {
-    for (std::size_t c = row.used; c < note_column; c++)
-      write_byte(standard_output, ' ');
-    write_text(standard_output, note);
-  }
-  write_byte(standard_output, '\n');
+  for (std::size_t c = row.used; c < note_column; c++)
+    write_byte(standard_output, ' ');
 }
 
 // The length of the character at bytes[at]: that of a well-formed UTF-8
