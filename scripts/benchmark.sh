@@ -3,10 +3,10 @@
 # instructions per word and at start-up (callgrind, repeatable on a busy
 # machine), and wall-clock words per second and start-up time (hyperfine);
 # then hyphpat hyphenate on the same words, by the tester's rules and by
-# TeX's.
+# TeX's, and by TeX's on German words.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake g++ make wamerican hyperfine valgrind unicode-data
+bash "$root/scripts/install-deps.sh" cmake g++ make wamerican wngerman hyperfine valgrind unicode-data
 
 build=$root/build-bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
@@ -69,6 +69,17 @@ for command in hyphenate score; do
     echo "  per word, instructions:    $(((hyphpat_words - hyphpat_start) / count))"
   done
 done
+
+# hyphpat hyphenate by TeX's rules on German: the hyph-de-1996 patterns of
+# tests/data/de, minimums 2 and 2, over every word of ngerman.
+LC_ALL=C.UTF-8 grep -xE '[[:alpha:]]+' /usr/share/dict/ngerman >german
+german_count=$(wc -l <german)
+german_patterns=$root/tests/data/de/hyph-de-1996.pat.txt
+german_start=$(instructions_of empty "$hyphpat" hyphenate --tex --left=2 --right=2 -p "$german_patterns")
+german_words=$(instructions_of german "$hyphpat" hyphenate --tex --left=2 --right=2 -p "$german_patterns")
+echo "hyphpat hyphenate, by TeX's rules (--tex), German, $german_count words:"
+echo "  start-up, instructions:    $german_start"
+echo "  per word, instructions:    $(((german_words - german_start) / german_count))"
 
 hyperfine --warmup 3 --runs 30 --export-json startup.json "'$binary' <empty >/dev/null" >/dev/null 2>&1
 hyperfine --warmup 1 --runs 5 --export-json million.json "'$binary' <million >/dev/null" >/dev/null 2>&1
