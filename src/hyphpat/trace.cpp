@@ -195,14 +195,10 @@ void trace_tester(const WordRules& rules, std::string_view input, ResultGaps& re
   write_text(standard_output, "result        ");
   write_bytes(standard_output, line, line_length);
   write_byte(standard_output, '\n');
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < line_length; i++) {
-    if (line[i] == '-') {
-      result.hyphen[at] = true;
-    } else {
-      at++;
-    }
-  }
+  // From the gaps, not from the line: a "-" of the word's own is no hyphen.
+  std::uint64_t places = tester_hyphen_places(word, gaps);
+  for (unsigned k = 0; k <= kShownCharacters; k++)
+    result.hyphen[k] = ((places >> k) & 1U) != 0;
 }
 
 // Traces one word by TeX's rules.
