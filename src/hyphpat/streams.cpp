@@ -2,6 +2,7 @@
 #include "hyphpat/streams.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "patterns/pattern_file.h"
 #include "platform/platform.h"
@@ -19,12 +20,18 @@ struct LineInput {
   std::size_t end;
   bool ended;
   bool failed;
+  // Where the rest of a cut line is read, so that the line handed out stays
+  // as it is; what followed its LF waits here for the next call.
+  unsigned char rest[1 << 16];
+  std::size_t rest_start;
+  std::size_t rest_end;
 } line_input;
 
 long write_raw(const OutputStream& out, const unsigned char* bytes, std::size_t count);
 void remember_failure(OutputStream& out, const char* why);
 bool read_all(int handle, bool standard_input, std::vector<unsigned char>& bytes);
 bool refill_line_input();
+long read_standard_input(unsigned char* into, std::size_t count);
 
 }  // namespace
 
@@ -173,8 +180,25 @@ bool read_tester_file(std::vector<unsigned char>& bytes) {
   return read;
 }
 
+void reset_streams() {
+  line_input.start = line_input.end = 0;
+  line_input.rest_start = line_input.rest_end = 0;
+  line_input.ended = line_input.failed = false;
+  for (OutputStream* out : {&standard_output, &standard_error}) {
+    out->used = 0;
+    out->failed = false;
+    out->failure[0] = 0;
+  }
+}
+
 LineRead read_input_line(InputLineView& line) {
   line = InputLineView{nullptr, 0, false, false};
+  if (line_input.rest_start < line_input.rest_end) {
+    line_input.start = 0;
+    line_input.end = line_input.rest_end - line_input.rest_start;
+    std::memcpy(line_input.bytes, line_input.rest + line_input.rest_start, line_input.end);
+    line_input.rest_start = line_input.rest_end = 0;
+  }
   if (line_input.start == line_input.end && !refill_line_input())
     return line_input.failed ? LineRead::failed : LineRead::end;
 
@@ -195,17 +219,10 @@ LineRead read_input_line(InputLineView& line) {
     std::memmove(line_input.bytes, from, available);
     line_input.start = 0;
     line_input.end = available;
-    flush_output(standard_output);
-    long got = system_read_input(line_input.bytes + available, sizeof line_input.bytes - available);
-    if (got <= 0) {
-      line_input.ended = true;
-      if (got < 0) {
-        line_input.failed = true;
-        report_error(std::string("cannot read standard input: ") + system_error_text());
-        return LineRead::failed;
-      }
-      continue;
-    }
+    long got =
+        read_standard_input(line_input.bytes + available, sizeof line_input.bytes - available);
+    if (got < 0)
+      return LineRead::failed;
     line_input.end += static_cast<std::size_t>(got);
   }
 
@@ -218,17 +235,17 @@ LineRead read_input_line(InputLineView& line) {
   line.cut = true;
   // Pass over the rest of the cut line.
   for (;;) {
-    if (line_input.start == line_input.end && !refill_line_input())
+    long got = read_standard_input(line_input.rest, sizeof line_input.rest);
+    if (got <= 0)
       return line_input.failed ? LineRead::failed : LineRead::line;
-    unsigned char* from = line_input.bytes + line_input.start;
-    std::size_t available = line_input.end - line_input.start;
-    if (const void* found = std::memchr(from, kLineFeed, available)) {
+    auto count = static_cast<std::size_t>(got);
+    if (const void* found = std::memchr(line_input.rest, kLineFeed, count)) {
       line.line_feed = true;
-      line_input.start +=
-          static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from) + 1;
+      line_input.rest_start =
+          static_cast<std::size_t>(static_cast<const unsigned char*>(found) - line_input.rest) + 1;
+      line_input.rest_end = count;
       return LineRead::line;
     }
-    line_input.start = line_input.end;
   }
 }
 
@@ -274,20 +291,28 @@ bool refill_line_input() {
   line_input.end = 0;
   if (line_input.ended)
     return false;
-  // What the lines read so far gave is out before the wait for more, so
-  // that a word typed at a terminal is answered at once.
+  long got = read_standard_input(line_input.bytes, sizeof line_input.bytes);
+  if (got <= 0)
+    return false;
+  line_input.end = static_cast<std::size_t>(got);
+  return true;
+}
+
+// Reads what standard input has next, up to count bytes; marks its end, and
+// an error, said on standard error.  What the lines read so far gave is out
+// before the wait for more, so that a word typed at a terminal is answered
+// at once.
+long read_standard_input(unsigned char* into, std::size_t count) {
   flush_output(standard_output);
-  long got = system_read_input(line_input.bytes, sizeof line_input.bytes);
+  long got = system_read_input(into, count);
   if (got <= 0) {
     line_input.ended = true;
     if (got < 0) {
       line_input.failed = true;
       report_error(std::string("cannot read standard input: ") + system_error_text());
     }
-    return false;
   }
-  line_input.end = static_cast<std::size_t>(got);
-  return true;
+  return got;
 }
 
 }  // namespace

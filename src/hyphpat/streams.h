@@ -88,6 +88,10 @@ struct InputLineView {
   bool line_feed;  // the line ended with LF, not with the end of input
 };
 
+// Forgets what standard input held and whether it ended, and empties
+// standard output and standard error, as at the start of a run.
+void reset_streams();
+
 // Hands out the next line of standard input; the bytes stay valid until the
 // next call.  A read error is said on standard error and gives failed.
 LineRead read_input_line(InputLineView& line);
