@@ -1,0 +1,149 @@
+// hyphpat's streams over the stand-in system: standard input cut into lines
+// however the reads hand it out, and every failed read or write said and
+// kept.
+#include "hyphpat/streams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_system.h"
+
+namespace {
+
+constexpr std::size_t kLineRoom = 1 << 16;  // the line buffer's size
+
+struct LinesCase {
+  const char* name;
+  std::string input;
+  std::size_t chunk;
+  std::optional<std::size_t> fails_after;
+  std::string lines;   // each line handed out, then how reading ended
+  std::string errors;  // what standard error got
+};
+
+// The lines read until the end, one a line: a long one as its length and
+// four of its bytes when it holds no other, "cut" and "lf" as they were
+// marked, then "end" or "failed".
+std::string read_lines() {
+  std::string shown;
+  InputLineView line;
+  for (;;) {
+    LineRead read = read_input_line(line);
+    if (read != LineRead::line)
+      return shown + (read == LineRead::end ? "end" : "failed");
+    std::string text(reinterpret_cast<const char*>(line.bytes), line.length);
+    if (text.size() > 8)
+      text = std::to_string(text.size()) + ":" +
+             (text.find_first_not_of(text[0]) == std::string::npos ? std::string(4, text[0])
+                                                                   : "mixed");
+    shown += "[" + text + "]" + (line.cut ? " cut" : "") + (line.line_feed ? " lf" : "") + "\n";
+  }
+}
+
+const std::string kLong(kLineRoom + 10, 'a');
+const char kReadError[] = "hyphpat: cannot read standard input: Input/output error\n";
+
+const LinesCase kLinesCases[] = {
+    {"whole", "ab\ncd\n", 1 << 20, {}, "[ab] lf\n[cd] lf\nend", ""},
+    {"no_last_line_end", "ab\ncd", 1 << 20, {}, "[ab] lf\n[cd]\nend", ""},
+    {"a_byte_a_read", "ab\ncd", 1, {}, "[ab] lf\n[cd]\nend", ""},
+    {"empty_line", "\n", 1, {}, "[] lf\nend", ""},
+    {"fails_between_lines", "ab\ncd\n", 1 << 20, 3, "[ab] lf\nfailed", kReadError},
+    {"fails_inside_a_line", "abcdef\n", 1 << 20, 3, "failed", kReadError},
+    {"fails_at_once", "ab\n", 1 << 20, 0, "failed", kReadError},
+    {"long_line_cut", kLong + "\nxy\n", 1000, {}, "[65536:aaaa] cut lf\n[xy] lf\nend", ""},
+    {"long_line_cut_at_the_end", kLong, 1000, {}, "[65536:aaaa] cut\nend", ""},
+    {"long_line_exactly_full", std::string(kLineRoom, 'b') + "\nxy", 1 << 20, {},
+     "[65536:bbbb] cut lf\n[xy]\nend", ""},
+    {"fails_in_the_cut_rest", kLong + "\nxy\n", 1000, kLineRoom + 5,
+     "failed", kReadError},
+};
+
+class LinesTest : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(LinesTest, HandsOutEachLineAndSaysAFailedRead) {
+  const LinesCase& c = GetParam();
+  fake_system::World world;
+  world.input = c.input;
+  world.input_chunk = c.chunk;
+  world.input_fails_after = c.fails_after;
+  fake_system::start(world);
+  reset_streams();
+  EXPECT_EQ(read_lines(), c.lines);
+  flush_output(standard_error);
+  EXPECT_EQ(fake_system::record().errors, c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LinesTest, testing::ValuesIn(kLinesCases),
+                         [](const testing::TestParamInfo<LinesCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct OutputCase {
+  const char* name;
+  std::size_t written;  // bytes written to standard output
+  std::size_t chunk;    // bytes one write takes at most
+  std::optional<std::size_t> room;
+  bool error_fails;
+  int status;           // what finish_streams returns for status 0
+  std::size_t kept;     // bytes that reached the output
+  std::string errors;
+};
+
+const OutputCase kOutputCases[] = {
+    {"more_than_the_buffer", 3 * kLineRoom + 7, 1 << 20, {}, false, 0, 3 * kLineRoom + 7, ""},
+    {"short_writes", 1000, 7, {}, false, 0, 1000, ""},
+    {"disk_full", 3 * kLineRoom, 1 << 20, 100, false, 2, 100,
+     "hyphpat: cannot write standard output: No space left on device\n"},
+    {"nothing_taken", 10, 0, {}, false, 2, 0,
+     "hyphpat: cannot write standard output: nothing could be written\n"},
+    {"standard_error_fails", 10, 1 << 20, {}, true, 2, 10, ""},
+    {"both_fail", 10, 1 << 20, 0, true, 2, 0, ""},
+};
+
+class OutputTest : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputTest, WritesEveryByteOrEndsInFailure) {
+  const OutputCase& c = GetParam();
+  fake_system::World world;
+  world.output_chunk = c.chunk;
+  world.output_room = c.room;
+  world.error_output_fails = c.error_fails;
+  fake_system::start(world);
+  reset_streams();
+  std::string text;
+  for (std::size_t i = 0; i < c.written; i++)
+    text += static_cast<char>('a' + i % 26);
+  write_text(standard_output, text.substr(0, c.written / 2));
+  write_byte(standard_output, 'X');
+  write_text(standard_output, text.substr(c.written / 2 + 1));
+  text[c.written / 2] = 'X';
+  write_text(standard_error, "said\n");
+  EXPECT_EQ(finish_streams(0), c.status);
+  EXPECT_EQ(fake_system::record().output, text.substr(0, c.kept));
+  EXPECT_EQ(fake_system::record().errors, c.error_fails ? "" : "said\n" + c.errors);
+  // Once failed, a stream drops what is written after.
+  write_text(standard_output, "more");
+  EXPECT_EQ(flush_output(standard_output), c.kept == c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputTest, testing::ValuesIn(kOutputCases),
+                         [](const testing::TestParamInfo<OutputCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(OutputFile, DashIsStandardOutputAndAFileThatCannotBeMadeIsSaid) {
+  fake_system::start(fake_system::World{});
+  reset_streams();
+  OutputStream out{};
+  ASSERT_TRUE(open_output_file(out, "-"));
+  write_text(out, "to standard output\n");
+  EXPECT_TRUE(close_output_file(out));
+  EXPECT_EQ(fake_system::record().output, "to standard output\n");
+
+  EXPECT_FALSE(open_output_file(out, "out.dat"));
+  EXPECT_EQ(fake_system::record().errors, "hyphpat: cannot create out.dat: Permission denied\n");
+}
+
+}  // namespace
