@@ -121,6 +121,14 @@ int run_check(const Subcommand& self, Arguments args) {
   if (options.tex)
     return check_as_tex(options, file.bytes, file.diagnostics);
 
+  PatternSource source;
+  read_pattern_source(file.bytes, source);
+  if (source.layout == SourceLayout::tex) {
+    add_warning(file.diagnostics, 0,
+                "a TeX source, which the tester reads line by line as it stands (hyphpat "
+                "convert writes it in the tester's layout)");
+  }
+
   load_as_tester(file);
   find_lines(file);
   walk_as_index(file);
