@@ -118,17 +118,22 @@ TEST(TesterResultLine, IsTheLineTheTesterWrites) {
 }
 
 TEST(TesterHyphenPlaces, AreThoseOfTheResultLine) {
-  // Odd gaps everywhere: no hyphen behind the first character nor behind
-  // the 40th, one behind the last of a shorter word.
-  GapValues gaps{};
-  for (unsigned char& g : gaps.g)
-    g = 1;
-  EXPECT_EQ(tester_hyphen_places(make_typed("abc"), gaps), 0b1100U);
+  // Every gap of a word of "a" odd, the one behind its last too: no hyphen
+  // behind the first character nor behind the 40th.
+  const TesterPatterns& patterns = load("1a1\naa1.\nz1z\nza1.\n");
+  auto places = [&](const std::string& typed) {
+    InputLine word = make_typed(typed);
+    GapValues gaps{};
+    tester_gap_values(patterns, word, gaps);
+    return tester_hyphen_places(word, gaps);
+  };
+  EXPECT_EQ(places("aaa"), 0b1100U);
   std::uint64_t all = 0;
   for (unsigned k = 2; k <= kShownCharacters - 1; k++)
     all |= std::uint64_t{1} << k;
-  EXPECT_EQ(tester_hyphen_places(make_typed(std::string(45, 'a')), gaps), all);
-  EXPECT_EQ(tester_hyphen_places(make_typed(""), gaps), 0U);
+  EXPECT_EQ(places(std::string(45, 'a')), all);
+  EXPECT_EQ(places("za"), 0b100U);
+  EXPECT_EQ(places(""), 0U);
 }
 
 TEST(LoadTesterPatterns, RefusesATextWithoutKeyLetterZ) {
