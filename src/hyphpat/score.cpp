@@ -44,7 +44,11 @@ constexpr std::size_t kGapWords = kScoreLineRoom / 64 + 1;
 
 // The hyphens of one word, as gap bits: in the list, and found.
 struct ScoredWord {
-  unsigned char bare[kScoreLineRoom];
+  // The bare word: in typed when the line fits there, as it nearly always
+  // does, so that the tester's rules read it in place; else in long_bare.
+  InputLine typed;
+  unsigned char long_bare[kScoreLineRoom];
+  const unsigned char* bare;
   std::size_t length;
   std::uint64_t listed[kGapWords];
   std::uint64_t found[kGapWords];
@@ -135,24 +139,30 @@ bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreT
     std::memset(word.listed + 1, 0, (words - 1) * sizeof word.listed[0]);
     std::memset(word.found + 1, 0, (words - 1) * sizeof word.found[0]);
   }
+  unsigned char* bare = line.size() <= kInputLineLength ? word.typed.text : word.long_bare;
   std::size_t length = 0;
   for (char c : line) {
     if (c == '-') {
       word.listed[length / 64] |= std::uint64_t{1} << (length % 64);
     } else {
-      word.bare[length++] = static_cast<unsigned char>(c);
+      bare[length++] = static_cast<unsigned char>(c);
     }
   }
+  word.bare = bare;
   word.length = length;
   find_hyphens(rules, word);
   bool differs = false;
   for (std::size_t w = 0; w < words; w++) {
     std::uint64_t listed = word.listed[w];
     std::uint64_t found = word.found[w];
+    if (listed == found) {
+      totals.good += bit_count(listed);
+      continue;
+    }
     totals.good += bit_count(listed & found);
     totals.bad += bit_count(found & ~listed);
     totals.missed += bit_count(listed & ~found);
-    differs = differs || listed != found;
+    differs = true;
   }
   if (differs && list)
     write_marked(word);
@@ -174,12 +184,20 @@ void find_hyphens(const WordRules& rules, ScoredWord& word) {
   }
   // The hyphens of the tester's result line for the word typed bare; they
   // lie among its first 40 characters.
-  InputLine typed;
-  if (!tester_word(word.bare, word.length, true, typed))
-    return;
-  GapValues gaps{};
-  tester_gap_values(rules.tester_patterns, typed, gaps);
-  word.found[0] = tester_hyphen_places(typed, gaps);
+  InputLine& typed = word.typed;
+  bool in_place = word.bare == typed.text;
+  // The tester's word drops a CR at its end, which the bare word keeps for
+  // --list.
+  unsigned char last = word.length > 0 ? word.bare[word.length - 1] : 0;
+  bool answered = in_place ? finish_tester_word(typed, word.length, true)
+                           : tester_word(word.bare, word.length, true, typed);
+  if (answered) {
+    GapValues gaps{};
+    tester_gap_values(rules.tester_patterns, typed, gaps);
+    word.found[0] = tester_hyphen_places(typed, gaps);
+  }
+  if (in_place && word.length > 0)
+    typed.text[word.length - 1] = last;
 }
 
 // Writes the word with patgen's marks: "*" good, "." bad, "-" missed.

@@ -38,13 +38,19 @@ bool load_tester_patterns(const unsigned char* bytes, std::size_t count, TesterP
 }
 
 bool tester_word(const unsigned char* line, std::size_t length, bool line_feed, InputLine& word) {
+  std::size_t copied = std::min<std::size_t>(length, kInputLineLength);
+  if (copied > 0)
+    std::memcpy(word.text, line, copied);
+  return finish_tester_word(word, length, line_feed);
+}
+
+bool finish_tester_word(InputLine& word, std::size_t length, bool line_feed) {
   // The tester keeps 127 bytes of a line; the CR of a CR LF is dropped only
   // when the whole line was kept, as it was then the last byte kept.
   std::size_t kept = std::min<std::size_t>(length, kInputLineLength);
-  if (line_feed && length > 0 && length <= kInputLineLength && line[length - 1] == kCarriageReturn)
+  if (line_feed && length > 0 && length <= kInputLineLength &&
+      word.text[length - 1] == kCarriageReturn)
     kept--;
-  if (kept > 0)
-    std::memcpy(word.text, line, kept);
   // Everything reads the word up to its zero byte, and the acceptance test
   // one byte further when it is empty.
   word.text[kept] = 0;

@@ -35,6 +35,10 @@ bool load_tester_patterns(const unsigned char* bytes, std::size_t count, TesterP
 // acceptance test refuses the line and writes no answer.
 bool tester_word(const unsigned char* line, std::size_t length, bool line_feed, InputLine& word);
 
+// Does what tester_word does for a line of the given length whose first
+// bytes, up to kInputLineLength of them, stand in word already.
+bool finish_tester_word(InputLine& word, std::size_t length, bool line_feed);
+
 // Raises gaps as the tester does for word.
 inline void tester_gap_values(const TesterPatterns& patterns, const InputLine& word,
                               GapValues& gaps) {
