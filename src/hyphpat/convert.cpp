@@ -242,8 +242,9 @@ void warn_of_result(const std::vector<ConvertedPattern>& ordered, const PatternS
   if (!source.exceptions.empty()) {
     add_warning(diagnostics, source.exceptions[0].line,
                 joined({"the ", std::to_string(source.exceptions.size()),
-                        source.exceptions.size() == 1 ? " exception" : " exceptions",
-                        " of \\hyphenation{...} are dropped: the tester has none"}));
+                        source.exceptions.size() == 1 ? " exception of \\hyphenation{...} is"
+                                                      : " exceptions of \\hyphenation{...} are",
+                        " dropped: the tester has none"}));
   }
 }
 
