@@ -49,6 +49,11 @@ const OptionsCase kCases[] = {
      kAll,
      -1,
      "p=- e=- tex=0 both=0 list=0 left=2 right=3 [--tex] [-] [-p]"},
+    {{"-", "--tex"}, kAll, -1, "p=- e=- tex=1 both=0 list=0 left=2 right=3 [-]"},
+    {{"-p", "a.tex"},
+     kTexOption,
+     2,
+     "hyphpat tool: unknown option '-p' (see hyphpat tool --help)\n"},
     {{"--frob"}, kAll, 2, "hyphpat tool: unknown option '--frob' (see hyphpat tool --help)\n"},
     {{"--tex"},
      kPatternsOption,
@@ -68,6 +73,11 @@ const OptionsCase kCases[] = {
      kAll,
      2,
      "hyphpat tool: option '--left' takes a number from 0 to 999, not 'x' (see hyphpat tool "
+     "--help)\n"},
+    {{"--left=-1"},
+     kAll,
+     2,
+     "hyphpat tool: option '--left' takes a number from 0 to 999, not '-1' (see hyphpat tool "
      "--help)\n"},
     {{"--right=1000"},
      kAll,

@@ -54,10 +54,13 @@ const LinesCase kLinesCases[] = {
     {"fails_at_once", "ab\n", 1 << 20, 0, "failed", kReadError},
     {"long_line_cut", kLong + "\nxy\n", 1000, {}, "[65536:aaaa] cut lf\n[xy] lf\nend", ""},
     {"long_line_cut_at_the_end", kLong, 1000, {}, "[65536:aaaa] cut\nend", ""},
-    {"long_line_exactly_full", std::string(kLineRoom, 'b') + "\nxy", 1 << 20, {},
-     "[65536:bbbb] cut lf\n[xy]\nend", ""},
-    {"fails_in_the_cut_rest", kLong + "\nxy\n", 1000, kLineRoom + 5,
-     "failed", kReadError},
+    {"long_line_exactly_full",
+     std::string(kLineRoom, 'b') + "\nxy",
+     1 << 20,
+     {},
+     "[65536:bbbb] cut lf\n[xy]\nend",
+     ""},
+    {"fails_in_the_cut_rest", kLong + "\nxy\n", 1000, kLineRoom + 5, "failed", kReadError},
 };
 
 class LinesTest : public testing::TestWithParam<LinesCase> {};
@@ -86,8 +89,8 @@ struct OutputCase {
   std::size_t chunk;    // bytes one write takes at most
   std::optional<std::size_t> room;
   bool error_fails;
-  int status;           // what finish_streams returns for status 0
-  std::size_t kept;     // bytes that reached the output
+  int status;        // what finish_streams returns for status 0
+  std::size_t kept;  // bytes that reached the output
   std::string errors;
 };
 
@@ -96,7 +99,13 @@ const OutputCase kOutputCases[] = {
     {"short_writes", 1000, 7, {}, false, 0, 1000, ""},
     {"disk_full", 3 * kLineRoom, 1 << 20, 100, false, 2, 100,
      "hyphpat: cannot write standard output: No space left on device\n"},
-    {"nothing_taken", 10, 0, {}, false, 2, 0,
+    {"nothing_taken",
+     10,
+     0,
+     {},
+     false,
+     2,
+     0,
      "hyphpat: cannot write standard output: nothing could be written\n"},
     {"standard_error_fails", 10, 1 << 20, {}, true, 2, 10, ""},
     {"both_fail", 10, 1 << 20, 0, true, 2, 0, ""},

@@ -105,6 +105,21 @@ TEST(TesterOccurrences, CountedLinesAndWhyOthersDoNotCount) {
   EXPECT_EQ(occurrences(patterns, "xyz"), ".x1y@0:c ");
 }
 
+TEST(TesterOccurrences, LinesOfOtherShapesAndTheRoomForThem) {
+  // Lines with a "." inside or more letters than a word holds are no
+  // patterns and never shown; "A1b" stands in no group, so the tester does
+  // not try it at "A"; "1" counts wherever its group is tried.
+  const std::string file = ".xy1.\na1b\na.b1\nA1b\nb1c\n1\nb" + std::string(127, 'c') + "1\nz1z\n";
+  const TesterPatterns& patterns = load(file);
+  EXPECT_EQ(occurrences(patterns, "xy"), ".xy1.@0:c ");
+  EXPECT_EQ(occurrences(patterns, "Abcd"), "A1b@0:n b1c@1:c 1@1:c ");
+  EXPECT_EQ(occurrences(patterns, "abcd"), "a1b@0:c b1c@1:c 1@1:c ");
+  static TesterOccurrence found[1];
+  GapValues gaps{};
+  EXPECT_EQ(tester_occurrences(patterns, make_typed("abcd"), found, 1, gaps), 1U);
+  EXPECT_EQ(found[0].line, 6);
+}
+
 TEST(TesterResultLine, IsTheLineTheTesterWrites) {
   const TesterPatterns& patterns = load("a1b\nb1c\nc1d\nd1e\ne1f\nz1z\n");
   unsigned char out[kResultLineRoom];
@@ -141,6 +156,7 @@ TEST(LoadTesterPatterns, RefusesATextWithoutKeyLetterZ) {
   const char file[] = "a1b\ny1y\n";
   EXPECT_FALSE(load_tester_patterns(reinterpret_cast<const unsigned char*>(file), sizeof file - 1,
                                     patterns));
+  EXPECT_FALSE(load_tester_patterns(reinterpret_cast<const unsigned char*>(file), 0, patterns));
 }
 
 }  // namespace
