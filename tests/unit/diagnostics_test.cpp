@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "fake_system.h"
@@ -14,6 +15,27 @@ struct LengthCase {
   std::string text;
   std::size_t length;  // of its first character; 0 for no well-formed one
 };
+
+// A case's bytes as its name: letters and digits as they are, others in hex.
+std::string escaped(const std::string& text) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string name = "'";
+  for (char c : text) {
+    auto b = static_cast<unsigned char>(c);
+    if (std::isalnum(b)) {
+      name += c;
+    } else {
+      name += "\\x";
+      name += kHex[b >> 4];
+      name += kHex[b & 0x0F];
+    }
+  }
+  return name + "'";
+}
+
+void PrintTo(const LengthCase& c, std::ostream* out) {
+  *out << escaped(c.text);
+}
 
 const LengthCase kLengthCases[] = {
     {"", 0},
@@ -48,6 +70,10 @@ struct ShownCase {
   std::string byte;     // its first byte as shown
   std::string pattern;  // the whole as shown
 };
+
+void PrintTo(const ShownCase& c, std::ostream* out) {
+  *out << escaped(c.text);
+}
 
 const ShownCase kShownCases[] = {
     {"a1b", "'a'", "a1b"},

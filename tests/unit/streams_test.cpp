@@ -22,6 +22,10 @@ struct LinesCase {
   std::string errors;  // what standard error got
 };
 
+void PrintTo(const LinesCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 // The lines read until the end, one a line: a long one as its length and
 // four of its bytes when it holds no other, "cut" and "lf" as they were
 // marked, then "end" or "failed".
@@ -93,6 +97,10 @@ struct OutputCase {
   std::size_t kept;  // bytes that reached the output
   std::string errors;
 };
+
+void PrintTo(const OutputCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const OutputCase kOutputCases[] = {
     {"more_than_the_buffer", 3 * kLineRoom + 7, 1 << 20, {}, false, 0, 3 * kLineRoom + 7, ""},
