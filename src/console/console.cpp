@@ -10,7 +10,6 @@ namespace {
 constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned char kCarriageReturn = 0x0D;
 
-
 }  // namespace
 
 void new_line(ConsoleColumn& column) {
@@ -60,6 +59,4 @@ bool read_line(ConsoleColumn& column, InputLine& line) {
   return true;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace

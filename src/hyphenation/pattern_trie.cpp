@@ -24,8 +24,8 @@ Compilation start_compilation(PatternTrie& trie);
 void finish_compilation(PatternTrie& trie, unsigned node_count, unsigned effect_count,
                         unsigned raise_count);
 unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compilation& run);
-const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* at,
-                                        unsigned& node, unsigned depth, unsigned& raise_count);
+const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* at, unsigned& node,
+                                        unsigned depth, unsigned& raise_count);
 unsigned add_child(Compilation& run, unsigned parent, unsigned letter);
 void store_raise(GapRaise* raise, unsigned offset, unsigned value);
 unsigned letters_length(const InputLine& word);
@@ -302,8 +302,8 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compil
 // stopped.  A byte ":" to "`" takes up a gap as a letter does; a "0" ends
 // apply_pattern's walk, so from there on every digit is kept beyond the
 // last gap.
-const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* at,
-                                        unsigned& node, unsigned depth, unsigned& raise_count) {
+const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* at, unsigned& node,
+                                        unsigned depth, unsigned& raise_count) {
   PatternTrie& trie = run.trie;
   unsigned passed = 0;
   for (;; at++) {
@@ -381,8 +381,8 @@ unsigned letters_length(const InputLine& word) {
 // Walks from node, reached with the word's letters up to next, raising the
 // gaps of the lines that end on the way for a start at the word's position
 // at.
-inline void walk(const PatternTrie& trie, const unsigned char* w, std::uint16_t node,
-                 unsigned next, unsigned at, GapValues& gaps) {
+inline void walk(const PatternTrie& trie, const unsigned char* w, std::uint16_t node, unsigned next,
+                 unsigned at, GapValues& gaps) {
   if (node == kNone)
     return;
   const unsigned char* letter = w + next;

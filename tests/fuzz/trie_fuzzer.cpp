@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              "the one pass completes the index when the index does");
   if (!complete)
     return 0;
-  fuzz_check(std::memcmp(one_pass_index.entries, letter_index.entries,
-                         sizeof letter_index.entries) == 0,
-             "the one pass builds the same index");
+  fuzz_check(
+      std::memcmp(one_pass_index.entries, letter_index.entries, sizeof letter_index.entries) == 0,
+      "the one pass builds the same index");
   compile_pattern_trie(text, letter_index, trie);
 
   GapValues by_scan{};
