@@ -26,6 +26,7 @@ constexpr unsigned kTrieNodeRoom = kPatternTextRoom + 2 * kTrieRoots;
 // starts one; entry 0 stands for none, and one more behind the last marks
 // where its raises end.
 constexpr unsigned kTrieEffectRoom = kPatternTextRoom / 2 + 3;
+// Each digit of the text gives at most one raise.
 constexpr unsigned kTrieRaiseRoom = kPatternTextRoom + 2;
 
 // One node: its child for each letter and the lines ending there.  Node 0 is
@@ -39,8 +40,8 @@ struct TrieNode {
 };
 
 // The raises of one line, chained with the other lines of the same node.
-// Its raises run up to the next effect's first one: the raises of each line
-// are added together, and the effects in the same order.
+// They run from first_raise up to the next effect's: each line's raises are
+// added in one piece, in the order of the effects.
 struct TrieEffect {
   std::uint16_t next;
   std::uint16_t first_raise;

@@ -187,6 +187,8 @@ std::optional<std::size_t> read_buffered_line(unsigned char* text, std::size_t r
   const unsigned char* from = streams.input_buffer + streams.input_start;
   std::size_t buffered = streams.input_end - streams.input_start;
   std::size_t look = buffered < room ? buffered : room;
+  if (look >= sizeof platform_output.bytes)
+    return std::nullopt;
   bool terminal = input_is_terminal();
   // Room for the echo and its CR; it counts only when it is committed.
   unsigned char* out = platform_reserve(look + 1);
