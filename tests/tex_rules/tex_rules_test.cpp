@@ -88,6 +88,8 @@ TEST(TexRules, StatusOfAnInput) {
       {"", TexWordStatus::no_letters},
       {"ab \xed\xa0\x80", TexWordStatus::invalid_utf8},  // a surrogate
       {"\xc0\xaf", TexWordStatus::invalid_utf8},         // overlong
+      {"ab\xc3", TexWordStatus::invalid_utf8},           // cut short behind the word
+      {"\xc3\xa4\xc3", TexWordStatus::invalid_utf8},     // and behind a letter of two bytes
   };
   TexHyphens hyphens;
   for (const auto& [input, status] : cases) {
@@ -97,6 +99,36 @@ TEST(TexRules, StatusOfAnInput) {
       EXPECT_EQ(hyphens.count, 0);
     }
   }
+}
+
+TEST(TexRules, ASetNotFinishedHyphenatesNothing) {
+  TexPatternSet set;
+  ASSERT_TRUE(tex_add_pattern(set, "a1b", 1));
+  TexHyphens hyphens;
+  TexTrace trace;
+  const std::pair<const char*, TexWordStatus> cases[] = {
+      {"abab", TexWordStatus::no_letters},
+      {"ab\xff", TexWordStatus::invalid_utf8},
+  };
+  for (const auto& [input, status] : cases) {
+    tex_hyphenate(set, input, tex_minimums(1, 1), hyphens);
+    EXPECT_EQ(hyphens.status, status) << input;
+    EXPECT_EQ(hyphens.count, 0);
+    tex_trace(set, input, tex_minimums(1, 1), trace);
+    EXPECT_EQ(trace.status, status) << input;
+    EXPECT_EQ(trace.letters, 0);
+  }
+}
+
+TEST(TexRules, NothingIsAddedOnceFinished) {
+  TexPatternSet set = make_set({"a1b"});
+  EXPECT_FALSE(tex_add_pattern(set, "b1a", 7));
+  EXPECT_FALSE(tex_add_exception(set, "ab-ab", 8));
+  ASSERT_EQ(set.problems.size(), 2U);
+  EXPECT_EQ(set.problems[0].line, 7U);
+  EXPECT_EQ(set.problems[0].message, "pattern added after the patterns were finished");
+  EXPECT_EQ(set.problems[1].message, "exception added after the patterns were finished");
+  EXPECT_EQ(hyphenate(set, "abab", 1, 1), "a-ba-b");
 }
 
 TEST(TexRules, MinimumsNormalisedAsTeXDoes) {
@@ -119,6 +151,96 @@ TEST(TexRules, OnlyTheFirst63LettersOfARun) {
   EXPECT_EQ(hyphenate(set, word, 1, 1), expected);
   // As if the word ended at the 63rd letter: the right minimum counts from there.
   EXPECT_EQ(hyphenate(set, word, 1, 62), "a-" + std::string(69, 'a'));
+  // The same with a letter of two bytes among them, by TeX's rules and in
+  // the trace.
+  TexPatternSet two_bytes = make_set({"a1a", "\xc3\xa4"});
+  std::string with_two = "\xc3\xa4" + std::string(69, 'a');
+  EXPECT_EQ(hyphenate(two_bytes, with_two, 1, 1), "\xc3\xa4" + expected.substr(2));
+  TexTrace trace;
+  tex_trace(two_bytes, with_two, tex_minimums(1, 1), trace);
+  EXPECT_EQ(trace.letters, 63);
+  EXPECT_EQ(trace.letter_offsets[63], 64U);
+}
+
+TEST(TexRules, PatternsAndExceptionsKeepTheir63FirstLetters) {
+  // The letters and digits behind the 63rd are dropped, as TeX drops them:
+  // the pattern holds no digit, and the exception no hyphen.
+  const std::string long_pattern = std::string(63, 'b') + "1bbb";
+  const std::string long_exception = std::string(63, 'a') + "-aaa";
+  TexPatternSet set;
+  ASSERT_TRUE(tex_add_pattern(set, "a1a", 1));
+  ASSERT_TRUE(tex_add_pattern(set, long_pattern, 2));
+  ASSERT_TRUE(tex_add_pattern(set, std::string(63, 'b'), 3));  // the same pattern again
+  ASSERT_TRUE(tex_add_exception(set, long_exception, 4));
+  ASSERT_TRUE(tex_add_exception(set, "--", 5));  // no letter: no exception
+  ASSERT_TRUE(tex_finish_patterns(set));
+  EXPECT_EQ(set.patterns.size(), 2U);
+  EXPECT_EQ(set.exceptions.size(), 1U);
+  EXPECT_EQ(hyphenate(set, std::string(63, 'b'), 1, 1), std::string(63, 'b'));
+  EXPECT_EQ(hyphenate(set, std::string(63, 'a'), 1, 1), std::string(63, 'a'));
+  EXPECT_EQ(hyphenate(set, "aaaa", 1, 1), "a-a-a-a");
+}
+
+TEST(TexRules, DigitsFarBehindTheEndOfAPattern) {
+  // A digit more than 16 letters in front of a pattern's end, by the
+  // automaton and by the walk down the trie.
+  const std::string letters = "abcdefghijklmnopqrst";
+  TexPatternSet by_automaton = make_set({"a1bcdefghijklmnopqrst", "s3t"});
+  TexPatternSet by_walk;
+  by_walk.automaton_budget = 0;
+  tex_add_pattern(by_walk, "a1bcdefghijklmnopqrst", 1);
+  tex_add_pattern(by_walk, "s3t", 2);
+  ASSERT_TRUE(tex_finish_patterns(by_walk));
+  for (const TexPatternSet* set : {&by_automaton, &by_walk}) {
+    EXPECT_EQ(hyphenate(*set, letters, 1, 1), "a-bcdefghijklmnopqrs-t");
+    EXPECT_EQ(hyphenate(*set, "x" + letters, 1, 1), "xa-bcdefghijklmnopqrs-t");
+  }
+}
+
+TEST(TexRules, LettersBeyondTheCodesAreRefused) {
+  // 65,534 letters have codes: here letters with no case from U+3220 on,
+  // 63 a pattern.
+  auto utf8 = [](std::uint32_t c) {
+    std::string bytes;
+    if (c < 0x10000) {
+      bytes += static_cast<char>(0xE0 | c >> 12);
+    } else {
+      bytes += static_cast<char>(0xF0 | c >> 18);
+      bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    }
+    bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+    return bytes;
+  };
+  std::uint32_t next = 0x3220;
+  auto next_letter = [&] {
+    while (!unicode_may_be_letter(next) || unicode_lowercase(next) != next ||
+           (next >= 0xD800 && next <= 0xDFFF))
+      next++;
+    return utf8(next++);
+  };
+  TexPatternSet set;
+  std::uint32_t line = 1;
+  int letters = 0;
+  for (; letters + 63 <= 65534; line++) {
+    std::string pattern;
+    for (int i = 0; i < 63; i++, letters++)
+      pattern += next_letter();
+    ASSERT_TRUE(tex_add_pattern(set, pattern, line)) << line;
+  }
+  std::string rest;
+  const std::string first = utf8(0x3220);
+  for (; letters < 65534; letters++)
+    rest += next_letter();
+  EXPECT_TRUE(tex_add_pattern(set, rest, line++));
+  const std::string one_more = next_letter();
+  EXPECT_FALSE(tex_add_pattern(set, one_more + "1" + first, line++));
+  EXPECT_FALSE(tex_add_exception(set, first + "-" + one_more, line));
+  EXPECT_TRUE(tex_add_exception(set, first + "-" + rest, line));
+  ASSERT_EQ(set.problems.size(), 2U);
+  EXPECT_EQ(set.problems[0].message, "more than 65,534 letters");
+  EXPECT_EQ(set.problems[1].message, "more than 65,534 letters");
+  EXPECT_EQ(set.problems[1].line, line);
 }
 
 TEST(TexRules, DotsMatchOnlyTheWordsEdges) {
@@ -212,6 +334,7 @@ TEST(TexRules, ProblemsAtTheirLines) {
       {{"a", "a\tb"}, 2, "not a letter: U+0009"},
       {{"a", "b", "a\xe9"}, 3, "invalid UTF-8"},
       {{"a\xc2\xa0"}, 1, "not a letter: U+00A0"},
+      {{"a\xf4\x8f\xbf\xbf"}, 1, "not a letter: U+10FFFF"},
   };
   for (const ProblemCase& c : cases) {
     TexPatternSet set;
@@ -296,14 +419,25 @@ TEST(TexRules, Utf8Decoding) {
     EXPECT_EQ(decode_utf8(bytes, 0, decoded), static_cast<int>(std::string_view(bytes).size()));
     EXPECT_EQ(decoded, code_point);
   }
-  for (const char* bytes : {"\x80", "\xc1\xbf", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
-                            "\xf5\x80\x80\x80", "\xc3", "\xe2\x80"}) {
+  std::uint32_t at_end = 0;
+  EXPECT_EQ(decode_utf8("ab", 2, at_end), 0);
+  for (const char* bytes :
+       {"\x80", "\xc3\xc0", "\xe2\x80\xc0", "\xc1\xbf", "\xe0\x9f\xbf", "\xed\xa0\x80",
+        "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xc3", "\xe2\x80"}) {
     std::uint32_t decoded = 0;
     EXPECT_EQ(decode_utf8(bytes, 0, decoded), 0) << bytes;
   }
   EXPECT_EQ(unicode_lowercase(0x1E9E), 0xDFU);
   EXPECT_EQ(unicode_lowercase(0x130), 0x69U);
   EXPECT_EQ(unicode_lowercase('a'), static_cast<std::uint32_t>('a'));
+  EXPECT_EQ(unicode_lowercase(0x101), 0x101U);  // a lower-case letter among the mappings
+  EXPECT_EQ(unicode_lowercase(0x10FFFF), 0x10FFFFU);
+  for (std::uint32_t c :
+       std::initializer_list<std::uint32_t>{'a', 'z', 'A', 'Z', '\'', 0xE4, 0x4E00})
+    EXPECT_TRUE(unicode_may_be_letter(c)) << c;
+  for (std::uint32_t c : std::initializer_list<std::uint32_t>{'@', '[', '`', '{', '0', '.', 0x7F,
+                                                              0x80, 0xA0, 0x10FFFF})
+    EXPECT_FALSE(unicode_may_be_letter(c)) << c;
 }
 
 // The complete automaton gives what the walk down the trie from each start
