@@ -26,7 +26,9 @@
 #               arguments and $HYPHPAT, $HYPHTEST, $EXAMPLES, $DATA set; it
 #               fails when what the run left breaks the rules
 #   posix-only  the case needs a file system that tells upper from lower
-#               case, a POSIX device, or POSIX words for a failure
+#               case, a POSIX device, POSIX words for a failure, or an
+#               argument of bytes that are no UTF-8 (a Windows command line
+#               is UTF-16 and cannot hold them)
 set -u
 HYPHPAT=$(realpath "$1")
 case_dir=$(realpath "$2")
