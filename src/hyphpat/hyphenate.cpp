@@ -39,9 +39,14 @@ constexpr std::size_t kLaidOutLength = 4096;
 int run_hyphenate(const Subcommand& self, Arguments args);
 void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size_t length,
                     bool line_feed);
+bool hyphenate_cut_line(const WordRules& rules, InputLineView& line);
+bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line);
+std::size_t whole_characters(const unsigned char* bytes, std::size_t length);
 
-// The rule set, in static storage for its size.
+// The rule set, and where a long line's word is found, in static storage for
+// their size.
 WordRules rules;
+TexTrace long_line_trace;
 
 }  // namespace
 
@@ -84,7 +89,10 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
       return kExitSuccess;
     if (read == LineRead::failed)
       return kExitTrouble;
-    hyphenate_line(rules, line.bytes, line.length, line.line_feed);
+    if (!line.cut)
+      hyphenate_line(rules, line.bytes, line.length, line.line_feed);
+    else if (!hyphenate_cut_line(rules, line))
+      return kExitTrouble;
   }
 }
 
@@ -123,6 +131,84 @@ void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size
     length--;
   write_bytes(standard_output, line, length);
   write_byte(standard_output, '\n');
+}
+
+// Writes a line longer than the buffer back with its hyphens and a LF; all
+// of its bytes that stand as they are go through, a buffer at a time.
+// False when the rest of it cannot be read.
+bool hyphenate_cut_line(const WordRules& rules, InputLineView& line) {
+  if (rules.tex) {
+    if (!hyphenate_cut_tex_line(rules, line))
+      return false;
+    write_byte(standard_output, '\n');
+    return true;
+  }
+  // The tester's answer is made of the first 127 bytes alone.
+  unsigned char* result = reserve_output(standard_output, kResultLineRoom + 1);
+  std::size_t result_length = 0;
+  if (tester_result_line(rules.tester_patterns, line.bytes, line.length, false, result,
+                         result_length)) {
+    result[result_length] = '\n';
+    commit_output(standard_output, result + result_length + 1);
+    return true;
+  }
+  if (!write_rest_of_line(line, 0, standard_output))
+    return false;
+  write_byte(standard_output, '\n');
+  return true;
+}
+
+// Writes a cut line hyphenated by TeX's rules, without its line end.  What
+// stands in front of the word passes through until the word is at the
+// front of the buffer, which then holds all of it; what follows the word
+// passes through as it stands.  The bytes beyond the buffer are not read
+// before the word is written, so only the buffer's bytes are checked for
+// being valid UTF-8.
+bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
+  for (;;) {
+    if (!line.cut) {
+      std::string_view input(reinterpret_cast<const char*>(line.bytes), line.length);
+      if (line.line_feed && !input.empty() && input.back() == '\r')
+        input.remove_suffix(1);
+      TexHyphens hyphens;
+      tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
+      write_tex_hyphenated(standard_output, input, hyphens);
+      return true;
+    }
+    // A character cut by the buffer's end waits for the rest of it.
+    std::size_t whole = whole_characters(line.bytes, line.length);
+    std::string_view window(reinterpret_cast<const char*>(line.bytes), whole);
+    TexHyphens hyphens;
+    tex_hyphenate(rules.tex_patterns, window, rules.minimums, hyphens);
+    if (hyphens.status == TexWordStatus::invalid_utf8)
+      return write_rest_of_line(line, 0, standard_output);
+    std::size_t passed = whole;
+    if (hyphens.status == TexWordStatus::hyphenated) {
+      tex_trace(rules.tex_patterns, window, rules.minimums, long_line_trace);
+      passed = long_line_trace.letter_offsets[0];
+      if (passed == 0) {
+        write_tex_hyphenated(standard_output, window, hyphens);
+        return write_rest_of_line(line, whole, standard_output);
+      }
+    }
+    write_bytes(standard_output, line.bytes, passed);
+    if (read_more_of_line(line, passed) == LineRead::failed)
+      return false;
+  }
+}
+
+// The length of bytes without a UTF-8 character that its end cuts short.
+std::size_t whole_characters(const unsigned char* bytes, std::size_t length) {
+  for (std::size_t back = 1; back <= 3 && back <= length; back++) {
+    unsigned char byte = bytes[length - back];
+    if (byte < 0x80)
+      return length;
+    if (byte >= 0xC0) {
+      std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+      return needed > back ? length - back : length;
+    }
+  }
+  return length;
 }
 
 }  // namespace

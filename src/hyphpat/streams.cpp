@@ -13,24 +13,23 @@ namespace {
 constexpr int kStandardStream = -1;
 constexpr unsigned char kLineFeed = 0x0A;
 
-// Standard input's buffer for read_input_line.
+// Standard input's buffer for read_input_line.  A line longer than the
+// buffer is handed out a buffer at a time: its first bytes, then, as the
+// caller asks, what follows them, so that no byte of it need be lost.
 struct LineInput {
   unsigned char bytes[1 << 16];
   std::size_t start;  // the first byte not yet handed out
   std::size_t end;
   bool ended;
   bool failed;
-  // Where the rest of a cut line is read, so that the line handed out stays
-  // as it is; what followed its LF waits here for the next call.
-  unsigned char rest[1 << 16];
-  std::size_t rest_start;
-  std::size_t rest_end;
+  bool in_cut_line;  // the line handed out goes on beyond the buffer
 } line_input;
 
 long write_raw(const OutputStream& out, const unsigned char* bytes, std::size_t count);
 void remember_failure(OutputStream& out, const char* why);
 bool read_all(int handle, bool standard_input, std::vector<unsigned char>& bytes);
 bool refill_line_input();
+LineRead take_line(InputLineView& line);
 long read_standard_input(unsigned char* into, std::size_t count);
 
 }  // namespace
@@ -182,8 +181,7 @@ bool read_tester_file(std::vector<unsigned char>& bytes) {
 
 void reset_streams() {
   line_input.start = line_input.end = 0;
-  line_input.rest_start = line_input.rest_end = 0;
-  line_input.ended = line_input.failed = false;
+  line_input.ended = line_input.failed = line_input.in_cut_line = false;
   for (OutputStream* out : {&standard_output, &standard_error}) {
     out->used = 0;
     out->failed = false;
@@ -192,60 +190,51 @@ void reset_streams() {
 }
 
 LineRead read_input_line(InputLineView& line) {
-  line = InputLineView{nullptr, 0, false, false};
-  if (line_input.rest_start < line_input.rest_end) {
-    line_input.start = 0;
-    line_input.end = line_input.rest_end - line_input.rest_start;
-    std::memcpy(line_input.bytes, line_input.rest + line_input.rest_start, line_input.end);
-    line_input.rest_start = line_input.rest_end = 0;
+  // What the caller left of a cut line is passed over.
+  while (line_input.in_cut_line) {
+    if (read_more_of_line(line, line_input.end) == LineRead::failed)
+      return LineRead::failed;
   }
+  line = InputLineView{nullptr, 0, false, false};
   if (line_input.start == line_input.end && !refill_line_input())
     return line_input.failed ? LineRead::failed : LineRead::end;
+  return take_line(line);
+}
 
-  // Move a line that starts late in the buffer to its front, so that a line
-  // as long as the buffer is handed out whole.
-  for (;;) {
-    unsigned char* from = line_input.bytes + line_input.start;
-    std::size_t available = line_input.end - line_input.start;
-    if (const void* found = std::memchr(from, kLineFeed, available)) {
-      line.bytes = from;
-      line.length = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
-      line.line_feed = true;
-      line_input.start += line.length + 1;
-      return LineRead::line;
-    }
-    if (line_input.ended || available == sizeof line_input.bytes)
-      break;
-    std::memmove(line_input.bytes, from, available);
-    line_input.start = 0;
-    line_input.end = available;
-    long got =
-        read_standard_input(line_input.bytes + available, sizeof line_input.bytes - available);
-    if (got < 0)
-      return LineRead::failed;
-    line_input.end += static_cast<std::size_t>(got);
-  }
-
-  // The buffer is full without a line end, or the input has ended.
-  line.bytes = line_input.bytes + line_input.start;
-  line.length = line_input.end - line_input.start;
-  line_input.start = line_input.end;
-  if (line_input.ended)
+LineRead read_more_of_line(InputLineView& line, std::size_t done) {
+  if (!line_input.in_cut_line)
+    return LineRead::end;
+  // The line fills the buffer from its front: keep what is not done.
+  if (done > line_input.end)
+    done = line_input.end;
+  std::size_t kept = line_input.end - done;
+  std::memmove(line_input.bytes, line_input.bytes + done, kept);
+  line_input.start = 0;
+  line_input.end = kept;
+  line_input.in_cut_line = false;
+  line = InputLineView{nullptr, 0, false, false};
+  if (line_input.ended) {
+    line.bytes = line_input.bytes;
+    line.length = kept;
+    line_input.start = kept;
     return LineRead::line;
-  line.cut = true;
-  // Pass over the rest of the cut line.
+  }
+  return take_line(line);
+}
+
+bool write_rest_of_line(InputLineView& line, std::size_t from, OutputStream& out) {
   for (;;) {
-    long got = read_standard_input(line_input.rest, sizeof line_input.rest);
-    if (got <= 0)
-      return line_input.failed ? LineRead::failed : LineRead::line;
-    auto count = static_cast<std::size_t>(got);
-    if (const void* found = std::memchr(line_input.rest, kLineFeed, count)) {
-      line.line_feed = true;
-      line_input.rest_start =
-          static_cast<std::size_t>(static_cast<const unsigned char*>(found) - line_input.rest) + 1;
-      line_input.rest_end = count;
-      return LineRead::line;
-    }
+    std::size_t upto = line.length;
+    // A CR at the end of a line is its line end's; one at the end of a
+    // piece waits to see whether a LF follows.
+    if ((line.line_feed || line.cut) && upto > from && line.bytes[upto - 1] == '\r')
+      upto--;
+    write_bytes(out, line.bytes + from, upto - from);
+    if (!line.cut)
+      return true;
+    if (read_more_of_line(line, upto) == LineRead::failed)
+      return false;
+    from = 0;
   }
 }
 
@@ -302,6 +291,44 @@ bool refill_line_input() {
 // an error, said on standard error.  What the lines read so far gave is out
 // before the wait for more, so that a word typed at a terminal is answered
 // at once.
+// Hands out the line that starts at the buffer's start, reading more of it
+// as needed: up to its LF, or the buffer's size (then it is cut), or the
+// input's end.
+LineRead take_line(InputLineView& line) {
+  // Move a line that starts late in the buffer to its front, so that a line
+  // as long as the buffer is handed out whole.
+  for (;;) {
+    unsigned char* from = line_input.bytes + line_input.start;
+    std::size_t available = line_input.end - line_input.start;
+    if (const void* found = std::memchr(from, kLineFeed, available)) {
+      line.bytes = from;
+      line.length = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
+      line.line_feed = true;
+      line_input.start += line.length + 1;
+      return LineRead::line;
+    }
+    if (line_input.ended || available == sizeof line_input.bytes)
+      break;
+    std::memmove(line_input.bytes, from, available);
+    line_input.start = 0;
+    line_input.end = available;
+    long got =
+        read_standard_input(line_input.bytes + available, sizeof line_input.bytes - available);
+    if (got < 0)
+      return LineRead::failed;
+    line_input.end += static_cast<std::size_t>(got);
+  }
+  // The buffer is full without a line end, or the input has ended.
+  line.bytes = line_input.bytes + line_input.start;
+  line.length = line_input.end - line_input.start;
+  line_input.start = line_input.end;
+  if (line_input.ended)
+    return LineRead::line;
+  line.cut = true;
+  line_input.in_cut_line = true;
+  return LineRead::line;
+}
+
 long read_standard_input(unsigned char* into, std::size_t count) {
   flush_output(standard_output);
   long got = system_read_input(into, count);

@@ -79,12 +79,12 @@ inline constexpr char kTesterFileShown[] = "txhyphen.dat";
 // What read_input_line found.
 enum class LineRead { line, end, failed };
 
-// One line of standard input, its LF left off; a line longer than the
-// buffer is cut there and the rest of it passed over.
+// One line of standard input, its LF left off, or of a line longer than the
+// buffer the part that the buffer holds.
 struct InputLineView {
   const unsigned char* bytes;
   std::size_t length;
-  bool cut;        // the line was longer than what is shown
+  bool cut;        // the line goes on beyond what is shown
   bool line_feed;  // the line ended with LF, not with the end of input
 };
 
@@ -93,5 +93,16 @@ struct InputLineView {
 void reset_streams();
 
 // Hands out the next line of standard input; the bytes stay valid until the
-// next call.  A read error is said on standard error and gives failed.
+// next call.  A read error is said on standard error and gives failed.  Of
+// a cut line, what read_more_of_line has not handed out is passed over.
 LineRead read_input_line(InputLineView& line);
+
+// For a cut line: forgets its first done bytes of what line shows, and shows
+// what was left of them followed by as much more of the line as the buffer
+// holds (cut again while the line goes on).  Gives end when line is not
+// cut, failed on a read error.
+LineRead read_more_of_line(InputLineView& line, std::size_t done);
+
+// Writes line's bytes from from on and all the rest of the line, a CR in
+// front of its LF left off, to out; false on a read error.
+bool write_rest_of_line(InputLineView& line, std::size_t from, OutputStream& out);

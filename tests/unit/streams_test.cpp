@@ -56,15 +56,16 @@ const LinesCase kLinesCases[] = {
     {"fails_between_lines", "ab\ncd\n", 1 << 20, 3, "[ab] lf\nfailed", kReadError},
     {"fails_inside_a_line", "abcdef\n", 1 << 20, 3, "failed", kReadError},
     {"fails_at_once", "ab\n", 1 << 20, 0, "failed", kReadError},
-    {"long_line_cut", kLong + "\nxy\n", 1000, {}, "[65536:aaaa] cut lf\n[xy] lf\nend", ""},
+    {"long_line_cut", kLong + "\nxy\n", 1000, {}, "[65536:aaaa] cut\n[xy] lf\nend", ""},
     {"long_line_cut_at_the_end", kLong, 1000, {}, "[65536:aaaa] cut\nend", ""},
     {"long_line_exactly_full",
      std::string(kLineRoom, 'b') + "\nxy",
      1 << 20,
      {},
-     "[65536:bbbb] cut lf\n[xy]\nend",
+     "[65536:bbbb] cut\n[xy]\nend",
      ""},
-    {"fails_in_the_cut_rest", kLong + "\nxy\n", 1000, kLineRoom + 5, "failed", kReadError},
+    {"fails_in_the_cut_rest", kLong + "\nxy\n", 1000, kLineRoom + 5, "[65536:aaaa] cut\nfailed",
+     kReadError},
 };
 
 class LinesTest : public testing::TestWithParam<LinesCase> {};
@@ -84,6 +85,62 @@ TEST_P(LinesTest, HandsOutEachLineAndSaysAFailedRead) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LinesTest, testing::ValuesIn(kLinesCases),
                          [](const testing::TestParamInfo<LinesCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct RestCase {
+  const char* name;
+  std::string input;
+  std::optional<std::size_t> fails_after;
+  std::string written;  // what write_rest_of_line wrote from the third byte on
+  bool read;            // what it returned
+};
+
+void PrintTo(const RestCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::string kPieces = std::string(kLineRoom, 'a') + std::string(kLineRoom, 'b') + "cd";
+
+const RestCase kRestCases[] = {
+    {"short_line", "abcd\nxy\n", {}, "cd", true},
+    {"short_line_crlf", "abcd\r\nxy\n", {}, "cd", true},
+    {"three_pieces", kPieces + "\nxy\n", {}, kPieces.substr(2), true},
+    {"crlf_across_pieces",
+     std::string(kLineRoom - 1, 'a') + "\r\nxy\n",
+     {},
+     std::string(kLineRoom - 3, 'a'),
+     true},
+    {"cr_at_a_piece_end_kept",
+     std::string(kLineRoom - 1, 'a') + "\rb\nxy\n",
+     {},
+     std::string(kLineRoom - 3, 'a') + "\rb",
+     true},
+    {"read_fails", kPieces + "\nxy\n", kLineRoom + 5, std::string(kLineRoom - 2, 'a'), false},
+};
+
+class RestTest : public testing::TestWithParam<RestCase> {};
+
+TEST_P(RestTest, WritesEveryByteOfTheLineAndThenTheNextIsRead) {
+  const RestCase& c = GetParam();
+  fake_system::World world;
+  world.input = c.input;
+  world.input_chunk = 1000;
+  world.input_fails_after = c.fails_after;
+  fake_system::start(world);
+  reset_streams();
+  InputLineView line;
+  ASSERT_EQ(read_input_line(line), LineRead::line);
+  EXPECT_EQ(write_rest_of_line(line, 2, standard_output), c.read);
+  flush_output(standard_output);
+  EXPECT_EQ(fake_system::record().output, c.written);
+  if (c.read) {
+    EXPECT_EQ(read_lines(), "[xy] lf\nend");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rests, RestTest, testing::ValuesIn(kRestCases),
+                         [](const testing::TestParamInfo<RestCase>& info) {
                            return std::string(info.param.name);
                          });
 
