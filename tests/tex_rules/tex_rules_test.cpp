@@ -90,14 +90,20 @@ TEST(TexRules, StatusOfAnInput) {
       {"\xc0\xaf", TexWordStatus::invalid_utf8},         // overlong
       {"ab\xc3", TexWordStatus::invalid_utf8},           // cut short behind the word
       {"\xc3\xa4\xc3", TexWordStatus::invalid_utf8},     // and behind a letter of two bytes
+      {"\xc3\xa4\xc3"
+       "A",
+       TexWordStatus::invalid_utf8},
   };
   TexHyphens hyphens;
+  TexTrace trace;
   for (const auto& [input, status] : cases) {
     tex_hyphenate(set, input, tex_minimums(1, 1), hyphens);
     EXPECT_EQ(hyphens.status, status) << input;
     if (status != TexWordStatus::hyphenated) {
       EXPECT_EQ(hyphens.count, 0);
     }
+    tex_trace(set, input, tex_minimums(1, 1), trace);
+    EXPECT_EQ(trace.status, status) << input;
   }
 }
 
@@ -122,6 +128,7 @@ TEST(TexRules, ASetNotFinishedHyphenatesNothing) {
 
 TEST(TexRules, NothingIsAddedOnceFinished) {
   TexPatternSet set = make_set({"a1b"});
+  EXPECT_TRUE(tex_finish_patterns(set));  // again: nothing changes
   EXPECT_FALSE(tex_add_pattern(set, "b1a", 7));
   EXPECT_FALSE(tex_add_exception(set, "ab-ab", 8));
   ASSERT_EQ(set.problems.size(), 2U);
@@ -413,6 +420,7 @@ TEST(TexRules, Utf8Decoding) {
                                                          {"\xc3\xa4", 0xE4},
                                                          {"\xe2\x80\x99", 0x2019},
                                                          {"\xf0\x9f\x98\x80", 0x1F600},
+                                                         {"\xf1\x80\x80\x80", 0x40000},
                                                          {"\xf4\x8f\xbf\xbf", 0x10FFFF}};
   for (const auto& [bytes, code_point] : valid) {
     std::uint32_t decoded = 0;
@@ -421,9 +429,11 @@ TEST(TexRules, Utf8Decoding) {
   }
   std::uint32_t at_end = 0;
   EXPECT_EQ(decode_utf8("ab", 2, at_end), 0);
-  for (const char* bytes :
-       {"\x80", "\xc3\xc0", "\xe2\x80\xc0", "\xc1\xbf", "\xe0\x9f\xbf", "\xed\xa0\x80",
-        "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xc3", "\xe2\x80"}) {
+  for (const char* bytes : {"\x80", "\xc3\xc0", "\xe2\x80\xc0",
+                            "\xe2\x80"
+                            "A",
+                            "\xc1\xbf", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+                            "\xf5\x80\x80\x80", "\xc3", "\xe2\x80"}) {
     std::uint32_t decoded = 0;
     EXPECT_EQ(decode_utf8(bytes, 0, decoded), 0) << bytes;
   }

@@ -22,6 +22,8 @@ const EndKeyCase kEndKeyCases[] = {
     {"a\x1a\r\n", true, 4},
     {"b\n\x1a", false, 2},
     {"\n\x1a\n", true, 1},
+    {"ab", true, 2},  // no line end, no end key
+    {"ab\ncd", true, 5},
 };
 
 TEST(EndKey, ALineThatBeginsWithCtrlZEndsWhatWasRead) {
