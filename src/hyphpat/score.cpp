@@ -72,6 +72,7 @@ void write_share(unsigned long long count, unsigned long long whole);
 // In static storage for their size.
 WordRules rules;
 ScoredWord scored;
+LineSource list;
 
 }  // namespace
 
@@ -93,32 +94,19 @@ int run_score(const Subcommand& self, Arguments args) {
     return kExitTrouble;
 
   ScoreTotals totals{};
-  if (!operands.empty() && std::strcmp(operands[0], "-") != 0) {
-    std::vector<unsigned char> bytes;
-    if (!read_whole_file(operands[0], bytes))
+  if (!open_line_source(operands.empty() ? nullptr : operands[0], list))
+    return kExitTrouble;
+  InputLineView line;
+  for (;;) {
+    LineRead read = next_line(list, line);
+    if (read == LineRead::failed)
       return kExitTrouble;
-    std::string_view rest(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    while (!rest.empty()) {
-      std::size_t end = rest.find('\n');
-      std::string_view line = rest.substr(0, end);
-      if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-      score_line(rules, line, options.list, totals);
-      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    }
-  } else {
-    InputLineView line;
-    for (;;) {
-      LineRead read = read_input_line(line);
-      if (read == LineRead::failed)
-        return kExitTrouble;
-      if (read == LineRead::end)
-        break;
-      std::string_view text(reinterpret_cast<const char*>(line.bytes), line.length);
-      if (line.line_feed && !text.empty() && text.back() == '\r')
-        text.remove_suffix(1);
-      score_line(rules, text, options.list, totals);
-    }
+    if (read == LineRead::end)
+      break;
+    std::string_view text(reinterpret_cast<const char*>(line.bytes), line.length);
+    if (line.line_feed && !text.empty() && text.back() == '\r')
+      text.remove_suffix(1);
+    score_line(rules, text, options.list, totals);
   }
   write_totals(totals);
   return totals.bad == 0 && totals.missed == 0 ? kExitSuccess : kExitFindings;

@@ -238,6 +238,34 @@ bool write_rest_of_line(InputLineView& line, std::size_t from, OutputStream& out
   }
 }
 
+bool open_line_source(const char* path, LineSource& source) {
+  source.from_input = path == nullptr || std::strcmp(path, "-") == 0;
+  source.next = 0;
+  source.number = 0;
+  source.file.clear();
+  return source.from_input || read_whole_file(path, source.file);
+}
+
+LineRead next_line(LineSource& source, InputLineView& line) {
+  if (source.from_input) {
+    LineRead read = read_input_line(line);
+    source.number += read == LineRead::line;
+    return read;
+  }
+  if (source.next == source.file.size())
+    return LineRead::end;
+  const unsigned char* from = source.file.data() + source.next;
+  std::size_t available = source.file.size() - source.next;
+  const void* found = std::memchr(from, kLineFeed, available);
+  std::size_t length =
+      found == nullptr ? available
+                       : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
+  line = InputLineView{from, length, false, found != nullptr};
+  source.next += length + (found != nullptr);
+  source.number++;
+  return LineRead::line;
+}
+
 namespace {
 
 // Writes to the stream's own target.

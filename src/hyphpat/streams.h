@@ -106,3 +106,20 @@ LineRead read_more_of_line(InputLineView& line, std::size_t done);
 // Writes line's bytes from from on and all the rest of the line, a CR in
 // front of its LF left off, to out; false on a read error.
 bool write_rest_of_line(InputLineView& line, std::size_t from, OutputStream& out);
+
+// The lines of a file read whole, or of standard input, handed out alike.
+struct LineSource {
+  bool from_input;                  // standard input, read a line at a time
+  std::vector<unsigned char> file;  // else the whole file
+  std::size_t next;                 // the file's first byte not handed out
+  unsigned long long number;        // the number of the last line handed out
+};
+
+// Makes source hand out the lines of the file at path, or of standard input
+// for null or "-"; says why on standard error and returns false when the
+// file cannot be read.
+bool open_line_source(const char* path, LineSource& source);
+
+// Hands out the next line, as read_input_line does; a line of the file is
+// handed out whole, however long.
+LineRead next_line(LineSource& source, InputLineView& line);
