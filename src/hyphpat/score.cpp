@@ -33,9 +33,12 @@ constexpr char kScoreHelp[] =
     "                            patgen marks it: \"*\" good, \".\" bad, \"-\" missed\n"
     "\n"
     "Exit status: 0 when nothing is bad or missed, 1 when something is, 2 for a\n"
-    "usage error or a file that cannot be read.\n";
+    "usage error, a file that cannot be read, or a line longer than 65535 bytes\n"
+    "(said, not scored).\n";
 
-// Longest word line scored; longer ones are scored on their first bytes.
+// Longest word line scored is one byte shorter, as standard input's buffer
+// holds no more with the line end; a longer one is no word, and said to be
+// none.
 constexpr std::size_t kScoreLineRoom = 1 << 16;
 
 // Words of gap bits: a bit for the gap in front of each byte of the bare
@@ -97,6 +100,7 @@ int run_score(const Subcommand& self, Arguments args) {
   if (!open_line_source(operands.empty() ? nullptr : operands[0], list))
     return kExitTrouble;
   InputLineView line;
+  bool too_long = false;
   for (;;) {
     LineRead read = next_line(list, line);
     if (read == LineRead::failed)
@@ -106,9 +110,19 @@ int run_score(const Subcommand& self, Arguments args) {
     std::string_view text(reinterpret_cast<const char*>(line.bytes), line.length);
     if (line.line_feed && !text.empty() && text.back() == '\r')
       text.remove_suffix(1);
+    if (line.cut || line.length >= kScoreLineRoom) {
+      // Its hyphens beyond what is held would be lost to the totals.
+      report_line("hyphpat score: " + std::string(list.from_input ? "-" : operands[0]) + ":" +
+                  std::to_string(list.number) + ": a line longer than " +
+                  std::to_string(kScoreLineRoom - 1) + " bytes, not scored");
+      too_long = true;
+      continue;
+    }
     score_line(rules, text, options.list, totals);
   }
   write_totals(totals);
+  if (too_long)
+    return kExitTrouble;
   return totals.bad == 0 && totals.missed == 0 ? kExitSuccess : kExitFindings;
 }
 
@@ -116,8 +130,6 @@ int run_score(const Subcommand& self, Arguments args) {
 bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreTotals& totals) {
   if (line.empty() || line[0] == '%')
     return false;
-  if (line.size() > kScoreLineRoom)
-    line = line.substr(0, kScoreLineRoom);
   ScoredWord& word = scored;
   // Nearly every word needs the first word of bits alone.
   std::size_t words = line.size() / 64 + 1;
