@@ -26,6 +26,19 @@ std::vector<std::string> file_lines(const std::string& path) {
   return lines;
 }
 
+// The case's name: its folder and minimums, e.g. en_us_2_3.
+std::string peer_case_name(const testing::TestParamInfo<PeerCase>& info) {
+  std::string name = info.param.folder;
+  for (char& c : name)
+    if (c == '-')
+      c = '_';
+  return name + "_" + std::to_string(info.param.left) + "_" + std::to_string(info.param.right);
+}
+
+void PrintTo(const PeerCase& c, std::ostream* out) {
+  *out << c.folder << " " << c.patterns << " " << c.left << "-" << c.right;
+}
+
 class PeerAnswers : public testing::TestWithParam<PeerCase> {};
 
 TEST_P(PeerAnswers, AgreeWordForWord) {
@@ -59,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Peers, PeerAnswers,
                                          PeerCase{"en-us", "hyphen.tex", 2, 2},
                                          PeerCase{"en-us", "hyphen.tex", 3, 4},
                                          PeerCase{"de", "hyph-de-1996.pat.txt", 2, 2},
-                                         PeerCase{"fr", "hyph-fr.pat.txt", 2, 3}));
+                                         PeerCase{"fr", "hyph-fr.pat.txt", 2, 3}),
+                         peer_case_name);
 
 }  // namespace
