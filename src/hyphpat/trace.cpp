@@ -348,6 +348,8 @@ void write_difference(const WordRules& rules, std::size_t at, const GapValues& t
     write_text(standard_output, "the tester writes no hyphen behind the first character");
   } else if (tex_hyphen && at >= kShownCharacters) {
     write_text(standard_output, "the tester shows 40 characters, with no hyphen behind the 40th");
+  } else if (!tex_hyphen && trace.status == TexWordStatus::invalid_utf8) {
+    write_text(standard_output, "TeX leaves a word that is no valid UTF-8 as it is");
   } else if (!tex_hyphen && j < 0) {
     write_text(standard_output, "TeX hyphenates the first run of letters only, at most 63");
   } else if (!tex_hyphen && trace.gaps[j] == TexGap::cut_left) {
