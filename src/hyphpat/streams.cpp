@@ -249,7 +249,8 @@ bool open_line_source(const char* path, LineSource& source) {
 LineRead next_line(LineSource& source, InputLineView& line) {
   if (source.from_input) {
     LineRead read = read_input_line(line);
-    source.number += read == LineRead::line;
+    if (read == LineRead::line)
+      source.number++;
     return read;
   }
   if (source.next == source.file.size())
@@ -261,7 +262,7 @@ LineRead next_line(LineSource& source, InputLineView& line) {
       found == nullptr ? available
                        : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
   line = InputLineView{from, length, false, found != nullptr};
-  source.next += length + (found != nullptr);
+  source.next += found != nullptr ? length + 1 : length;
   source.number++;
   return LineRead::line;
 }
