@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kPatternFileHandle = 7;
+constexpr int kCreatedFileHandle = 8;
 
 fake_system::World world;
 fake_system::Record done;
@@ -107,20 +108,37 @@ void system_exit(int status) {
   throw fake_system::Terminated{status};
 }
 
-// hyphpat's files by path lie outside this world: none opens and none is
-// created.
+// hyphpat's files by path lie outside this world: none opens, and one is
+// created only where the world allows it.
 int system_open_path(const char* /*path*/) {
   return static_cast<int>(fail("No such file or directory"));
 }
 
-int system_create_file(const char* /*path*/) {
-  return static_cast<int>(fail("Permission denied"));
+int system_create_file(const char* path) {
+  if (!world.file_creatable)
+    return static_cast<int>(fail("Permission denied"));
+  done.created_name = path;
+  done.created_file.clear();
+  return kCreatedFileHandle;
 }
 
-long system_write_file(int /*handle*/, const unsigned char* /*bytes*/, std::size_t /*count*/) {
-  return fail("Bad file descriptor");
+long system_write_file(int handle, const unsigned char* bytes, std::size_t count) {
+  if (handle != kCreatedFileHandle)
+    return fail("Bad file descriptor");
+  std::size_t n = count;
+  if (world.file_room) {
+    if (done.created_file.size() >= *world.file_room)
+      return fail("No space left on device");
+    n = std::min(n, *world.file_room - done.created_file.size());
+  }
+  done.created_file.append(reinterpret_cast<const char*>(bytes), n);
+  return static_cast<long>(n);
 }
 
-bool system_close_written(int /*handle*/) {
+bool system_close_written(int handle) {
+  if (handle == kCreatedFileHandle && world.file_close_fails) {
+    fail("Input/output error");
+    return false;
+  }
   return true;
 }

@@ -26,6 +26,12 @@ struct World {
   std::optional<std::string> file;    // the pattern file, when there is one
   bool file_read_fails = false;
   std::size_t file_chunk = 1 << 20;  // bytes handed out by one file read at most
+  // hyphpat's output file: whether it can be created; a write fails ("No
+  // space left on device") once it holds file_room bytes; its close says
+  // that what was written may be lost ("Input/output error").
+  bool file_creatable = false;
+  std::optional<std::size_t> file_room;
+  bool file_close_fails = false;
 };
 
 // What the platform layer did to the system.
@@ -36,6 +42,8 @@ struct Record {
   std::string errors;          // every byte written to standard error
   std::string opened_name;
   bool file_closed = false;
+  std::string created_name;  // the output file created, and what it holds
+  std::string created_file;
 };
 
 // Resets the platform layer and sets up a new world for it.

@@ -220,4 +220,50 @@ TEST(OutputFile, DashIsStandardOutputAndAFileThatCannotBeMadeIsSaid) {
   EXPECT_EQ(fake_system::record().errors, "hyphpat: cannot create out.dat: Permission denied\n");
 }
 
+struct FileCase {
+  const char* name;
+  std::optional<std::size_t> room;
+  bool close_fails;
+  bool closed;       // what close_output_file returns
+  std::size_t kept;  // bytes that reached the file
+  std::string errors;
+};
+
+void PrintTo(const FileCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const FileCase kFileCases[] = {
+    {"written", {}, false, true, 100, ""},
+    {"close_fails", {}, true, false, 100, "hyphpat: cannot write out.dat: Input/output error\n"},
+    {"disk_full", 40, false, false, 40, "hyphpat: cannot write out.dat: No space left on device\n"},
+    {"disk_full_and_close_fails", 40, true, false, 40,
+     "hyphpat: cannot write out.dat: No space left on device\n"},
+};
+
+class FileTest : public testing::TestWithParam<FileCase> {};
+
+TEST_P(FileTest, AFileWrittenIsWholeOrItsLossIsSaid) {
+  const FileCase& c = GetParam();
+  fake_system::World world;
+  world.file_creatable = true;
+  world.file_room = c.room;
+  world.file_close_fails = c.close_fails;
+  fake_system::start(world);
+  reset_streams();
+  OutputStream out{};
+  ASSERT_TRUE(open_output_file(out, "out.dat"));
+  const std::string text(100, 'p');
+  write_text(out, text);
+  EXPECT_EQ(close_output_file(out), c.closed);
+  EXPECT_EQ(fake_system::record().created_name, "out.dat");
+  EXPECT_EQ(fake_system::record().created_file, text.substr(0, c.kept));
+  EXPECT_EQ(fake_system::record().errors, c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileTest, testing::ValuesIn(kFileCases),
+                         [](const testing::TestParamInfo<FileCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace
