@@ -120,6 +120,16 @@ TEST(TesterOccurrences, LinesOfOtherShapesAndTheRoomForThem) {
   EXPECT_EQ(found[0].line, 6);
 }
 
+TEST(TesterOccurrences, LinesBeforeOrAfterTheGroupOfTheirLetter) {
+  // The index passes over "b2x" behind the empty line, so it stands in the
+  // a group, in front of the b group; "a2b" stands in the b group; "{1b"
+  // behind all groups, where no letter's group is.  The empty line counts
+  // wherever the a group is tried.
+  const TesterPatterns& patterns = load("a1b\n\nb2x\nb1c\na2b\nz1z\n{1b\n");
+  EXPECT_EQ(occurrences(patterns, "abxa"), "a1b@0:c @0:c a2b@0:g b2x@1:g ");
+  EXPECT_EQ(occurrences(patterns, "{bxa"), "{1b@0:n b2x@1:g ");
+}
+
 TEST(TesterResultLine, IsTheLineTheTesterWrites) {
   const TesterPatterns& patterns = load("a1b\nb1c\nc1d\nd1e\ne1f\nz1z\n");
   unsigned char out[kResultLineRoom];
