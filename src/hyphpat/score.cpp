@@ -1,6 +1,7 @@
 // hyphpat score: the patterns against a list of correctly hyphenated words,
 // in patgen's terms: hyphens found and right (good), found but not in the
 // list (bad), in the list but not found (missed).
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -45,6 +46,9 @@ constexpr std::size_t kScoreLineRoom = 1 << 16;
 // word, and one behind its last.
 constexpr std::size_t kGapWords = kScoreLineRoom / 64 + 1;
 
+// The value with each byte 1.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101U;
+
 // The hyphens of one word, as gap bits: in the list, and found.
 struct ScoredWord {
   // The bare word: in typed when the line fits there, as it nearly always
@@ -65,7 +69,11 @@ struct ScoreTotals {
 };
 
 int run_score(const Subcommand& self, Arguments args);
+bool score_held_line(const WordRules& rules, LineSource& source, bool list, ScoreTotals& totals);
 bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreTotals& totals);
+void score_word(const WordRules& rules, std::size_t words, bool list, ScoreTotals& totals);
+void compare_hyphens(std::size_t words, bool list, ScoreTotals& totals);
+std::uint64_t zero_bytes(std::uint64_t bytes);
 void find_hyphens(const WordRules& rules, ScoredWord& word);
 void write_marked(const ScoredWord& word);
 unsigned bit_count(std::uint64_t bits);
@@ -102,6 +110,8 @@ int run_score(const Subcommand& self, Arguments args) {
   InputLineView line;
   bool too_long = false;
   for (;;) {
+    if (score_held_line(rules, list, options.list, totals))
+      continue;
     LineRead read = next_line(list, line);
     if (read == LineRead::failed)
       return kExitTrouble;
@@ -150,7 +160,102 @@ bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreT
   }
   word.bare = bare;
   word.length = length;
-  find_hyphens(rules, word);
+  score_word(rules, words, list, totals);
+  return true;
+}
+
+// Scores the next line when the source holds all of it and it is of the
+// usual kind: no longer than the tester's typed line, its bare word shorter
+// than 64 bytes, no CR or zero byte, and neither empty nor a comment.  Its
+// hyphens are taken out as its end is looked for, eight bytes at a time.
+// False, with nothing handed out, when the line is another kind.
+bool score_held_line(const WordRules& rules, LineSource& source, bool list, ScoreTotals& totals) {
+  if constexpr (std::endian::native != std::endian::little)
+    return false;
+  HeldBytes held = held_bytes(source);
+  std::size_t count = held.count < kInputLineLength + 1 ? held.count : kInputLineLength + 1;
+  if (count == 0 || held.bytes[0] == '\n' || held.bytes[0] == '%')
+    return false;
+  ScoredWord& word = scored;
+  unsigned char* bare = word.typed.text;
+  std::uint64_t listed = 0;
+  std::size_t length = 0;
+  for (std::size_t at = 0; at + 8 <= count; at += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, held.bytes + at, sizeof eight);
+    // A CR, or a zero byte that would end the tester's word early.
+    if ((zero_bytes(eight ^ kEveryByte * '\r') | zero_bytes(eight)) != 0)
+      return false;
+    std::uint64_t line_feeds = zero_bytes(eight ^ kEveryByte * '\n');
+    std::uint64_t hyphens = zero_bytes(eight ^ kEveryByte * '-');
+    unsigned taken = 8;
+    if (line_feeds != 0) {
+      taken = static_cast<unsigned>(std::countr_zero(line_feeds)) / 8;
+      hyphens &= (std::uint64_t{1} << (8 * taken)) - 1;
+    }
+    // The bytes between hyphens, each run stored eight at a time: the bare
+    // word has room behind it.
+    unsigned from = 0;
+    for (; hyphens != 0; hyphens &= hyphens - 1) {
+      unsigned hyphen = static_cast<unsigned>(std::countr_zero(hyphens)) / 8;
+      std::uint64_t run = eight >> (8 * from);
+      std::memcpy(bare + length, &run, sizeof run);
+      length += hyphen - from;
+      if (length >= 64)
+        return false;
+      listed |= std::uint64_t{1} << length;
+      from = hyphen + 1;
+    }
+    if (from < taken) {
+      std::uint64_t run = eight >> (8 * from);
+      std::memcpy(bare + length, &run, sizeof run);
+      length += taken - from;
+    }
+    if (length >= 64)
+      return false;
+    if (line_feeds != 0) {
+      word.bare = bare;
+      word.length = length;
+      word.listed[0] = listed;
+      word.found[0] = 0;
+      pass_held_line(source, at + taken + 1);
+      if (rules.tex) {
+        score_word(rules, 1, list, totals);
+        return true;
+      }
+      // The word is the tester's typed word as it stands, of known length.
+      InputLine& typed = word.typed;
+      typed.text[length] = 0;
+      typed.text[length + 1] = 0;
+      if ((typed.text[0] & typed.text[1]) != 0) {
+        GapValues gaps{};
+        tester_gap_values(rules.tester_patterns, typed, gaps);
+        word.found[0] = tester_hyphen_places(typed, length, gaps);
+      }
+      compare_hyphens(1, list, totals);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Marks with 0x80 each byte of bytes that is zero.
+std::uint64_t zero_bytes(std::uint64_t bytes) {
+  constexpr std::uint64_t kLow7 = kEveryByte * 0x7F;
+  return ~(((bytes & kLow7) + kLow7) | bytes | kLow7);
+}
+
+// Finds the hyphens of the bare word laid out in scored and adds what they
+// give to the totals; words is the number of words of gap bits it has.
+void score_word(const WordRules& rules, std::size_t words, bool list, ScoreTotals& totals) {
+  find_hyphens(rules, scored);
+  compare_hyphens(words, list, totals);
+}
+
+// Adds what the hyphens of the word in scored give to the totals, and
+// writes it marked when it differs and list asks for that.
+void compare_hyphens(std::size_t words, bool list, ScoreTotals& totals) {
+  const ScoredWord& word = scored;
   bool differs = false;
   for (std::size_t w = 0; w < words; w++) {
     std::uint64_t listed = word.listed[w];
@@ -166,7 +271,6 @@ bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreT
   }
   if (differs && list)
     write_marked(word);
-  return true;
 }
 
 // Marks the gaps where the rules put a hyphen into the bare word.

@@ -267,6 +267,23 @@ LineRead next_line(LineSource& source, InputLineView& line) {
   return LineRead::line;
 }
 
+HeldBytes held_bytes(const LineSource& source) {
+  if (!source.from_input)
+    return {source.file.data() + source.next, source.file.size() - source.next};
+  if (line_input.in_cut_line)
+    return {nullptr, 0};
+  return {line_input.bytes + line_input.start, line_input.end - line_input.start};
+}
+
+void pass_held_line(LineSource& source, std::size_t count) {
+  if (source.from_input) {
+    line_input.start += count;
+  } else {
+    source.next += count;
+  }
+  source.number++;
+}
+
 namespace {
 
 // Writes to the stream's own target.

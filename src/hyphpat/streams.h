@@ -123,3 +123,14 @@ bool open_line_source(const char* path, LineSource& source);
 // Hands out the next line, as read_input_line does; a line of the file is
 // handed out whole, however long.
 LineRead next_line(LineSource& source, InputLineView& line);
+
+// The bytes that source holds and has not handed out, got with no read;
+// for a reader that finds its own lines in them.
+struct HeldBytes {
+  const unsigned char* bytes;
+  std::size_t count;
+};
+HeldBytes held_bytes(const LineSource& source);
+
+// Hands out the first count held bytes, a whole line and its LF, as read.
+void pass_held_line(LineSource& source, std::size_t count);

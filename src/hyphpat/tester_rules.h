@@ -64,24 +64,32 @@ inline bool tester_result_line(const TesterPatterns& patterns, const unsigned ch
 // Finds where the tester's result line for word has its hyphens, the same
 // places as hyphenated_line's: bit k is set for a hyphen in front of the
 // word's byte k, or behind its last when k is its length.
+inline std::uint64_t tester_hyphen_places(const InputLine& word, std::size_t length,
+                                          const GapValues& gaps);
 inline std::uint64_t tester_hyphen_places(const InputLine& word, const GapValues& gaps) {
-  // A hyphen stands behind the second to the 39th character shown where the
-  // gap behind it is odd: in places 2 up to the word's length, or to 39.
-  // A pattern may raise gaps behind the word (bytes that matching passes
-  // over count as letters where it raises), so the length bounds them.
   const void* end = std::memchr(word.text, 0, kShownCharacters);
   std::size_t length =
       end == nullptr ? kShownCharacters
                      : static_cast<std::size_t>(static_cast<const unsigned char*>(end) - word.text);
+  return tester_hyphen_places(word, length, gaps);
+}
+
+// The same for a word whose length up to its zero byte is known.
+inline std::uint64_t tester_hyphen_places(const InputLine& /*word*/, std::size_t length,
+                                          const GapValues& gaps) {
+  // A hyphen stands behind the second to the 39th character shown where the
+  // gap behind it is odd: in places 2 up to the word's length, or to 39.
+  // A pattern may raise gaps behind the word (bytes that matching passes
+  // over count as letters where it raises), so the length bounds them.
   std::size_t last = length < kShownCharacters ? length : kShownCharacters - 1;
   std::uint64_t places = ((std::uint64_t{2} << last) - 1) & ~std::uint64_t{3};
   std::uint64_t odd = 0;
   if constexpr (std::endian::native == std::endian::little) {
     // Eight gaps at a time: the low bit of each byte gathered into one byte
     // by a multiplication, whose other partial products fall outside the
-    // top byte.
+    // top byte.  Gaps beyond the last place are not looked at.
     static_assert(kGapCount % 8 == 0);
-    for (unsigned at = 0; at < kGapCount; at += 8) {
+    for (unsigned at = 0; at <= last; at += 8) {
       std::uint64_t bytes;
       std::memcpy(&bytes, gaps.g + at, sizeof bytes);
       odd |= ((bytes & 0x0101010101010101U) * 0x0102040810204080U) >> 56 << at;
