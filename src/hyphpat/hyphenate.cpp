@@ -89,7 +89,7 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
       return kExitSuccess;
     if (read == LineRead::failed)
       return kExitTrouble;
-    if (!line.cut) {
+    if (!line.cut) [[likely]] {
       hyphenate_line(rules, line.bytes, line.length, line.line_feed);
     } else if (!hyphenate_cut_line(rules, line)) {
       return kExitTrouble;

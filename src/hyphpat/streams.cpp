@@ -190,6 +190,16 @@ void reset_streams() {
 }
 
 LineRead read_input_line(InputLineView& line) {
+  // Nearly every line is in the buffer whole.
+  if (!line_input.in_cut_line) [[likely]] {
+    unsigned char* from = line_input.bytes + line_input.start;
+    if (const void* found = std::memchr(from, kLineFeed, line_input.end - line_input.start)) {
+      auto length = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
+      line = InputLineView{from, length, false, true};
+      line_input.start += length + 1;
+      return LineRead::line;
+    }
+  }
   // What the caller left of a cut line is passed over.
   while (line_input.in_cut_line) {
     if (read_more_of_line(line, line_input.end) == LineRead::failed)
