@@ -10,11 +10,13 @@ namespace {
 
 constexpr int kPatternFileHandle = 7;
 constexpr int kCreatedFileHandle = 8;
+constexpr int kPathFileHandle = 9;
 
 fake_system::World world;
 fake_system::Record done;
 std::size_t input_at;
 std::size_t file_at;
+std::size_t path_file_at;
 const char* last_error = "";
 
 long hand_out(const std::string& from, std::size_t& at, std::size_t chunk, unsigned char* into,
@@ -42,6 +44,7 @@ void start(const World& new_world) {
   done = Record{};
   input_at = 0;
   file_at = 0;
+  path_file_at = 0;
   last_error = "";
 }
 
@@ -95,6 +98,8 @@ int system_open_for_reading(const char* name) {
 }
 
 long system_read_file(int handle, unsigned char* into, std::size_t count) {
+  if (handle == kPathFileHandle)
+    return hand_out(*world.file_at_path, path_file_at, world.file_chunk, into, count);
   if (handle != kPatternFileHandle || world.file_read_fails)
     return fail("Input/output error");
   return hand_out(*world.file, file_at, world.file_chunk, into, count);
@@ -108,10 +113,13 @@ void system_exit(int status) {
   throw fake_system::Terminated{status};
 }
 
-// hyphpat's files by path lie outside this world: none opens, and one is
-// created only where the world allows it.
+// hyphpat's files by path: every path opens the one file of the world, when
+// it has one, and one is created only where the world allows it.
 int system_open_path(const char* /*path*/) {
-  return static_cast<int>(fail("No such file or directory"));
+  if (!world.file_at_path)
+    return static_cast<int>(fail("No such file or directory"));
+  path_file_at = 0;
+  return kPathFileHandle;
 }
 
 int system_create_file(const char* path) {

@@ -29,6 +29,7 @@ struct World {
   // hyphpat's output file: whether it can be created; a write fails ("No
   // space left on device") once it holds file_room bytes; its close says
   // that what was written may be lost ("Input/output error").
+  std::optional<std::string> file_at_path;  // what a file opened by its path holds
   bool file_creatable = false;
   std::optional<std::size_t> file_room;
   bool file_close_fails = false;
