@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr char kHyphenateHelp[] =
+constexpr auto kHyphenateHelp = joined_text(
     "Usage: hyphpat hyphenate [OPTIONS] [WORD...]\n"
     "Writes each WORD, or else each line of standard input, back on a line of its\n"
     "own with a \"-\" at each hyphen: one output line for each input line, LF line\n"
@@ -21,17 +21,11 @@ constexpr char kHyphenateHelp[] =
     "the first run of letters is hyphenated, at most 63 of them, and the rest of\n"
     "the line stands as it is.\n"
     "\n"
-    "Options:\n"
-    "  -p FILE, --patterns=FILE  the pattern file (default: the txhyphen.dat that\n"
-    "                            hyphtest opens in the current folder)\n"
-    "  --tex                     TeX's rules: FILE is a TeX source or a list of\n"
-    "                            patterns in any order, UTF-8\n"
-    "  --left=N, --right=N       TeX's \\lefthyphenmin and \\righthyphenmin\n"
-    "                            (default 2 and 3)\n"
-    "  --exceptions=FILE         more exceptions for TeX's rules, one a line\n"
-    "\n"
-    "Exit status: 0 when all went well, 2 for a usage error or a file that cannot\n"
-    "be read or written.\n";
+    "Options:\n",
+    kPatternsHelp, kMinimumsHelp, "\n", kWriterExitHelp);
+
+// Any number of words, or none.
+constexpr WordCommandForm kHyphenateForm = {0, 0, static_cast<std::size_t>(-1), "", ""};
 
 // Lines up to this length are laid out in the output buffer in one piece.
 constexpr std::size_t kLaidOutLength = 4096;
@@ -50,8 +44,9 @@ TexTrace long_line_trace;
 
 }  // namespace
 
-const Subcommand kHyphenateCommand = {
-    "hyphenate", "write words back with their hyphens, as a filter", kHyphenateHelp, run_hyphenate};
+const Subcommand kHyphenateCommand = {"hyphenate",
+                                      "write words back with their hyphens, as a filter",
+                                      kHyphenateHelp.data(), run_hyphenate};
 
 namespace {
 
@@ -60,10 +55,8 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
   WordOptions options;
   std::vector<const char*> operands;
   if (std::optional<int> status =
-          parse_word_options(self, args, kWordRuleOptions, options, operands))
+          start_word_command(self, args, kHyphenateForm, options, operands, rules))
     return *status;
-  if (!load_word_rules(self, options, rules))
-    return kExitTrouble;
 
   if (!operands.empty()) {
     // A word given is taken as that word typed and Enter: a LF in it ends a

@@ -3,6 +3,8 @@
 // takes.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -49,3 +51,16 @@ std::optional<int> parse_word_options(const Subcommand& command, Arguments args,
 // Writes "hyphpat COMMAND: MESSAGE (see hyphpat COMMAND --help)" as one line
 // to standard error and returns 2.
 int usage_error(const Subcommand& command, std::string_view message);
+
+// A help text joined at compile time from pieces, so that commands that
+// take the same options share their help lines.  Use .data().
+template <std::size_t... Sizes>
+constexpr auto joined_text(const char (&... pieces)[Sizes]) {
+  std::array<char, (Sizes + ...) - sizeof...(Sizes) + 1> text{};
+  std::size_t at = 0;
+  for (std::string_view piece : {std::string_view(pieces, Sizes - 1)...}) {
+    for (char c : piece)
+      text[at++] = c;
+  }
+  return text;
+}

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kScoreHelp[] =
+constexpr auto kScoreHelp = joined_text(
     "Usage: hyphpat score [OPTIONS] [LIST]\n"
     "Hyphenates each word of LIST (standard input when it is missing or \"-\"), one\n"
     "word a line with a \"-\" at each hyphen, and compares the hyphens found with\n"
@@ -22,20 +22,14 @@ constexpr char kScoreHelp[] =
     "the list (bad) and in the list but not found (missed), then each as a share of\n"
     "the list's hyphens.\n"
     "\n"
-    "Options:\n"
-    "  -p FILE, --patterns=FILE  the pattern file (default: the txhyphen.dat that\n"
-    "                            hyphtest opens in the current folder)\n"
-    "  --tex                     TeX's rules: FILE is a TeX source or a list of\n"
-    "                            patterns in any order, UTF-8\n"
-    "  --left=N, --right=N       TeX's \\lefthyphenmin and \\righthyphenmin\n"
-    "                            (default 2 and 3)\n"
-    "  --exceptions=FILE         more exceptions for TeX's rules, one a line\n"
+    "Options:\n",
+    kPatternsHelp, kMinimumsHelp,
     "  --list                    first write each word that differs, marked as\n"
     "                            patgen marks it: \"*\" good, \".\" bad, \"-\" missed\n"
     "\n"
     "Exit status: 0 when nothing is bad or missed, 1 when something is, 2 for a\n"
     "usage error, a file that cannot be read, or a line longer than 65535 bytes\n"
-    "(said, not scored).\n";
+    "(said, not scored).\n");
 
 // Longest word line scored is one byte shorter, as standard input's buffer
 // holds no more with the line end; a longer one is no word, and said to be
@@ -45,6 +39,9 @@ constexpr std::size_t kScoreLineRoom = 1 << 16;
 // Words of gap bits: a bit for the gap in front of each byte of the bare
 // word, and one behind its last.
 constexpr std::size_t kGapWords = kScoreLineRoom / 64 + 1;
+
+// --list, and one list at most.
+constexpr WordCommandForm kScoreForm = {kListOption, 0, 1, "", "more than one list"};
 
 // The value with each byte 1.
 constexpr std::uint64_t kEveryByte = 0x0101010101010101U;
@@ -88,7 +85,7 @@ LineSource list;
 }  // namespace
 
 const Subcommand kScoreCommand = {"score", "compare the hyphens found with a hyphenated list",
-                                  kScoreHelp, run_score};
+                                  kScoreHelp.data(), run_score};
 
 namespace {
 
@@ -97,12 +94,8 @@ int run_score(const Subcommand& self, Arguments args) {
   WordOptions options;
   std::vector<const char*> operands;
   if (std::optional<int> status =
-          parse_word_options(self, args, kWordRuleOptions | kListOption, options, operands))
+          start_word_command(self, args, kScoreForm, options, operands, rules))
     return *status;
-  if (operands.size() > 1)
-    return usage_error(self, "more than one list");
-  if (!load_word_rules(self, options, rules))
-    return kExitTrouble;
 
   ScoreTotals totals{};
   if (!open_line_source(operands.empty() ? nullptr : operands[0], list))

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kTraceHelp[] =
+constexpr auto kTraceHelp = joined_text(
     "Usage: hyphpat trace [OPTIONS] WORD...\n"
     "Shows for each WORD every pattern that occurred in it, as it stands in the\n"
     "file and placed under the letters where it occurred, then the gap values\n"
@@ -25,18 +25,13 @@ constexpr char kTraceHelp[] =
     "dots; an exception is shown when one applies, and the hyphens that the left\n"
     "and right minimum cut are marked.\n"
     "\n"
-    "Options:\n"
-    "  -p FILE, --patterns=FILE  the pattern file (default: the txhyphen.dat that\n"
-    "                            hyphtest opens in the current folder)\n"
-    "  --tex                     TeX's rules: FILE is a TeX source or a list of\n"
-    "                            patterns in any order, UTF-8\n"
-    "  --both                    both rule sets, and where their results differ\n"
-    "  --left=N, --right=N       TeX's \\lefthyphenmin and \\righthyphenmin\n"
-    "                            (default 2 and 3)\n"
-    "  --exceptions=FILE         more exceptions for TeX's rules, one a line\n"
-    "\n"
-    "Exit status: 0 when all went well, 2 for a usage error or a file that cannot\n"
-    "be read or written.\n";
+    "Options:\n",
+    kPatternsHelp, "  --both                    both rule sets, and where their results differ\n",
+    kMinimumsHelp, "\n", kWriterExitHelp);
+
+// --both, and one word at least.
+constexpr WordCommandForm kTraceForm = {kBothOption, 1, static_cast<std::size_t>(-1),
+                                        "no word given", ""};
 
 // The picture's columns: the slot of the leading ".", then for each
 // character of the word the slot of the gap in front of it and its own,
@@ -103,8 +98,8 @@ PictureRow row;
 
 }  // namespace
 
-const Subcommand kTraceCommand = {"trace", "show which pattern put each hyphen where", kTraceHelp,
-                                  run_trace};
+const Subcommand kTraceCommand = {"trace", "show which pattern put each hyphen where",
+                                  kTraceHelp.data(), run_trace};
 
 namespace {
 
@@ -113,12 +108,8 @@ int run_trace(const Subcommand& self, Arguments args) {
   WordOptions options;
   std::vector<const char*> operands;
   if (std::optional<int> status =
-          parse_word_options(self, args, kWordRuleOptions | kBothOption, options, operands))
+          start_word_command(self, args, kTraceForm, options, operands, rules))
     return *status;
-  if (operands.empty())
-    return usage_error(self, "no word given");
-  if (!load_word_rules(self, options, rules))
-    return kExitTrouble;
 
   bool first = true;
   for (const char* operand : operands) {

@@ -49,6 +49,21 @@ bool load_word_rules(const Subcommand& command, const WordOptions& options, Word
   return true;
 }
 
+std::optional<int> start_word_command(const Subcommand& command, Arguments args,
+                                      const WordCommandForm& form, WordOptions& options,
+                                      std::vector<const char*>& operands, WordRules& rules) {
+  if (std::optional<int> status =
+          parse_word_options(command, args, kWordRuleOptions | form.options, options, operands))
+    return status;
+  if (operands.size() < form.fewest)
+    return usage_error(command, form.too_few);
+  if (operands.size() > form.most)
+    return usage_error(command, form.too_many);
+  if (!load_word_rules(command, options, rules))
+    return kExitTrouble;
+  return std::nullopt;
+}
+
 void write_tex_hyphenated(OutputStream& out, std::string_view input, const TexHyphens& hyphens) {
   std::size_t from = 0;
   for (int h = 0; h < hyphens.count; h++) {

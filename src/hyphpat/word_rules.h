@@ -3,8 +3,11 @@
 // loaded from the pattern file that the options name.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
@@ -16,6 +19,32 @@
 // The options every word command takes.
 constexpr unsigned kWordRuleOptions =
     kPatternsOption | kTexOption | kLeftOption | kRightOption | kExceptionsOption;
+
+// The help lines of the options the word commands share: the pattern file
+// and rule set, then TeX's minimums and exceptions (trace has --both
+// between them), and the exit status of trace and hyphenate.
+inline constexpr char kPatternsHelp[] =
+    "  -p FILE, --patterns=FILE  the pattern file (default: the txhyphen.dat that\n"
+    "                            hyphtest opens in the current folder)\n"
+    "  --tex                     TeX's rules: FILE is a TeX source or a list of\n"
+    "                            patterns in any order, UTF-8\n";
+inline constexpr char kMinimumsHelp[] =
+    "  --left=N, --right=N       TeX's \\lefthyphenmin and \\righthyphenmin\n"
+    "                            (default 2 and 3)\n"
+    "  --exceptions=FILE         more exceptions for TeX's rules, one a line\n";
+inline constexpr char kWriterExitHelp[] =
+    "Exit status: 0 when all went well, 2 for a usage error or a file that cannot\n"
+    "be read or written.\n";
+
+// What a word command takes beyond kWordRuleOptions, and how many operands,
+// with the usage error for too few and too many.
+struct WordCommandForm {
+  unsigned options;
+  std::size_t fewest;
+  std::size_t most;
+  const char* too_few;
+  const char* too_many;
+};
 
 // What a word command works with.  Large: keep it in static storage.
 struct WordRules {
@@ -32,6 +61,14 @@ struct WordRules {
 // with --both where the command takes it.  Says why on standard error and
 // returns false when a file cannot be read or TeX would refuse a pattern.
 bool load_word_rules(const Subcommand& command, const WordOptions& options, WordRules& rules);
+
+// Reads a word command's command line as form says and loads the rules it
+// asks for.  Returns the exit status when the command is done (its help
+// written, a usage error, a file that cannot be read); nothing when it is to
+// go on.
+std::optional<int> start_word_command(const Subcommand& command, Arguments args,
+                                      const WordCommandForm& form, WordOptions& options,
+                                      std::vector<const char*>& operands, WordRules& rules);
 
 // Writes input to out with a "-" in front of each byte that hyphens name.
 void write_tex_hyphenated(OutputStream& out, std::string_view input, const TexHyphens& hyphens);
