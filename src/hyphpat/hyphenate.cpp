@@ -95,17 +95,15 @@ void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size
                     bool line_feed) {
   if (rules.tex) {
     TexHyphens hyphens;
-    std::string_view input(reinterpret_cast<const char*>(line), length);
     // A CR of a CR LF belongs to the line end, not to the word.
-    if (line_feed && !input.empty() && input.back() == '\r')
-      input.remove_suffix(1);
+    std::string_view input(reinterpret_cast<const char*>(line),
+                           without_line_end(line, length, line_feed));
     tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
     // A line of the usual length is laid out in the output buffer itself.
     if (input.size() <= kLaidOutLength) {
       unsigned char* out = reserve_output(standard_output, input.size() + kTexHyphenRoom + 1);
-      std::size_t out_length = tex_write_hyphenated(input, hyphens, reinterpret_cast<char*>(out));
-      out[out_length] = '\n';
-      commit_output(standard_output, out + out_length + 1);
+      commit_output_line(standard_output, out,
+                         tex_write_hyphenated(input, hyphens, reinterpret_cast<char*>(out)));
       return;
     }
     write_tex_hyphenated(standard_output, input, hyphens);
@@ -116,14 +114,11 @@ void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size
   unsigned char* result = reserve_output(standard_output, kResultLineRoom + 1);
   std::size_t result_length = 0;
   if (tester_result_line(rules.tester_patterns, line, length, line_feed, result, result_length)) {
-    result[result_length] = '\n';
-    commit_output(standard_output, result + result_length + 1);
+    commit_output_line(standard_output, result, result_length);
     return;
   }
   // Not answered by the tester: the line as it was typed, without its line end.
-  if (line_feed && length > 0 && line[length - 1] == '\r')
-    length--;
-  write_bytes(standard_output, line, length);
+  write_bytes(standard_output, line, without_line_end(line, length, line_feed));
   write_byte(standard_output, '\n');
 }
 
@@ -142,8 +137,7 @@ bool hyphenate_cut_line(const WordRules& rules, InputLineView& line) {
   std::size_t result_length = 0;
   if (tester_result_line(rules.tester_patterns, line.bytes, line.length, false, result,
                          result_length)) {
-    result[result_length] = '\n';
-    commit_output(standard_output, result + result_length + 1);
+    commit_output_line(standard_output, result, result_length);
     return true;
   }
   if (!write_rest_of_line(line, 0, standard_output))
@@ -161,9 +155,8 @@ bool hyphenate_cut_line(const WordRules& rules, InputLineView& line) {
 bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
   for (;;) {
     if (!line.cut) {
-      std::string_view input(reinterpret_cast<const char*>(line.bytes), line.length);
-      if (line.line_feed && !input.empty() && input.back() == '\r')
-        input.remove_suffix(1);
+      std::string_view input(reinterpret_cast<const char*>(line.bytes),
+                             without_line_end(line.bytes, line.length, line.line_feed));
       TexHyphens hyphens;
       tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
       write_tex_hyphenated(standard_output, input, hyphens);

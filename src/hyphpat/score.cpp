@@ -71,6 +71,7 @@ bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreT
 void score_word(const WordRules& rules, std::size_t words, bool list, ScoreTotals& totals);
 void compare_hyphens(std::size_t words, bool list, ScoreTotals& totals);
 std::uint64_t zero_bytes(std::uint64_t bytes);
+void store_run(unsigned char* out, std::uint64_t eight, unsigned from);
 void find_hyphens(const WordRules& rules, ScoredWord& word);
 void write_marked(const ScoredWord& word);
 unsigned bit_count(std::uint64_t bits);
@@ -110,9 +111,8 @@ int run_score(const Subcommand& self, Arguments args) {
       return kExitTrouble;
     if (read == LineRead::end)
       break;
-    std::string_view text(reinterpret_cast<const char*>(line.bytes), line.length);
-    if (line.line_feed && !text.empty() && text.back() == '\r')
-      text.remove_suffix(1);
+    std::string_view text(reinterpret_cast<const char*>(line.bytes),
+                          without_line_end(line.bytes, line.length, line.line_feed));
     if (line.cut || line.length >= kScoreLineRoom) {
       // Its hyphens beyond what is held would be lost to the totals.
       report_line("hyphpat score: " + std::string(list.from_input ? "-" : operands[0]) + ":" +
@@ -187,12 +187,12 @@ bool score_held_line(const WordRules& rules, LineSource& source, bool list, Scor
       hyphens &= (std::uint64_t{1} << (8 * taken)) - 1;
     }
     // The bytes between hyphens, each run stored eight at a time: the bare
-    // word has room behind it.
+    // word has room behind it.  The run behind the last hyphen is stored on
+    // its own, which keeps the loop for the hyphens short.
     unsigned from = 0;
     for (; hyphens != 0; hyphens &= hyphens - 1) {
       unsigned hyphen = static_cast<unsigned>(std::countr_zero(hyphens)) / 8;
-      std::uint64_t run = eight >> (8 * from);
-      std::memcpy(bare + length, &run, sizeof run);
+      store_run(bare + length, eight, from);
       length += hyphen - from;
       if (length >= 64)
         return false;
@@ -200,8 +200,7 @@ bool score_held_line(const WordRules& rules, LineSource& source, bool list, Scor
       from = hyphen + 1;
     }
     if (from < taken) {
-      std::uint64_t run = eight >> (8 * from);
-      std::memcpy(bare + length, &run, sizeof run);
+      store_run(bare + length, eight, from);
       length += taken - from;
     }
     if (length >= 64)
@@ -230,6 +229,12 @@ bool score_held_line(const WordRules& rules, LineSource& source, bool list, Scor
     }
   }
   return false;
+}
+
+// Stores eight bytes at out: those of eight from byte from (0 to 7) on.
+void store_run(unsigned char* out, std::uint64_t eight, unsigned from) {
+  std::uint64_t run = eight >> (8 * from);
+  std::memcpy(out, &run, sizeof run);
 }
 
 // Marks with 0x80 each byte of bytes that is zero.

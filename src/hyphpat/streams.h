@@ -46,6 +46,13 @@ inline void commit_output(OutputStream& out, const unsigned char* end) {
   out.used = static_cast<std::size_t>(end - out.bytes);
 }
 
+// Ends the line laid out in the reserved room, length bytes from out, with
+// a LF and gathers it.
+inline void commit_output_line(OutputStream& stream, unsigned char* out, std::size_t length) {
+  out[length] = '\n';
+  commit_output(stream, out + length + 1);
+}
+
 // Opens out on the file at path, created or emptied; path "-" is standard
 // output.  Says why on standard error and returns false when it cannot.
 bool open_output_file(OutputStream& out, const char* path);
@@ -87,6 +94,12 @@ struct InputLineView {
   bool cut;        // the line goes on beyond what is shown
   bool line_feed;  // the line ended with LF, not with the end of input
 };
+
+// The length of a line's bytes without the CR of a CR LF line end.
+inline std::size_t without_line_end(const unsigned char* bytes, std::size_t length,
+                                    bool line_feed) {
+  return line_feed && length > 0 && bytes[length - 1] == '\r' ? length - 1 : length;
+}
 
 // Forgets what standard input held and whether it ended, and empties
 // standard output and standard error, as at the start of a run.
