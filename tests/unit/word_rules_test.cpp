@@ -1,0 +1,76 @@
+// Which rule sets the word commands' options ask for, and the options of
+// TeX's rules refused without them.
+#include "hyphpat/word_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_system.h"
+
+namespace {
+
+const Subcommand kTool = {"tool", "a word tool", "Usage: hyphpat tool\n", nullptr};
+
+struct RulesCase {
+  const char* name;
+  WordOptions options;
+  bool loaded;
+  bool tester;  // the rule sets loaded
+  bool tex;
+  std::string errors;
+};
+
+void PrintTo(const RulesCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+WordOptions with(void (*set)(WordOptions&)) {
+  WordOptions options;
+  options.patterns = "p.dat";
+  set(options);
+  return options;
+}
+
+const char kTexOnly[] =
+    "hyphpat tool: --left, --right and --exceptions are TeX's rules: add --tex (see hyphpat tool "
+    "--help)\n";
+
+const RulesCase kRulesCases[] = {
+    {"tester", with([](WordOptions&) {}), true, true, false, ""},
+    {"tex", with([](WordOptions& o) { o.tex = true; }), true, false, true, ""},
+    {"both", with([](WordOptions& o) { o.both = true; }), true, true, true, ""},
+    {"tex_and_both", with([](WordOptions& o) { o.tex = o.both = true; }), true, true, true, ""},
+    {"left_without_tex", with([](WordOptions& o) { o.left_given = true; }), false, true, false,
+     kTexOnly},
+    {"right_without_tex", with([](WordOptions& o) { o.right_given = true; }), false, true, false,
+     kTexOnly},
+    {"exceptions_without_tex", with([](WordOptions& o) { o.exceptions = "x.txt"; }), false, true,
+     false, kTexOnly},
+};
+
+class WordRulesTest : public testing::TestWithParam<RulesCase> {};
+
+TEST_P(WordRulesTest, LoadsTheRuleSetsAskedFor) {
+  const RulesCase& c = GetParam();
+  fake_system::World world;
+  world.file_at_path = "a1b\nz1z\n";
+  fake_system::start(world);
+  reset_streams();
+  // Too large for the stack; a set of TeX's rules is loaded once only.
+  static WordRules rules;
+  rules.tester = rules.tex = false;
+  rules.tex_patterns = TexPatternSet{};
+  EXPECT_EQ(load_word_rules(kTool, c.options, rules), c.loaded);
+  EXPECT_EQ(rules.tester, c.tester);
+  EXPECT_EQ(rules.tex, c.tex);
+  flush_output(standard_error);
+  EXPECT_EQ(fake_system::record().errors, c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, WordRulesTest, testing::ValuesIn(kRulesCases),
+                         [](const testing::TestParamInfo<RulesCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
