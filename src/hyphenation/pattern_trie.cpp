@@ -20,12 +20,30 @@ struct Compilation {
   unsigned raise_count;
 };
 
+// Where the one pass stands between its loops over common lines: the next
+// line, the node of the current range's own letter, and the counts.
+struct CommonLines {
+  const unsigned char* at;
+  TrieNode* own;
+  unsigned own_letter;
+  unsigned node_count;
+  unsigned effect_count;
+  unsigned raise_count;
+};
+
 Compilation start_compilation(PatternTrie& trie);
 void finish_compilation(PatternTrie& trie, unsigned node_count, unsigned effect_count,
                         unsigned raise_count);
 unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compilation& run);
 const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* at, unsigned& node,
                                         unsigned depth, unsigned& raise_count);
+void compile_head_lines(PatternTrie& trie, CommonLines& lines);
+void compile_range_lines(PatternTrie& trie, CommonLines& lines);
+const unsigned char* compile_path(PatternTrie& trie, TrieNode*& here, const unsigned char* p,
+                                  const unsigned char* gap_base, unsigned& count,
+                                  unsigned& node_count, unsigned& letter);
+bool end_common_line(PatternTrie& trie, TrieNode* here, unsigned letter, const unsigned char*& p,
+                     unsigned& effect_count, unsigned count);
 unsigned add_child(Compilation& run, unsigned parent, unsigned letter);
 void store_raise(GapRaise* raise, unsigned offset, unsigned value);
 unsigned letters_length(const InputLine& word);
@@ -54,132 +72,70 @@ bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, L
                                 PatternTrie& trie) {
   // The index steps from a line to the next from the line's second byte,
   // the scan from its first: they part only at a line that begins with its
-  // line end.  Up to such a line, both are done in one pass here.
+  // line end.  Up to such a line, both are done in one pass here.  The
+  // common lines go through loops of their own; this one takes the others,
+  // a line at a time.
   Compilation run = start_compilation(trie);
   index.entries[0] = 0;
   index.entries[kTrieRoots] = length;
+  CommonLines lines{text.bytes, nullptr, 0x100, run.node_count, run.effect_count, run.raise_count};
+  for (;;) {
+    compile_head_lines(trie, lines);
+    if (*lines.at != '.')
+      break;
+    run.node_count = lines.node_count;
+    run.effect_count = lines.effect_count;
+    run.raise_count = lines.raise_count;
+    unsigned s = static_cast<unsigned>(lines.at - text.bytes);
+    lines.at = text.bytes + compile_line(text, s + 1, kStartRoot, run);
+    lines.node_count = run.node_count;
+    lines.effect_count = run.effect_count;
+    lines.raise_count = run.raise_count;
+  }
   unsigned letter = 'a';
   unsigned root = kNone;
   bool complete = false;
-  bool in_head = true;
-  // The child of the current root for the root's own letter, where the
-  // lines of the range that can occur begin.
-  unsigned own_letter = 0x100;
-  TrieNode* own = nullptr;
-  // Nearly every line is of letters and digits "1" to "9", ends in a line
-  // end or ".", and is a word-start line of the head or has its range's own
-  // letter as its key letter: those are compiled right here, with the counts
-  // in locals that no store can change.  No room needs testing: each byte
-  // of the text is read once here, and gives at most one node, one raise or
-  // the end of one line with effects, which takes two bytes at least.
-  TrieNode* const nodes = trie.nodes;
-  GapRaise* const raises = trie.raises;
-  unsigned node_count = run.node_count;
-  unsigned effect_count = run.effect_count;
-  unsigned raise_count = run.raise_count;
-  const unsigned char* at = text.bytes;
   const unsigned char* const text_end = text.bytes + length;
-  while (at < text_end) {
-    // A digit lands on the gap counted by the bytes from gap_base on, less
-    // the digits among them; p is the last byte read.
-    const unsigned char* gap_base = at;
-    const unsigned char* p = at;
-    TrieNode* here;
-    unsigned count = raise_count;
-    unsigned first = *at;
-    if (first == own_letter) {
-      here = own;
-    } else if (first == '.' && in_head) {
-      gap_base++;
-      here = nodes;
-    } else if (first - '1' < 9 && at[1] == own_letter) {
-      store_raise(raises + count++, 0, first - '0');
-      gap_base++;
-      p++;
-      here = own;
-    } else {
-      goto other_line;
-    }
-    {
-      for (;;) {
-        unsigned c = *++p;
-        while (c - 'a' < 26) {
-          std::uint16_t& slot = here->children[c - 'a'];
-          unsigned child = slot;
-          if (child == kNone) [[unlikely]] {
-            child = node_count++;
-            slot = static_cast<std::uint16_t>(child);
-          }
-          here = nodes + child;
-          c = *++p;
-        }
-        unsigned value = c - '0';
-        if (value - 1 >= 9)
+  for (;;) {
+    compile_range_lines(trie, lines);
+    if (lines.at >= text_end)
+      break;
+    unsigned s = static_cast<unsigned>(lines.at - text.bytes);
+    run.node_count = lines.node_count;
+    run.effect_count = lines.effect_count;
+    run.raise_count = lines.raise_count;
+    if (!complete) {
+      if (text.bytes[s] <= 0x0A) {
+        trie.nodes_written = run.node_count;
+        if (!build_letter_index(text, length, index))
+          return false;
+        compile_pattern_trie(text, index, trie);
+        return true;
+      }
+      for (unsigned char key = key_letter(text, static_cast<std::uint16_t>(s)); key >= letter;
+           letter++) {
+        root = letter - 'a' + 1;
+        index.entries[root] = static_cast<std::uint16_t>(s);
+        lines.own_letter = letter;
+        unsigned child = trie.nodes[root].children[letter - 'a'];
+        if (child == kNone)
+          child = add_child(run, root, letter - 'a');
+        lines.own = trie.nodes + child;
+        // The index is complete; every line from here on belongs to "z".
+        if (letter == kLastEntryLetter) {
+          complete = true;
           break;
-        auto offset = static_cast<unsigned>(p - gap_base++);
-        if (offset < kGapCount)
-          store_raise(raises + count++, offset, value);
-      }
-      unsigned char c = *p;
-      if (c > 0x0A) {
-        if (c != '.' && c != 0x0D)
-          goto other_line;
-        while (*++p > 0x0A) {
         }
       }
-      at = p + 1;
-      if (count != raise_count) {
-        std::uint16_t& chain = c == '.' ? here->dot_effects : here->end_effects;
-        trie.effects[effect_count] = {chain, static_cast<std::uint16_t>(raise_count)};
-        chain = static_cast<std::uint16_t>(effect_count++);
-        raise_count = count;
-      }
-      continue;
     }
-  other_line : {
-    // Any other line: read byte by byte, after the index's own steps.
-    unsigned s = static_cast<unsigned>(at - text.bytes);
-    run.node_count = node_count;
-    run.effect_count = effect_count;
-    run.raise_count = raise_count;
-    if (in_head && *at == '.') {
-      s = compile_line(text, s + 1, kStartRoot, run);
-    } else {
-      in_head = false;
-      if (!complete) {
-        if (*at <= 0x0A) {
-          trie.nodes_written = node_count;
-          if (!build_letter_index(text, length, index))
-            return false;
-          compile_pattern_trie(text, index, trie);
-          return true;
-        }
-        for (unsigned char key = key_letter(text, static_cast<std::uint16_t>(s)); key >= letter;
-             letter++) {
-          root = letter - 'a' + 1;
-          index.entries[root] = static_cast<std::uint16_t>(s);
-          own_letter = letter;
-          unsigned child = nodes[root].children[letter - 'a'];
-          if (child == kNone)
-            child = add_child(run, root, letter - 'a');
-          own = nodes + child;
-          // The index is complete; every line from here on belongs to "z".
-          if (letter == kLastEntryLetter) {
-            complete = true;
-            break;
-          }
-        }
-      }
-      s = root == kNone ? next_line(text, static_cast<std::uint16_t>(s))
-                        : compile_line(text, s, root, run);
-    }
-    node_count = run.node_count;
-    effect_count = run.effect_count;
-    raise_count = run.raise_count;
-    at = text.bytes + s;
+    s = root == kNone ? next_line(text, static_cast<std::uint16_t>(s))
+                      : compile_line(text, s, root, run);
+    lines.at = text.bytes + s;
+    lines.node_count = run.node_count;
+    lines.effect_count = run.effect_count;
+    lines.raise_count = run.raise_count;
   }
-  }
-  finish_compilation(trie, node_count, effect_count, raise_count);
+  finish_compilation(trie, lines.node_count, lines.effect_count, lines.raise_count);
   return complete;
 }
 
@@ -331,6 +287,123 @@ const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* a
   }
 }
 
+// Compiles the word-start lines from lines.at on, up to the first that is
+// not of letters and digits "1" to "9" ending in a line end or ".".
+void compile_head_lines(PatternTrie& trie, CommonLines& lines) {
+  const unsigned char* at = lines.at;
+  unsigned node_count = lines.node_count;
+  unsigned effect_count = lines.effect_count;
+  unsigned count = lines.raise_count;
+  for (;;) {
+    trie.effects[effect_count].first_raise = static_cast<std::uint16_t>(count);
+    if (*at != '.')
+      break;
+    TrieNode* here = trie.nodes;
+    unsigned letter;
+    const unsigned char* p = compile_path(trie, here, at, at + 1, count, node_count, letter);
+    if (!end_common_line(trie, here, letter, p, effect_count, count))
+      break;
+    at = p;
+  }
+  lines.at = at;
+  lines.node_count = node_count;
+  lines.effect_count = effect_count;
+  lines.raise_count = trie.effects[effect_count].first_raise;
+}
+
+// Compiles the lines from lines.at on while each is of letters and digits
+// "1" to "9", ends in a line end or ".", and has the range's own letter as
+// its key letter; stops at the first other line.  No room needs testing:
+// each byte of the text is read once here, and gives at most one node, one
+// raise or the end of one line with effects, which takes two bytes at least.
+void compile_range_lines(PatternTrie& trie, CommonLines& lines) {
+  TrieNode* const own = lines.own;
+  const unsigned own_letter = lines.own_letter;
+  const unsigned char* at = lines.at;
+  unsigned node_count = lines.node_count;
+  unsigned effect_count = lines.effect_count;
+  unsigned count = lines.raise_count;
+  for (;;) {
+    // The raises of the line start at count; written where the next effect
+    // would begin, as no other count needs keeping while the line is read.
+    trie.effects[effect_count].first_raise = static_cast<std::uint16_t>(count);
+    const unsigned char* gap_base = at;
+    const unsigned char* p = at;
+    unsigned first = *at;
+    if (first != own_letter) {
+      if (first - '1' >= 9 || at[1] != own_letter)
+        break;
+      store_raise(trie.raises + count++, 0, first - '0');
+      gap_base++;
+      p++;
+    }
+    TrieNode* here = own;
+    unsigned letter;
+    p = compile_path(trie, here, p, gap_base, count, node_count, letter);
+    if (!end_common_line(trie, here, letter, p, effect_count, count))
+      break;
+    at = p;
+  }
+  lines.at = at;
+  lines.node_count = node_count;
+  lines.effect_count = effect_count;
+  lines.raise_count = trie.effects[effect_count].first_raise;
+}
+
+// Walks and extends the trie from here with the letters behind p, the last
+// byte read, and stores the raises of the digits among them at count on;
+// returns the first byte of no letter or digit "1" to "9".  A digit lands on
+// the gap counted by the bytes from gap_base on, less the digits among them.
+inline const unsigned char* compile_path(PatternTrie& trie, TrieNode*& here, const unsigned char* p,
+                                         const unsigned char* gap_base, unsigned& count,
+                                         unsigned& node_count, unsigned& letter) {
+  TrieNode* node = here;
+  for (;;) {
+    letter = *++p - 'a';
+    while (letter < 26) {
+      unsigned child = node->children[letter];
+      if (child == kNone) [[unlikely]] {
+        child = node_count++;
+        node->children[letter] = static_cast<std::uint16_t>(child);
+      }
+      node = trie.nodes + child;
+      letter = *++p - 'a';
+    }
+    if (letter + 'a' - '1' >= 9)
+      break;
+    auto offset = static_cast<unsigned>(p - gap_base++);
+    store_raise(trie.raises + count++, offset, letter + 'a' - '0');
+  }
+  here = node;
+  return p;
+}
+
+// Ends a line whose path ended at here on the byte p, letter less "a": adds its raises, up to
+// count, as an effect of here and moves p to the next line; false, with
+// nothing added, when the byte is not a line end or ".".
+inline bool end_common_line(PatternTrie& trie, TrieNode* here, unsigned letter,
+                            const unsigned char*& p, unsigned& effect_count, unsigned count) {
+  // The byte is known from the letter it stopped at: read again, it would
+  // be kept in one more register all through the line.
+  auto c = static_cast<unsigned char>(letter + 'a');
+  std::uint16_t* chain = &here->end_effects;
+  if (c > 0x0A) {
+    if (c != '.' && c != 0x0D)
+      return false;
+    if (c == '.')
+      chain = &here->dot_effects;
+    while (*++p > 0x0A) {
+    }
+  }
+  p++;
+  TrieEffect& effect = trie.effects[effect_count];
+  if (count != effect.first_raise) {
+    effect.next = *chain;
+    *chain = static_cast<std::uint16_t>(effect_count++);
+  }
+  return true;
+}
+
 // Adds a child of parent for letter ("a" is 0); returns it, or kNone when
 // the node table is full, which a text of its room never fills.  Nodes
 // behind the last one added are all zero.
@@ -345,10 +418,10 @@ unsigned add_child(Compilation& run, unsigned parent, unsigned letter) {
 // Writes a raise with a single store where the system's byte order allows.
 inline void store_raise(GapRaise* raise, unsigned offset, unsigned value) {
   if constexpr (std::endian::native == std::endian::little) {
-    auto both = static_cast<std::uint16_t>(offset | value << 8);
+    auto both = static_cast<std::uint32_t>(offset | value << 16);
     std::memcpy(raise, &both, sizeof both);
   } else {
-    *raise = {static_cast<std::uint8_t>(offset), static_cast<std::uint8_t>(value)};
+    *raise = {static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(value)};
   }
 }
 

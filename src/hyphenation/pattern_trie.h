@@ -48,10 +48,11 @@ struct TrieEffect {
 };
 
 // A digit of a line: the gap it lands on, counted from the word position
-// where the line starts, and its value.
+// where the line starts, and its value.  The offset may lie beyond the last
+// gap kept; such a raise is dropped where it is applied.
 struct GapRaise {
-  std::uint8_t offset;
-  std::uint8_t value;
+  std::uint16_t offset;
+  std::uint16_t value;
 };
 
 // The compiled patterns.  A letter's range hangs on its root; only the
