@@ -23,6 +23,7 @@ struct Compilation {
 // Where the one pass stands between its loops over common lines: the next
 // line, the node of the current range's own letter, and the counts.
 struct CommonLines {
+  const unsigned char* text;
   const unsigned char* at;
   TrieNode* own;
   unsigned own_letter;
@@ -37,13 +38,8 @@ void finish_compilation(PatternTrie& trie, unsigned node_count, unsigned effect_
 unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compilation& run);
 const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* at, unsigned& node,
                                         unsigned depth, unsigned& raise_count);
-void compile_head_lines(PatternTrie& trie, CommonLines& lines);
-void compile_range_lines(PatternTrie& trie, CommonLines& lines);
-const unsigned char* compile_path(PatternTrie& trie, TrieNode*& here, const unsigned char* p,
-                                  const unsigned char* gap_base, unsigned& count,
-                                  unsigned& node_count, unsigned& letter);
-bool end_common_line(PatternTrie& trie, TrieNode* here, unsigned letter, const unsigned char*& p,
-                     unsigned& effect_count, unsigned count);
+template <bool kHead>
+[[gnu::noinline]] void compile_common_lines(PatternTrie& trie, CommonLines& lines);
 unsigned add_child(Compilation& run, unsigned parent, unsigned letter);
 void store_raise(GapRaise* raise, unsigned offset, unsigned value);
 unsigned letters_length(const InputLine& word);
@@ -78,9 +74,10 @@ bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, L
   Compilation run = start_compilation(trie);
   index.entries[0] = 0;
   index.entries[kTrieRoots] = length;
-  CommonLines lines{text.bytes, nullptr, 0x100, run.node_count, run.effect_count, run.raise_count};
+  CommonLines lines{text.bytes,     text.bytes,       nullptr,        0x100,
+                    run.node_count, run.effect_count, run.raise_count};
   for (;;) {
-    compile_head_lines(trie, lines);
+    compile_common_lines<true>(trie, lines);
     if (*lines.at != '.')
       break;
     run.node_count = lines.node_count;
@@ -97,7 +94,7 @@ bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, L
   bool complete = false;
   const unsigned char* const text_end = text.bytes + length;
   for (;;) {
-    compile_range_lines(trie, lines);
+    compile_common_lines<false>(trie, lines);
     if (lines.at >= text_end)
       break;
     unsigned s = static_cast<unsigned>(lines.at - text.bytes);
@@ -287,121 +284,96 @@ const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* a
   }
 }
 
-// Compiles the word-start lines from lines.at on, up to the first that is
-// not of letters and digits "1" to "9" ending in a line end or ".".
-void compile_head_lines(PatternTrie& trie, CommonLines& lines) {
-  const unsigned char* at = lines.at;
+// Compiles the common lines from lines.at on and stops at the first other
+// line: with kHead the word-start lines, from the byte behind their ".";
+// else the lines of a range whose key letter is the range's own.  A common
+// line is of letters and digits "1" to "9" and ends in a line end or ".".
+// No room needs testing: each byte of the text is read once here, and
+// gives at most one node, one raise or the end of one line with effects,
+// which takes two bytes at least.  The steps are written as jumps, so that
+// the compiler keeps each value in one register all through; and apart from
+// the caller, whose values would take registers too.
+template <bool kHead>
+[[gnu::noinline]] void compile_common_lines(PatternTrie& trie, CommonLines& lines) {
+  TrieNode* const own = kHead ? trie.nodes : lines.own;
+  const unsigned own_letter = kHead ? '.' : lines.own_letter;
+  const unsigned char* p = lines.at;
   unsigned node_count = lines.node_count;
   unsigned effect_count = lines.effect_count;
   unsigned count = lines.raise_count;
-  for (;;) {
-    trie.effects[effect_count].first_raise = static_cast<std::uint16_t>(count);
-    if (*at != '.')
-      break;
-    TrieNode* here = trie.nodes;
-    unsigned letter;
-    const unsigned char* p = compile_path(trie, here, at, at + 1, count, node_count, letter);
-    if (!end_common_line(trie, here, letter, p, effect_count, count))
-      break;
-    at = p;
-  }
-  lines.at = at;
-  lines.node_count = node_count;
-  lines.effect_count = effect_count;
-  lines.raise_count = trie.effects[effect_count].first_raise;
-}
+  // A digit lands on the gap counted by the bytes from gap_base on, less
+  // the digits among them; p is the last byte read.
+  const unsigned char* gap_base;
+  TrieNode* node;
+  unsigned letter;
+  unsigned child;
 
-// Compiles the lines from lines.at on while each is of letters and digits
-// "1" to "9", ends in a line end or ".", and has the range's own letter as
-// its key letter; stops at the first other line.  No room needs testing:
-// each byte of the text is read once here, and gives at most one node, one
-// raise or the end of one line with effects, which takes two bytes at least.
-void compile_range_lines(PatternTrie& trie, CommonLines& lines) {
-  TrieNode* const own = lines.own;
-  const unsigned own_letter = lines.own_letter;
-  const unsigned char* at = lines.at;
-  unsigned node_count = lines.node_count;
-  unsigned effect_count = lines.effect_count;
-  unsigned count = lines.raise_count;
-  for (;;) {
-    // The raises of the line start at count; written where the next effect
-    // would begin, as no other count needs keeping while the line is read.
-    trie.effects[effect_count].first_raise = static_cast<std::uint16_t>(count);
-    const unsigned char* gap_base = at;
-    const unsigned char* p = at;
-    unsigned first = *at;
-    if (first != own_letter) {
-      if (first - '1' >= 9 || at[1] != own_letter)
-        break;
-      store_raise(trie.raises + count++, 0, first - '0');
-      gap_base++;
-      p++;
-    }
-    TrieNode* here = own;
-    unsigned letter;
-    p = compile_path(trie, here, p, gap_base, count, node_count, letter);
-    if (!end_common_line(trie, here, letter, p, effect_count, count))
-      break;
-    at = p;
+line:
+  // The raises of the line start at count; written where the next effect
+  // would begin, as no other count needs keeping while the line is read.
+  trie.effects[effect_count].first_raise = static_cast<std::uint16_t>(count);
+  gap_base = p + (kHead ? 1 : 0);
+  node = own;
+  if (*p != own_letter) {
+    if (kHead || static_cast<unsigned>(*p - '1') >= 9 || p[1] != own_letter)
+      goto stop;
+    store_raise(trie.raises + count++, 0, *p - '0');
+    gap_base++;
+    p++;
   }
-  lines.at = at;
-  lines.node_count = node_count;
-  lines.effect_count = effect_count;
-  lines.raise_count = trie.effects[effect_count].first_raise;
-}
-
-// Walks and extends the trie from here with the letters behind p, the last
-// byte read, and stores the raises of the digits among them at count on;
-// returns the first byte of no letter or digit "1" to "9".  A digit lands on
-// the gap counted by the bytes from gap_base on, less the digits among them.
-inline const unsigned char* compile_path(PatternTrie& trie, TrieNode*& here, const unsigned char* p,
-                                         const unsigned char* gap_base, unsigned& count,
-                                         unsigned& node_count, unsigned& letter) {
-  TrieNode* node = here;
-  for (;;) {
-    letter = *++p - 'a';
-    while (letter < 26) {
-      unsigned child = node->children[letter];
-      if (child == kNone) [[unlikely]] {
-        child = node_count++;
-        node->children[letter] = static_cast<std::uint16_t>(child);
+next:
+  letter = *++p - 'a';
+  if (letter >= 26)
+    goto no_letter;
+  child = node->children[letter];
+  if (child == kNone)
+    goto new_node;
+  node = trie.nodes + child;
+  goto next;
+new_node:
+  // A new node has no children: every letter up to the next digit adds one
+  // more.
+  node->children[letter] = static_cast<std::uint16_t>(node_count);
+  node = trie.nodes + node_count++;
+  letter = *++p - 'a';
+  if (letter < 26)
+    goto new_node;
+no_letter:
+  // The byte is known from its letter: read again, it would be kept in one
+  // more register all through the line.
+  if (letter + 'a' - '1' < 9) {
+    store_raise(trie.raises + count++, static_cast<unsigned>(p - gap_base), letter + 'a' - '0');
+    gap_base++;
+    goto next;
+  }
+  {
+    auto c = static_cast<unsigned char>(letter + 'a');
+    std::uint16_t* chain = &node->end_effects;
+    if (c > 0x0A) {
+      if (c != '.' && c != 0x0D)
+        goto odd_line;
+      if (c == '.')
+        chain = &node->dot_effects;
+      while (*++p > 0x0A) {
       }
-      node = trie.nodes + child;
-      letter = *++p - 'a';
     }
-    if (letter + 'a' - '1' >= 9)
-      break;
-    auto offset = static_cast<unsigned>(p - gap_base++);
-    store_raise(trie.raises + count++, offset, letter + 'a' - '0');
-  }
-  here = node;
-  return p;
-}
-
-// Ends a line whose path ended at here on the byte p, letter less "a": adds its raises, up to
-// count, as an effect of here and moves p to the next line; false, with
-// nothing added, when the byte is not a line end or ".".
-inline bool end_common_line(PatternTrie& trie, TrieNode* here, unsigned letter,
-                            const unsigned char*& p, unsigned& effect_count, unsigned count) {
-  // The byte is known from the letter it stopped at: read again, it would
-  // be kept in one more register all through the line.
-  auto c = static_cast<unsigned char>(letter + 'a');
-  std::uint16_t* chain = &here->end_effects;
-  if (c > 0x0A) {
-    if (c != '.' && c != 0x0D)
-      return false;
-    if (c == '.')
-      chain = &here->dot_effects;
-    while (*++p > 0x0A) {
-    }
-  }
-  p++;
-  TrieEffect& effect = trie.effects[effect_count];
-  if (count != effect.first_raise) {
-    effect.next = *chain;
+    p++;
+    // A line of no digit adds an effect of no raises: rare, and cheaper
+    // than a test on every line.
+    trie.effects[effect_count].next = *chain;
     *chain = static_cast<std::uint16_t>(effect_count++);
+    goto line;
   }
-  return true;
+odd_line:
+  // Back to the line's start: behind the last line end before p, or the
+  // text's first byte, as no other byte of the line can be a line end.
+  while (p != lines.text && p[-1] > 0x0A)
+    p--;
+stop:
+  lines.at = p;
+  lines.node_count = node_count;
+  lines.effect_count = effect_count;
+  lines.raise_count = trie.effects[effect_count].first_raise;
 }
 
 // Adds a child of parent for letter ("a" is 0); returns it, or kNone when
