@@ -314,7 +314,7 @@ line:
   trie.effects[effect_count].first_raise = static_cast<std::uint16_t>(count);
   gap_base = p + (kHead ? 1 : 0);
   node = own;
-  if (*p != own_letter) {
+  if (*p != own_letter) [[unlikely]] {
     if (kHead || static_cast<unsigned>(*p - '1') >= 9 || p[1] != own_letter)
       goto stop;
     store_raise(trie.raises + count++, 0, *p - '0');
@@ -322,7 +322,8 @@ line:
     p++;
   }
 next:
-  letter = *++p - 'a';
+  p++;
+  letter = *p - 'a';
   if (letter >= 26)
     goto no_letter;
   child = node->children[letter];
@@ -335,7 +336,8 @@ new_node:
   // more.
   node->children[letter] = static_cast<std::uint16_t>(node_count);
   node = trie.nodes + node_count++;
-  letter = *++p - 'a';
+  p++;
+  letter = *p - 'a';
   if (letter < 26)
     goto new_node;
 no_letter:
@@ -346,22 +348,25 @@ no_letter:
     gap_base++;
     goto next;
   }
-  {
-    auto c = static_cast<unsigned char>(letter + 'a');
-    std::uint16_t* chain = &node->end_effects;
-    if (c > 0x0A) {
-      if (c != '.' && c != 0x0D)
-        goto odd_line;
-      if (c == '.')
-        chain = &node->dot_effects;
-      while (*++p > 0x0A) {
-      }
-    }
+  // Below "1", and signed, so that no sum is needed: a line end.
+  if (static_cast<int>(letter) <= 0x0A - 'a') {
     p++;
     // A line of no digit adds an effect of no raises: rare, and cheaper
     // than a test on every line.
-    trie.effects[effect_count].next = *chain;
-    *chain = static_cast<std::uint16_t>(effect_count++);
+    trie.effects[effect_count].next = node->end_effects;
+    node->end_effects = static_cast<std::uint16_t>(effect_count++);
+    goto line;
+  }
+  {
+    auto c = static_cast<unsigned char>(letter + 'a');
+    if (c != '.' && c != 0x0D)
+      goto odd_line;
+    std::uint16_t& chain = c == '.' ? node->dot_effects : node->end_effects;
+    while (*++p > 0x0A) {
+    }
+    p++;
+    trie.effects[effect_count].next = chain;
+    chain = static_cast<std::uint16_t>(effect_count++);
     goto line;
   }
 odd_line:
