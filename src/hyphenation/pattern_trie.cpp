@@ -9,6 +9,7 @@ namespace {
 constexpr std::uint16_t kNone = 0;
 constexpr unsigned kStartRoot = 0;
 constexpr unsigned char kLastEntryLetter = 'z';
+constexpr std::uint32_t kNodeBytes = sizeof(TrieNode);
 
 // The counts of a compilation under way.  They live apart from the tables:
 // the stores into those could change them as far as the compiler knows, so
@@ -41,9 +42,12 @@ const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* a
 template <bool kHead>
 [[gnu::noinline]] void compile_common_lines(PatternTrie& trie, CommonLines& lines);
 unsigned add_child(Compilation& run, unsigned parent, unsigned letter);
+unsigned child_index(const TrieNode& node, unsigned letter);
+TrieNode* node_at(TrieNode* nodes, std::uint32_t offset);
+const TrieNode* node_at(const TrieNode* nodes, std::uint32_t offset);
 void store_raise(GapRaise* raise, unsigned offset, unsigned value);
 unsigned letters_length(const InputLine& word);
-void walk(const PatternTrie& trie, const unsigned char* w, std::uint16_t node, unsigned next,
+void walk(const PatternTrie& trie, const unsigned char* w, std::uint32_t node, unsigned next,
           unsigned at, GapValues& gaps);
 void apply_effects(const PatternTrie& trie, std::uint16_t effect, unsigned at, GapValues& gaps);
 
@@ -114,7 +118,7 @@ bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, L
         root = letter - 'a' + 1;
         index.entries[root] = static_cast<std::uint16_t>(s);
         lines.own_letter = letter;
-        unsigned child = trie.nodes[root].children[letter - 'a'];
+        unsigned child = child_index(trie.nodes[root], letter - 'a');
         if (child == kNone)
           child = add_child(run, root, letter - 'a');
         lines.own = trie.nodes + child;
@@ -176,7 +180,7 @@ void finish_compilation(PatternTrie& trie, unsigned node_count, unsigned effect_
   trie.effects[effect_count].first_raise = static_cast<std::uint16_t>(raise_count);
   trie.nodes_written = node_count;
   for (unsigned c = 0; c < 26; c++) {
-    std::uint16_t first = trie.nodes[c + 1].children[c];
+    unsigned first = child_index(trie.nodes[c + 1], c);
     if (first == kNone) {
       trie.letter_effects[c] = kNone;
       std::memset(trie.pair_nodes[c], 0, sizeof trie.pair_nodes[c]);
@@ -204,7 +208,7 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compil
   for (;; at++) {
     unsigned letter = static_cast<unsigned>(*at) - 'a';
     if (letter < 26) {
-      unsigned child = trie.nodes[node].children[letter];
+      unsigned child = child_index(trie.nodes[node], letter);
       if (child == kNone) {
         child = add_child(run, node, letter);
         if (child == kNone)
@@ -239,7 +243,7 @@ unsigned compile_line(const PatternText& text, unsigned s, unsigned root, Compil
     if (!goes_on)
       return next;
     unsigned letter = root - 1;
-    node = trie.nodes[root].children[letter];
+    node = child_index(trie.nodes[root], letter);
     if (node == kNone && (node = add_child(run, root, letter)) == kNone)
       return next;
   }
@@ -262,7 +266,7 @@ const unsigned char* compile_rare_bytes(Compilation& run, const unsigned char* a
   for (;; at++) {
     unsigned char c = *at;
     if (static_cast<unsigned char>(c - 'a') < 26) {
-      unsigned child = trie.nodes[node].children[c - 'a'];
+      unsigned child = child_index(trie.nodes[node], c - 'a');
       if (child == kNone) {
         child = add_child(run, node, c - 'a');
         if (child == kNone)
@@ -298,7 +302,8 @@ template <bool kHead>
   TrieNode* const own = kHead ? trie.nodes : lines.own;
   const unsigned own_letter = kHead ? '.' : lines.own_letter;
   const unsigned char* p = lines.at;
-  unsigned node_count = lines.node_count;
+  // The byte offset of the next node to add.
+  std::uint32_t fresh = lines.node_count * kNodeBytes;
   unsigned effect_count = lines.effect_count;
   unsigned count = lines.raise_count;
   // A digit lands on the gap counted by the bytes from gap_base on, less
@@ -306,7 +311,7 @@ template <bool kHead>
   const unsigned char* gap_base;
   TrieNode* node;
   unsigned letter;
-  unsigned child;
+  std::uint32_t child;
 
 line:
   // The raises of the line start at count; written where the next effect
@@ -329,13 +334,14 @@ next:
   child = node->children[letter];
   if (child == kNone)
     goto new_node;
-  node = trie.nodes + child;
+  node = node_at(trie.nodes, child);
   goto next;
 new_node:
   // A new node has no children: every letter up to the next digit adds one
   // more.
-  node->children[letter] = static_cast<std::uint16_t>(node_count);
-  node = trie.nodes + node_count++;
+  node->children[letter] = fresh;
+  node = node_at(trie.nodes, fresh);
+  fresh += kNodeBytes;
   p++;
   letter = *p - 'a';
   if (letter < 26)
@@ -376,7 +382,7 @@ odd_line:
     p--;
 stop:
   lines.at = p;
-  lines.node_count = node_count;
+  lines.node_count = fresh / kNodeBytes;
   lines.effect_count = effect_count;
   lines.raise_count = trie.effects[effect_count].first_raise;
 }
@@ -388,8 +394,22 @@ unsigned add_child(Compilation& run, unsigned parent, unsigned letter) {
   if (run.node_count >= kTrieNodeRoom)
     return kNone;
   unsigned child = run.node_count++;
-  run.trie.nodes[parent].children[letter] = static_cast<std::uint16_t>(child);
+  run.trie.nodes[parent].children[letter] = child * kNodeBytes;
   return child;
+}
+
+// Returns the index of node's child for letter ("a" is 0), or kNone.
+unsigned child_index(const TrieNode& node, unsigned letter) {
+  return node.children[letter] / kNodeBytes;
+}
+
+// Returns the node at a child's byte offset in the table.
+inline TrieNode* node_at(TrieNode* nodes, std::uint32_t offset) {
+  return reinterpret_cast<TrieNode*>(reinterpret_cast<unsigned char*>(nodes) + offset);
+}
+
+inline const TrieNode* node_at(const TrieNode* nodes, std::uint32_t offset) {
+  return reinterpret_cast<const TrieNode*>(reinterpret_cast<const unsigned char*>(nodes) + offset);
 }
 
 // Writes a raise with a single store where the system's byte order allows.
@@ -431,22 +451,22 @@ unsigned letters_length(const InputLine& word) {
 // Walks from node, reached with the word's letters up to next, raising the
 // gaps of the lines that end on the way for a start at the word's position
 // at.
-inline void walk(const PatternTrie& trie, const unsigned char* w, std::uint16_t node, unsigned next,
+inline void walk(const PatternTrie& trie, const unsigned char* w, std::uint32_t node, unsigned next,
                  unsigned at, GapValues& gaps) {
   if (node == kNone)
     return;
   const unsigned char* letter = w + next;
-  for (const TrieNode* here = trie.nodes + node;; letter++) {
+  for (const TrieNode* here = node_at(trie.nodes, node);; letter++) {
     unsigned c = *letter;
     if (c == 0) {
       apply_effects(trie, here->dot_effects, at, gaps);
       return;
     }
     apply_effects(trie, here->end_effects, at, gaps);
-    std::size_t child = here->children[c - 'a'];
+    std::uint32_t child = here->children[c - 'a'];
     if (child == kNone)
       return;
-    here = trie.nodes + child;
+    here = node_at(trie.nodes, child);
   }
 }
 

@@ -29,14 +29,15 @@ constexpr unsigned kTrieEffectRoom = kPatternTextRoom / 2 + 3;
 // Each digit of the text gives at most one raise.
 constexpr unsigned kTrieRaiseRoom = kPatternTextRoom + 2;
 
-// One node: its child for each letter and the lines ending there.  Node 0 is
-// never a child, so 0 stands for none.  A walk takes one step a letter,
-// with no search; 64 bytes, so that an index reaches a node with a shift.
+// One node: its child for each letter and the lines ending there.  A child
+// is its node's byte offset in the node table, so that a step takes a single
+// addition; node 0 is never a child, so 0 stands for none.  A walk takes one
+// step a letter, with no search.
 struct TrieNode {
-  std::uint16_t children[26];
+  std::uint32_t children[26];
   std::uint16_t end_effects;  // lines ending here that need the word to go on
   std::uint16_t dot_effects;  // lines ending here with "." that need it to end
-  std::uint16_t unused[4];
+  std::uint32_t unused[5];
 };
 
 // The raises of one line, chained with the other lines of the same node.
@@ -66,7 +67,7 @@ struct PatternTrie {
   // The first two steps of the walks from each letter's root: the lines of
   // each root's child of its own letter, and that child's children.
   std::uint16_t letter_effects[26];
-  std::uint16_t pair_nodes[26][26];
+  std::uint32_t pair_nodes[26][26];
   // Nodes written by the last compilation; all behind them are still zero,
   // so a node is added with no need to empty it.  A trie starts all zero,
   // as static storage does.
