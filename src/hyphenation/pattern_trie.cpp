@@ -167,8 +167,8 @@ namespace {
 // Empties the nodes of the last compilation and the counts, so that a
 // compilation never sees what an earlier one left.
 Compilation start_compilation(PatternTrie& trie) {
-  unsigned written = trie.nodes_written > kTrieRoots ? trie.nodes_written : kTrieRoots;
-  std::memset(trie.nodes, 0, written * sizeof(TrieNode));
+  // A trie that was never compiled is all zero already.
+  std::memset(trie.nodes, 0, trie.nodes_written * sizeof(TrieNode));
   trie.nodes_written = 0;
   return Compilation{trie, kTrieRoots, 1, 0};
 }
