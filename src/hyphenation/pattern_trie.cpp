@@ -43,8 +43,8 @@ template <bool kHead>
 [[gnu::noinline]] void compile_common_lines(PatternTrie& trie, CommonLines& lines);
 unsigned add_child(Compilation& run, unsigned parent, unsigned letter);
 unsigned child_index(const TrieNode& node, unsigned letter);
-TrieNode* node_at(TrieNode* nodes, std::uint32_t offset);
-const TrieNode* node_at(const TrieNode* nodes, std::uint32_t offset);
+TrieNode* node_at(TrieNode* nodes, std::size_t offset);
+const TrieNode* node_at(const TrieNode* nodes, std::size_t offset);
 void store_raise(GapRaise* raise, unsigned offset, unsigned value);
 unsigned letters_length(const InputLine& word);
 void walk(const PatternTrie& trie, const unsigned char* w, std::uint32_t node, unsigned next,
@@ -113,8 +113,10 @@ bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, L
         compile_pattern_trie(text, index, trie);
         return true;
       }
+      bool started = false;
       for (unsigned char key = key_letter(text, static_cast<std::uint16_t>(s)); key >= letter;
            letter++) {
+        started = true;
         root = letter - 'a' + 1;
         index.entries[root] = static_cast<std::uint16_t>(s);
         lines.own_letter = letter;
@@ -127,6 +129,11 @@ bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, L
           complete = true;
           break;
         }
+      }
+      // The line that starts a range is most often a common one of it.
+      if (started) {
+        lines.node_count = run.node_count;
+        continue;
       }
     }
     s = root == kNone ? next_line(text, static_cast<std::uint16_t>(s))
@@ -302,10 +309,11 @@ template <bool kHead>
   TrieNode* const own = kHead ? trie.nodes : lines.own;
   const unsigned own_letter = kHead ? '.' : lines.own_letter;
   const unsigned char* p = lines.at;
-  // The byte offset of the next node to add.
-  std::uint32_t fresh = lines.node_count * kNodeBytes;
-  unsigned effect_count = lines.effect_count;
-  unsigned count = lines.raise_count;
+  // The byte offset of the next node to add.  The counts are as wide as a
+  // pointer, so that they index tables with no widening.
+  std::size_t fresh = lines.node_count * std::size_t{kNodeBytes};
+  std::size_t effect_count = lines.effect_count;
+  std::size_t count = lines.raise_count;
   // A digit lands on the gap counted by the bytes from gap_base on, less
   // the digits among them; p is the last byte read.
   const unsigned char* gap_base;
@@ -339,7 +347,7 @@ next:
 new_node:
   // A new node has no children: every letter up to the next digit adds one
   // more.
-  node->children[letter] = fresh;
+  node->children[letter] = static_cast<std::uint32_t>(fresh);
   node = node_at(trie.nodes, fresh);
   fresh += kNodeBytes;
   p++;
@@ -382,8 +390,8 @@ odd_line:
     p--;
 stop:
   lines.at = p;
-  lines.node_count = fresh / kNodeBytes;
-  lines.effect_count = effect_count;
+  lines.node_count = static_cast<unsigned>(fresh / kNodeBytes);
+  lines.effect_count = static_cast<unsigned>(effect_count);
   lines.raise_count = trie.effects[effect_count].first_raise;
 }
 
@@ -404,11 +412,11 @@ unsigned child_index(const TrieNode& node, unsigned letter) {
 }
 
 // Returns the node at a child's byte offset in the table.
-inline TrieNode* node_at(TrieNode* nodes, std::uint32_t offset) {
+inline TrieNode* node_at(TrieNode* nodes, std::size_t offset) {
   return reinterpret_cast<TrieNode*>(reinterpret_cast<unsigned char*>(nodes) + offset);
 }
 
-inline const TrieNode* node_at(const TrieNode* nodes, std::uint32_t offset) {
+inline const TrieNode* node_at(const TrieNode* nodes, std::size_t offset) {
   return reinterpret_cast<const TrieNode*>(reinterpret_cast<const unsigned char*>(nodes) + offset);
 }
 
