@@ -37,7 +37,6 @@ struct TrieNode {
   std::uint32_t children[26];
   std::uint16_t end_effects;  // lines ending here that need the word to go on
   std::uint16_t dot_effects;  // lines ending here with "." that need it to end
-  std::uint32_t unused[5];
 };
 
 // The raises of one line, chained with the other lines of the same node.
