@@ -10,14 +10,14 @@ namespace {
 
 // One option: its letter (0 for none), its long name and whether it takes a
 // value.
-struct OptionSpec {
+struct OptionEntry {
   WordOption bit;
   char letter;
   const char* name;
   bool takes_value;
 };
 
-constexpr OptionSpec kOptionSpecs[] = {
+constexpr OptionEntry kOptionTable[] = {
     {kPatternsOption, 'p', "patterns", true},
     {kTexOption, 0, "tex", false},
     {kLeftOption, 0, "left", true},
@@ -27,9 +27,9 @@ constexpr OptionSpec kOptionSpecs[] = {
     {kExceptionsOption, 0, "exceptions", true},
 };
 
-const OptionSpec* find_long(std::string_view name, unsigned accepted);
-const OptionSpec* find_letter(char letter, unsigned accepted);
-std::optional<int> store_option(const Subcommand& command, const OptionSpec& spec,
+const OptionEntry* find_long(std::string_view name, unsigned accepted);
+const OptionEntry* find_letter(char letter, unsigned accepted);
+std::optional<int> store_option(const Subcommand& command, const OptionEntry& entry,
                                 std::string_view shown, const char* value, WordOptions& options);
 bool parse_minimum(const char* text, unsigned& number);
 
@@ -53,7 +53,7 @@ std::optional<int> parse_word_options(const Subcommand& command, Arguments args,
       return kExitSuccess;
     }
 
-    const OptionSpec* spec = nullptr;
+    const OptionEntry* entry = nullptr;
     const char* value = nullptr;
     std::string shown;
     if (arg[1] == '-') {
@@ -61,29 +61,29 @@ std::optional<int> parse_word_options(const Subcommand& command, Arguments args,
       std::string_view name =
           equals ? std::string_view(arg + 2, static_cast<std::size_t>(equals - arg - 2)) : arg + 2;
       shown = "--" + std::string(name);
-      spec = find_long(name, accepted);
-      if (spec == nullptr)
+      entry = find_long(name, accepted);
+      if (entry == nullptr)
         return usage_error(command, "unknown option '" + shown + "'");
-      if (equals && !spec->takes_value)
+      if (equals && !entry->takes_value)
         return usage_error(command, "option '" + shown + "' takes no value");
       value = equals ? equals + 1 : nullptr;
     } else {
       shown = std::string("-") + arg[1];
-      spec = find_letter(arg[1], accepted);
-      if (spec == nullptr)
+      entry = find_letter(arg[1], accepted);
+      if (entry == nullptr)
         return usage_error(command, "unknown option '" + shown + "'");
       if (arg[2] != 0) {
-        if (!spec->takes_value)
+        if (!entry->takes_value)
           return usage_error(command, "unknown option '" + std::string(arg) + "'");
         value = arg + 2;
       }
     }
-    if (spec->takes_value && value == nullptr) {
+    if (entry->takes_value && value == nullptr) {
       if (i + 1 == args.size())
         return usage_error(command, "option '" + shown + "' needs a value");
       value = args[++i];
     }
-    if (std::optional<int> status = store_option(command, *spec, shown, value, options))
+    if (std::optional<int> status = store_option(command, *entry, shown, value, options))
       return status;
   }
   return std::nullopt;
@@ -104,27 +104,27 @@ int usage_error(const Subcommand& command, std::string_view message) {
 namespace {
 
 // The accepted option of the given long name, or nullptr.
-const OptionSpec* find_long(std::string_view name, unsigned accepted) {
-  for (const OptionSpec& spec : kOptionSpecs) {
-    if ((accepted & spec.bit) != 0 && name == spec.name)
-      return &spec;
+const OptionEntry* find_long(std::string_view name, unsigned accepted) {
+  for (const OptionEntry& entry : kOptionTable) {
+    if ((accepted & entry.bit) != 0 && name == entry.name)
+      return &entry;
   }
   return nullptr;
 }
 
 // The accepted option of the given letter, or nullptr.
-const OptionSpec* find_letter(char letter, unsigned accepted) {
-  for (const OptionSpec& spec : kOptionSpecs) {
-    if ((accepted & spec.bit) != 0 && spec.letter != 0 && letter == spec.letter)
-      return &spec;
+const OptionEntry* find_letter(char letter, unsigned accepted) {
+  for (const OptionEntry& entry : kOptionTable) {
+    if ((accepted & entry.bit) != 0 && entry.letter != 0 && letter == entry.letter)
+      return &entry;
   }
   return nullptr;
 }
 
 // Puts one option into options; returns 2 after a usage error.
-std::optional<int> store_option(const Subcommand& command, const OptionSpec& spec,
+std::optional<int> store_option(const Subcommand& command, const OptionEntry& entry,
                                 std::string_view shown, const char* value, WordOptions& options) {
-  switch (spec.bit) {
+  switch (entry.bit) {
     case kPatternsOption:
       options.patterns = value;
       break;
@@ -142,17 +142,17 @@ std::optional<int> store_option(const Subcommand& command, const OptionSpec& spe
       break;
     case kLeftOption:
     case kRightOption: {
-      unsigned& minimum = spec.bit == kLeftOption ? options.left : options.right;
+      unsigned& minimum = entry.bit == kLeftOption ? options.left : options.right;
       if (!parse_minimum(value, minimum)) {
         return usage_error(command, "option '" + std::string(shown) +
                                         "' takes a number from 0 to " +
                                         std::to_string(kLargestMinimum) + ", not '" + value + "'");
       }
-      (spec.bit == kLeftOption ? options.left_given : options.right_given) = true;
+      (entry.bit == kLeftOption ? options.left_given : options.right_given) = true;
       break;
     }
   }
-  if (spec.takes_value && value[0] == 0 && spec.bit != kLeftOption && spec.bit != kRightOption)
+  if (entry.takes_value && value[0] == 0 && entry.bit != kLeftOption && entry.bit != kRightOption)
     return usage_error(command, "option '" + std::string(shown) + "' needs a file name");
   return std::nullopt;
 }
