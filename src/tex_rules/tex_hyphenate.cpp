@@ -317,10 +317,8 @@ void find_word(const TexPatternSet& set, std::string_view input, DottedWord& wor
         valid_utf8_from(input, 0) ? TexWordStatus::no_letters : TexWordStatus::invalid_utf8;
     return;
   }
-  const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
   std::size_t size = input.size();
   std::size_t at = 0;
-  std::uint32_t code_point = 0;
   std::uint32_t code = 0;
   int length = 0;
   for (;; at += length, word.prefix_characters++) {
@@ -328,14 +326,10 @@ void find_word(const TexPatternSet& set, std::string_view input, DottedWord& wor
       word.status = TexWordStatus::no_letters;
       return;
     }
-    if (bytes[at] < 0x80) {
-      code = set.byte_codes[bytes[at]];
-      length = 1;
-    } else if ((length = decode_utf8(input, at, code_point)) == 0) {
+    code = next_code(set, input, at, length);
+    if (length == 0) {
       word.status = TexWordStatus::invalid_utf8;
       return;
-    } else {
-      code = code_of(set, code_point);
     }
     if (code != 0)
       break;
@@ -348,14 +342,10 @@ void find_word(const TexPatternSet& set, std::string_view input, DottedWord& wor
     at += length;
     if (k == kTexWordLetters || at == size)
       break;
-    if (bytes[at] < 0x80) {
-      code = set.byte_codes[bytes[at]];
-      length = 1;
-    } else if ((length = decode_utf8(input, at, code_point)) == 0) {
+    code = next_code(set, input, at, length);
+    if (length == 0) {
       word.status = TexWordStatus::invalid_utf8;
       return;
-    } else {
-      code = code_of(set, code_point);
     }
     if (code == 0)
       break;
