@@ -17,13 +17,7 @@ constexpr char kBanner[] = "Hyphenation test of TeX macro.\r\n";
 
 // Runs the program once; returns its output and exit status as one string.
 std::string run(const fake_system::World& world) {
-  fake_system::start(world);
-  int status = -1;
-  try {
-    start_program();
-  } catch (const fake_system::Terminated& end) {
-    status = end.status;
-  }
+  int status = fake_system::run_tester(world);
   const std::string& output = fake_system::record().output;
   auto ends_with = [&](const std::string& tail) {
     return output.size() >= tail.size() &&

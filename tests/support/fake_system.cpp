@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "control/program.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 
@@ -50,6 +51,16 @@ void start(const World& new_world) {
 
 const Record& record() {
   return done;
+}
+
+int run_tester(const World& world) {
+  start(world);
+  try {
+    start_program();
+  } catch (const Terminated& end) {
+    return end.status;
+  }
+  return -1;
 }
 
 }  // namespace fake_system

@@ -58,4 +58,8 @@ struct Terminated {
   int status;
 };
 
+// Starts a new world and runs the tester in it from its start to the end of
+// the run; returns the exit status.
+int run_tester(const World& world);
+
 }  // namespace fake_system

@@ -23,13 +23,7 @@ struct RunEnd {
 RunEnd run(fake_system::World world) {
   world.file = kPatterns;
   world.input = "abcdef\nab\n";
-  fake_system::start(world);
-  int status = -1;
-  try {
-    start_program();
-  } catch (const fake_system::Terminated& end) {
-    status = end.status;
-  }
+  int status = fake_system::run_tester(world);
   return {status, fake_system::record().output, fake_system::record().errors};
 }
 
