@@ -12,8 +12,8 @@ namespace {
 constexpr auto kHyphenateHelp = joined_text(
     "Usage: hyphpat hyphenate [OPTIONS] [WORD...]\n"
     "Writes each WORD, or else each line of standard input, back on a line of its\n"
-    "own with a \"-\" at each hyphen: one output line for each input line, LF line\n"
-    "ends, nothing else on standard output.\n"
+    "own with a \"-\" (or --mark) at each hyphen: one output line for each input\n"
+    "line, LF line ends, nothing else on standard output.\n"
     "\n"
     "By the tester's rules a line is exactly the result line that hyphtest writes\n"
     "for it as typed (its first 127 bytes, at most 40 characters shown); a line\n"
@@ -27,8 +27,10 @@ constexpr auto kHyphenateHelp = joined_text(
 // Any number of words, or none.
 constexpr WordCommandForm kHyphenateForm = {0, 0, static_cast<std::size_t>(-1), "", ""};
 
-// Lines up to this length are laid out in the output buffer in one piece.
+// Lines up to this length, with marks up to this length, are laid out in the
+// output buffer in one piece.
 constexpr std::size_t kLaidOutLength = 4096;
+constexpr std::size_t kLaidOutMark = 16;
 
 int run_hyphenate(const Subcommand& self, Arguments args);
 void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size_t length,
@@ -100,13 +102,15 @@ void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size
                            without_line_end(line, length, line_feed));
     tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
     // A line of the usual length is laid out in the output buffer itself.
-    if (input.size() <= kLaidOutLength) {
-      unsigned char* out = reserve_output(standard_output, input.size() + kTexHyphenRoom + 1);
-      commit_output_line(standard_output, out,
-                         tex_write_hyphenated(input, hyphens, reinterpret_cast<char*>(out)));
+    std::size_t room = input.size() + kTexHyphenRoom * rules.mark.size() + 1;
+    if (room <= kLaidOutLength + kTexHyphenRoom * kLaidOutMark + 1) {
+      unsigned char* out = reserve_output(standard_output, room);
+      commit_output_line(
+          standard_output, out,
+          tex_write_hyphenated(input, hyphens, reinterpret_cast<char*>(out), rules.mark));
       return;
     }
-    write_tex_hyphenated(standard_output, input, hyphens);
+    write_tex_hyphenated(standard_output, input, hyphens, rules.mark);
     write_byte(standard_output, '\n');
     return;
   }
@@ -159,7 +163,7 @@ bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
                              without_line_end(line.bytes, line.length, line.line_feed));
       TexHyphens hyphens;
       tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
-      write_tex_hyphenated(standard_output, input, hyphens);
+      write_tex_hyphenated(standard_output, input, hyphens, rules.mark);
       return true;
     }
     // A character cut by the buffer's end waits for the rest of it.
@@ -174,7 +178,7 @@ bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
       tex_trace(rules.tex_patterns, window, rules.minimums, long_line_trace);
       passed = long_line_trace.letter_offsets[0];
       if (passed == 0) {
-        write_tex_hyphenated(standard_output, window, hyphens);
+        write_tex_hyphenated(standard_output, window, hyphens, rules.mark);
         return write_rest_of_line(line, whole, standard_output);
       }
     }

@@ -25,6 +25,7 @@ constexpr OptionEntry kOptionTable[] = {
     {kBothOption, 0, "both", false},
     {kListOption, 0, "list", false},
     {kExceptionsOption, 0, "exceptions", true},
+    {kMarkOption, 0, "mark", true},
 };
 
 const OptionEntry* find_long(std::string_view name, unsigned accepted);
@@ -130,6 +131,12 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
       break;
     case kExceptionsOption:
       options.exceptions = value;
+      break;
+    case kMarkOption:
+      if (value[0] == 0)
+        return usage_error(command, "option '" + std::string(shown) + "' needs a text");
+      options.mark = value;
+      options.mark_given = true;
       break;
     case kTexOption:
       options.tex = true;

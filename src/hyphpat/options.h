@@ -20,6 +20,7 @@ enum WordOption : unsigned {
   kBothOption = 1U << 4,        // --both
   kListOption = 1U << 5,        // --list
   kExceptionsOption = 1U << 6,  // --exceptions=FILE
+  kMarkOption = 1U << 7,        // --mark=TEXT
 };
 
 // Plain TeX's \lefthyphenmin and \righthyphenmin.
@@ -32,6 +33,7 @@ constexpr unsigned kLargestMinimum = 999;
 struct WordOptions {
   const char* patterns = nullptr;    // nullptr: the file hyphtest opens
   const char* exceptions = nullptr;  // nullptr: none but the source's own
+  const char* mark = "-";            // what stands at a hyphen, for TeX's rules
   bool tex = false;
   bool both = false;
   bool list = false;
@@ -39,6 +41,7 @@ struct WordOptions {
   unsigned right = kDefaultRightMinimum;
   bool left_given = false;
   bool right_given = false;
+  bool mark_given = false;
 };
 
 // Reads args: the options among accepted into options, everything else into

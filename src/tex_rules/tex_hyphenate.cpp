@@ -113,7 +113,8 @@ void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums
   }
 }
 
-std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphens, char* out) {
+std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphens, char* out,
+                                 std::string_view mark) {
   std::size_t written = 0;
   std::size_t from = 0;
   for (int h = 0; h < hyphens.count && h < kTexWordLetters; h++) {
@@ -122,7 +123,12 @@ std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphe
       break;
     std::memcpy(out + written, input.data() + from, to - from);
     written += to - from;
-    out[written++] = '-';
+    if (mark.size() == 1) {
+      out[written++] = mark[0];
+    } else {
+      std::memcpy(out + written, mark.data(), mark.size());
+      written += mark.size();
+    }
     from = to;
   }
   std::memcpy(out + written, input.data() + from, input.size() - from);
@@ -178,9 +184,14 @@ void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums min
 
 namespace {
 
-// The letter code of a code point; 0 when it is no letter.
+// The letter code of a code point; 0 when it is no letter.  A letter of
+// no pattern is looked up in Unicode's table only when the set's own table
+// has no code for it, which is at the end of most words.
 inline std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point) {
-  return set.code_blocks[set.code_block_of[code_point >> 8] + (code_point & 0xFF)];
+  std::uint32_t code = set.code_blocks[set.code_block_of[code_point >> 8] + (code_point & 0xFF)];
+  if (code == 0 && unicode_is_letter_or_mark(code_point)) [[unlikely]]
+    return kTexOtherLetterCode;
+  return code;
 }
 
 // The letter code of the character at input[at] and its length; length 0

@@ -68,7 +68,7 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
         return refuse(set, line, "not a letter: " + character_name(code_point));
       code = add_letter(set, unicode_lowercase(code_point));
       if (code == 0)
-        return refuse(set, line, "more than 65,534 letters");
+        return refuse(set, line, "more than 65,533 letters");
     }
     if (k < kTexWordLetters) {
       codes[k++] = code;
@@ -140,7 +140,7 @@ bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t 
       return refuse(set, line, "not a letter: " + character_name(code_point));
     std::uint32_t code = add_letter(set, unicode_lowercase(code_point));
     if (code == 0)
-      return refuse(set, line, "more than 65,534 letters");
+      return refuse(set, line, "more than 65,533 letters");
     if (n < kTexWordLetters)
       codes[n++] = static_cast<std::uint16_t>(code);
   }
@@ -163,8 +163,12 @@ bool tex_finish_patterns(TexPatternSet& set) {
     add_uppercase_forms(set);
     hash_exceptions(set);
     pack_trie(set);
-    for (std::uint32_t c = 0; c < 256; c++)
-      set.byte_codes[c] = c < 0x80 ? static_cast<std::uint16_t>(code_of(set, c)) : kTexDecodeFirst;
+    for (std::uint32_t c = 0; c < 256; c++) {
+      std::uint32_t code = c < 0x80 ? code_of(set, c) : kTexDecodeFirst;
+      if (code == 0 && unicode_is_letter_or_mark(c))
+        code = kTexOtherLetterCode;
+      set.byte_codes[c] = static_cast<std::uint16_t>(code);
+    }
     set.build_nodes.clear();
     set.build_nodes.shrink_to_fit();
     set.finished = true;
@@ -218,7 +222,7 @@ void start_tables(TexPatternSet& set) {
     return;
   set.code_block_of.assign(kBlockCount, 0);
   set.code_blocks.assign(kBlockSize, 0);
-  set.letters.assign({0, '.'});
+  set.letters.assign({0, '.', 0});
   set.build_nodes.push_back({0, 0, 0, 0});
 }
 

@@ -3,11 +3,15 @@
 // word.  Loading allocates (a pattern file of any size loads); hyphenating a
 // word does not.
 //
-// The letters are the characters that occur in the patterns and exceptions,
-// digits and "." aside, each taken as its lower-case form by Unicode's
-// simple case mapping, as TeX takes a letter's \lccode.  A word's character
-// that is a letter, or whose lower-case form is one, is matched as that
-// letter and kept as typed (plain TeX's \uchyph=1).
+// The letters are those of a Unicode TeX format, which gives every
+// character that Unicode calls a letter or a mark an \lccode, and those its
+// language's loader adds: the characters that occur in the patterns and
+// exceptions, digits and "." aside (such as "'", "-", ZWJ).  Each is taken
+// as its lower-case form by Unicode's simple case mapping, as TeX takes a
+// letter's \lccode.  A word's character that is a letter, or whose
+// lower-case form is one, is matched as that letter and kept as typed
+// (plain TeX's \uchyph=1); a letter that no pattern or exception holds is
+// a letter of the word all the same, and matches none.
 #pragma once
 
 #include <cstddef>
@@ -110,7 +114,8 @@ struct TexPatternSet {
   std::vector<std::uint64_t> exception_filter;
   // Letter codes by code point, two levels: the offset of a block of 256
   // code points for each code point >> 8, the block at 0 all zero (no
-  // letter).  Code 1 is the word's edge, ".".
+  // letter).  Code 1 is the word's edge, ".", code 2 any letter of no
+  // pattern or exception, which the table leaves at 0.
   std::vector<std::uint16_t> code_blocks;
   std::vector<std::uint32_t> code_block_of;
   std::vector<std::uint32_t> letters;  // the code point of each code
@@ -180,3 +185,6 @@ inline std::uint32_t tex_exception_filter_bit(const std::uint16_t* codes, int co
 
 // The code of the word's edge, "."; letters have codes from 2 up.
 constexpr std::uint16_t kTexEdgeCode = 1;
+// The code of every letter that no pattern or exception holds: no node has
+// a child of this code, so it ends every pattern.
+constexpr std::uint16_t kTexOtherLetterCode = 2;

@@ -28,6 +28,7 @@ struct LeadByte {
 };
 
 LeadByte lead_byte(std::uint8_t byte);
+bool in_ranges(const CodePointRange* begin, const CodePointRange* end, std::uint32_t code_point);
 
 }  // namespace
 
@@ -70,18 +71,31 @@ std::uint32_t unicode_lowercase(std::uint32_t code_point) {
   return code_point;
 }
 
+bool unicode_is_letter_or_mark(std::uint32_t code_point) {
+  if (code_point < 0x80)
+    return (code_point | 0x20) >= 'a' && (code_point | 0x20) <= 'z';
+  return in_ranges(std::begin(kLetterOrMarkRanges), std::end(kLetterOrMarkRanges), code_point);
+}
+
 bool unicode_may_be_letter(std::uint32_t code_point) {
-  // In ASCII only the letters and the apostrophe (French patterns hold it
-  // as a letter); TeX's digits and "." have other meanings in a pattern.
+  // In ASCII the printable characters but TeX's digits, its "." of a
+  // pattern, and those that plain TeX and LaTeX give a category of their
+  // own (escape, groups, comment, math, alignment, parameter, scripts,
+  // tie): a loader sets the \lccode of such as "'" and "-", not their
+  // category.
   if (code_point < 0x80) {
-    return (code_point >= 'a' && code_point <= 'z') || (code_point >= 'A' && code_point <= 'Z') ||
-           code_point == '\'';
+    if (code_point <= 0x20 || code_point == 0x7F || (code_point >= '0' && code_point <= '9'))
+      return false;
+    return std::string_view(".\\{}%$&#^_~").find(static_cast<char>(code_point)) ==
+           std::string_view::npos;
   }
-  const auto* end = std::end(kLetterRanges);
-  const auto* found = std::upper_bound(
-      std::begin(kLetterRanges), end, code_point,
-      [](std::uint32_t c, const CodePointRange& range) { return c < range.first; });
-  return found != std::begin(kLetterRanges) && code_point <= (found - 1)->last;
+  // Past ASCII the C1 controls, the surrogates, the noncharacters and
+  // Unicode's separators.
+  if (code_point <= 0x9F || (code_point >= 0xD800 && code_point <= 0xDFFF) ||
+      code_point > 0x10FFFF || (code_point >= 0xFDD0 && code_point <= 0xFDEF) ||
+      (code_point & 0xFFFE) == 0xFFFE)
+    return false;
+  return !in_ranges(std::begin(kSeparatorRanges), std::end(kSeparatorRanges), code_point);
 }
 
 void unicode_for_each_lowercase(void (*visit)(void* context, std::uint32_t from,
@@ -111,6 +125,14 @@ LeadByte lead_byte(std::uint8_t byte) {
   if (byte == 0xF4)
     return {4, 0x80, 0x8F};
   return {0, 0, 0};
+}
+
+// Whether a code point lies in one of the sorted ranges from begin to end.
+bool in_ranges(const CodePointRange* begin, const CodePointRange* end, std::uint32_t code_point) {
+  const auto* found =
+      std::upper_bound(begin, end, code_point,
+                       [](std::uint32_t c, const CodePointRange& range) { return c < range.first; });
+  return found != begin && code_point <= (found - 1)->last;
 }
 
 }  // namespace

@@ -229,7 +229,7 @@ TEST(TexRules, LettersBeyondTheCodesAreRefused) {
   TexPatternSet set;
   std::uint32_t line = 1;
   int letters = 0;
-  for (; letters + 63 <= 65534; line++) {
+  for (; letters + 63 <= 65533; line++) {
     std::string pattern;
     for (int i = 0; i < 63; i++, letters++)
       pattern += next_letter();
@@ -237,7 +237,7 @@ TEST(TexRules, LettersBeyondTheCodesAreRefused) {
   }
   std::string rest;
   const std::string first = utf8(0x3220);
-  for (; letters < 65534; letters++)
+  for (; letters < 65533; letters++)
     rest += next_letter();
   EXPECT_TRUE(tex_add_pattern(set, rest, line++));
   const std::string one_more = next_letter();
@@ -245,8 +245,8 @@ TEST(TexRules, LettersBeyondTheCodesAreRefused) {
   EXPECT_FALSE(tex_add_exception(set, first + "-" + one_more, line));
   EXPECT_TRUE(tex_add_exception(set, first + "-" + rest, line));
   ASSERT_EQ(set.problems.size(), 2U);
-  EXPECT_EQ(set.problems[0].message, "more than 65,534 letters");
-  EXPECT_EQ(set.problems[1].message, "more than 65,534 letters");
+  EXPECT_EQ(set.problems[0].message, "more than 65,533 letters");
+  EXPECT_EQ(set.problems[1].message, "more than 65,533 letters");
   EXPECT_EQ(set.problems[1].line, line);
 }
 
@@ -337,7 +337,8 @@ TEST(TexRules, ProblemsAtTheirLines) {
       {{"a1b", "ab2c", "a3b"}, 3, "the same letters as on line 1 with other digits"},
       {{"ab", "a1b"}, 2, "the same letters as on line 1 with other digits"},
       {{"a1b", "x12y"}, 2, "two digits in a row"},
-      {{"a-b"}, 1, "not a letter: \"-\""},
+      {{"a{b"}, 1, "not a letter: \"{\""},
+      {{"a", "\\ab"}, 2, "not a letter: \"\\\""},
       {{"a", "a\tb"}, 2, "not a letter: U+0009"},
       {{"a", "b", "a\xe9"}, 3, "invalid UTF-8"},
       {{"a\xc2\xa0"}, 1, "not a letter: U+00A0"},
@@ -443,11 +444,23 @@ TEST(TexRules, Utf8Decoding) {
   EXPECT_EQ(unicode_lowercase(0x101), 0x101U);  // a lower-case letter among the mappings
   EXPECT_EQ(unicode_lowercase(0x10FFFF), 0x10FFFFU);
   for (std::uint32_t c :
-       std::initializer_list<std::uint32_t>{'a', 'z', 'A', 'Z', '\'', 0xE4, 0x4E00})
+       std::initializer_list<std::uint32_t>{'a', 'z', 'A', 'Z', '\'', '-', '@', '[', '`', 0xE4,
+                                            0x4E00, 0x200D, 0x1361, 0xE000, 0x0378})
     EXPECT_TRUE(unicode_may_be_letter(c)) << c;
-  for (std::uint32_t c : std::initializer_list<std::uint32_t>{'@', '[', '`', '{', '0', '.', 0x7F,
-                                                              0x80, 0xA0, 0x10FFFF})
+  for (std::uint32_t c : std::initializer_list<std::uint32_t>{
+           ' ', '{', '}', '\\', '%', '~', '^', '0', '9', '.', 0x7F, 0x80, 0x9F, 0xA0, 0x2028,
+           0x3000, 0xFDD0, 0xFFFE, 0x1FFFF, 0x10FFFF})
     EXPECT_FALSE(unicode_may_be_letter(c)) << c;
+  // Letters and marks by Unicode's categories: the apostrophe, "-", ZWJ
+  // and Ethiopic wordspace are letters only where a loader makes them so.
+  for (std::uint32_t c : std::initializer_list<std::uint32_t>{
+           'a', 'Z', 0xAA, 0xE0, 0x300, 0x5D0, 0x93F, 0x94D, 0x1100, 0x4E00, 0x9FFF, 0xAC00,
+           0x20000, 0xE0100})
+    EXPECT_TRUE(unicode_is_letter_or_mark(c)) << c;
+  for (std::uint32_t c : std::initializer_list<std::uint32_t>{
+           '@', '[', '`', '{', '\'', '-', '0', 0xA0, 0xD7, 0x2019, 0x200C, 0x200D, 0x1361,
+           0xE000, 0x0378, 0x10FFFF})
+    EXPECT_FALSE(unicode_is_letter_or_mark(c)) << c;
 }
 
 // The complete automaton gives what the walk down the trie from each start
