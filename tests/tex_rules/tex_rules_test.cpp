@@ -320,6 +320,65 @@ TEST(TexRules, UnicodeLettersAndTheirUpperCase) {
     EXPECT_EQ(hyphenate(set, c.word, c.left, c.right), c.expected) << c.word;
 }
 
+// A character that Unicode calls a letter or a mark is a letter of the
+// word even where no pattern holds it: it counts for the minimums and the
+// 63 letters, and matches no pattern, in upper case neither.
+TEST(TexRules, LettersOfNoPatternAreLettersOfTheWord) {
+  TexPatternSet set = make_set({"a1b", "b1a"});
+  const WordCase cases[] = {
+      {"abàba", 1, 1, "a-bàb-a"},   // the word goes on behind "à"
+      {"àab", 2, 1, "àa-b"},        // "à" counts for the left minimum
+      {"aàb", 1, 1, "aàb"},         // and breaks the pattern a1b
+      {"aÀb", 1, 1, "aÀb"},         // as its upper case does
+      {"xabx", 1, 1, "xa-bx"},      // ASCII letters of no pattern
+      {"b\xcc\x81" "ab", 1, 1, "b\xcc\x81" "a-b"},  // a combining mark, U+0301
+      {"b中ab", 1, 1, "b中a-b"},  // an ideograph, from a range of the table
+      {"b𝐱ab", 1, 1, "b𝐱a-b"},   // U+1D431, four bytes
+      {"ab\xe2\x80\x8d" "ab", 1, 1, "a-b\xe2\x80\x8d" "ab"},  // ZWJ is no letter
+      {"ab’ab", 1, 1, "a-b’ab"},    // nor is U+2019
+      {"ab-ab", 1, 1, "a-b-ab"},    // nor "-" where no pattern holds it
+      {"ab1ab", 1, 1, "a-b1ab"},    // nor a digit
+      {"«ab»", 1, 1, "«a-b»"},      // passed over in front
+      {"ааab", 1, 1, "ааa-b"},      // Cyrillic а, no Latin a
+  };
+  for (const WordCase& c : cases)
+    EXPECT_EQ(hyphenate(set, c.word, c.left, c.right), c.expected) << c.word;
+  // 61 letters of no pattern and "ab" are 63 letters; one more cuts the b.
+  EXPECT_EQ(hyphenate(set, std::string(61, 'x') + "ab", 1, 1), std::string(61, 'x') + "a-b");
+  EXPECT_EQ(hyphenate(set, std::string(62, 'x') + "ab", 1, 1), std::string(62, 'x') + "ab");
+  std::string accents;
+  for (int i = 0; i < 61; i++)
+    accents += "é";
+  EXPECT_EQ(hyphenate(set, accents + "ab", 1, 1), accents + "a-b");
+  EXPECT_EQ(hyphenate(set, accents + "éab", 1, 1), accents + "éab");
+  TexTrace trace;
+  tex_trace(set, "abàba", tex_minimums(1, 1), trace);
+  EXPECT_EQ(trace.letters, 5);
+  EXPECT_EQ(trace.letter_offsets[3], 4U);
+  EXPECT_EQ(trace.occurrence_count, 2U);
+}
+
+// A "-" of the patterns is a letter of their set, as the loaders of
+// Ukrainian or Russian make it: a word's "-" is then one of its letters.
+// Exceptions read "-" as a hyphen all the same, as TeX's \hyphenation does.
+TEST(TexRules, AHyphenOfThePatternsIsALetter) {
+  TexPatternSet set = make_set({"a1b", "-1a", "8-."}, {"ab-ab"});
+  const WordCase cases[] = {
+      {"ab-ab", 1, 1, "a-b--a-b"},  // one word of five letters
+      {"ab-", 1, 1, "a-b-"},        // "8-." keeps the gap in front of a last "-"
+      {"-ab", 1, 1, "--a-b"},       // a letter in front too
+      {"abab", 1, 1, "ab-ab"},      // the exception
+  };
+  for (const WordCase& c : cases)
+    EXPECT_EQ(hyphenate(set, c.word, c.left, c.right), c.expected) << c.word;
+  TexTrace trace;
+  tex_trace(set, "ab-ab", tex_minimums(1, 1), trace);
+  EXPECT_EQ(trace.letters, 5);
+  EXPECT_EQ(trace.values[1], 1);  // a1b
+  EXPECT_EQ(trace.values[2], 0);  // in front of the "-": 8-. holds only at the word's end
+  EXPECT_EQ(trace.values[3], 1);  // -1a
+}
+
 TEST(TexRules, PatternsWrittenInUpperCaseAreTheirLowerCaseLetters) {
   TexPatternSet set = make_set({"A1B"});
   EXPECT_EQ(hyphenate(set, "abab", 1, 1), "a-ba-b");
@@ -492,8 +551,9 @@ TEST(TexRules, AutomatonAgreesWithTheWalk) {
     for (int w = 0; w < 50; w++) {
       std::string word;
       int length = 1 + static_cast<int>(random() % 12);
+      // "x" is a letter of no pattern.
       for (int i = 0; i < length; i++)
-        word += letters[random() % 3];
+        word += "abcx"[random() % 4];
       EXPECT_EQ(hyphenate(by_automaton, word, 1, 1), hyphenate(by_walk, word, 1, 1)) << word;
       TexTrace trace;
       tex_trace(by_automaton, word, tex_minimums(1, 1), trace);
