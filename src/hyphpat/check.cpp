@@ -37,8 +37,9 @@ constexpr char kCheckHelp[] =
     "With --tex, FILE is read as TeX reads its patterns (a TeX source or a list\n"
     "in any order, UTF-8), with the exceptions of LIST (one a line) besides its\n"
     "own, and the report says what TeX would refuse: the same letters twice\n"
-    "with other digits, two digits in a row, a character that is no letter,\n"
-    "invalid UTF-8.\n"
+    "with other digits, two digits in a row, invalid UTF-8, a character that no\n"
+    "loader can make a letter.  A character that Unicode calls no letter or mark\n"
+    "(\"'\", \"-\", ZWJ) is a warning that names the \\lccode its loader must set.\n"
     "\n"
     "Exit status: 0 when there is no error, 1 when there is one, 2 for a usage\n"
     "error or a file that cannot be read.\n";

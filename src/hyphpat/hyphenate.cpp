@@ -27,10 +27,8 @@ constexpr auto kHyphenateHelp = joined_text(
 // Any number of words, or none.
 constexpr WordCommandForm kHyphenateForm = {0, 0, static_cast<std::size_t>(-1), "", ""};
 
-// Lines up to this length, with marks up to this length, are laid out in the
-// output buffer in one piece.
+// Lines up to this length are laid out in the output buffer in one piece.
 constexpr std::size_t kLaidOutLength = 4096;
-constexpr std::size_t kLaidOutMark = 16;
 
 int run_hyphenate(const Subcommand& self, Arguments args);
 void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size_t length,
@@ -102,12 +100,13 @@ void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size
                            without_line_end(line, length, line_feed));
     tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
     // A line of the usual length is laid out in the output buffer itself.
-    std::size_t room = input.size() + kTexHyphenRoom * rules.mark.size() + 1;
-    if (room <= kLaidOutLength + kTexHyphenRoom * kLaidOutMark + 1) {
-      unsigned char* out = reserve_output(standard_output, room);
-      commit_output_line(
-          standard_output, out,
-          tex_write_hyphenated(input, hyphens, reinterpret_cast<char*>(out), rules.mark));
+    if (input.size() <= kLaidOutLength) {
+      unsigned char* out =
+          reserve_output(standard_output, input.size() + kTexHyphenRoom * kLongestMark + 1);
+      auto* at = reinterpret_cast<char*>(out);
+      commit_output_line(standard_output, out,
+                         rules.hyphen_mark ? tex_write_hyphenated(input, hyphens, at)
+                                           : tex_write_marked(input, hyphens, rules.mark, at));
       return;
     }
     write_tex_hyphenated(standard_output, input, hyphens, rules.mark);

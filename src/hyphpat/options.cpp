@@ -133,8 +133,10 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
       options.exceptions = value;
       break;
     case kMarkOption:
-      if (value[0] == 0)
-        return usage_error(command, "option '" + std::string(shown) + "' needs a text");
+      if (value[0] == 0 || std::strlen(value) > kLongestMark) {
+        return usage_error(command, "option '" + std::string(shown) + "' takes a text of 1 to " +
+                                        std::to_string(kLongestMark) + " bytes");
+      }
       options.mark = value;
       options.mark_given = true;
       break;

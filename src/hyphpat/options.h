@@ -28,6 +28,8 @@ constexpr unsigned kDefaultLeftMinimum = 2;
 constexpr unsigned kDefaultRightMinimum = 3;
 // The largest number --left and --right take.
 constexpr unsigned kLargestMinimum = 999;
+// The longest text --mark takes, in bytes.
+constexpr std::size_t kLongestMark = 16;
 
 // What the options of a command line asked for.
 struct WordOptions {

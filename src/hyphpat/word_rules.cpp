@@ -30,6 +30,7 @@ bool load_word_rules(const Subcommand& command, const WordOptions& options, Word
     return false;
   }
   rules.mark = options.mark;
+  rules.hyphen_mark = rules.mark == "-";
   rules.shown = options.patterns != nullptr ? options.patterns : kTesterFileShown;
   std::vector<unsigned char> bytes;
   bool read = options.patterns != nullptr ? read_whole_file(options.patterns, bytes)

@@ -35,8 +35,9 @@ inline constexpr char kMinimumsHelp[] =
     "  --left=N, --right=N       TeX's \\lefthyphenmin and \\righthyphenmin\n"
     "                            (default 2 and 3)\n"
     "  --exceptions=FILE         more exceptions for TeX's rules, one a line\n"
-    "  --mark=TEXT               what marks a hyphen by TeX's rules (default \"-\");\n"
-    "                            a word that holds it reads ambiguously without\n";
+    "  --mark=TEXT               what marks a hyphen by TeX's rules, 1 to 16 bytes\n"
+    "                            (default \"-\"); choose another where the words\n"
+    "                            hold \"-\", which is then ambiguous\n";
 inline constexpr char kWriterExitHelp[] =
     "Exit status: 0 when all went well, 2 for a usage error or a file that cannot\n"
     "be read or written.\n";
@@ -60,6 +61,7 @@ struct WordRules {
   TexPatternSet tex_patterns;
   TexMinimums minimums;
   std::string_view mark;  // what marks a hyphen by TeX's rules
+  bool hyphen_mark;       // it is "-"
 };
 
 // Loads the pattern file (and the exceptions) that options name, for the

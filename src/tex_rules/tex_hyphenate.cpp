@@ -53,6 +53,9 @@ void match_patterns(const TexPatternSet& set, const DottedWord& word, int last_s
                     DottedGaps& gaps);
 bool valid_utf8_from(std::string_view input, std::size_t at);
 TexGap gap_outcome(std::uint8_t value, int j, int letters, TexMinimums minimums);
+template <bool kHyphen>
+std::size_t write_marked(std::string_view input, const TexHyphens& hyphens, char* out,
+                         std::string_view mark);
 
 }  // namespace
 
@@ -113,26 +116,13 @@ void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums
   }
 }
 
-std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphens, char* out,
-                                 std::string_view mark) {
-  std::size_t written = 0;
-  std::size_t from = 0;
-  for (int h = 0; h < hyphens.count && h < kTexWordLetters; h++) {
-    std::size_t to = hyphens.offsets[h];
-    if (to < from || to > input.size())
-      break;
-    std::memcpy(out + written, input.data() + from, to - from);
-    written += to - from;
-    if (mark.size() == 1) {
-      out[written++] = mark[0];
-    } else {
-      std::memcpy(out + written, mark.data(), mark.size());
-      written += mark.size();
-    }
-    from = to;
-  }
-  std::memcpy(out + written, input.data() + from, input.size() - from);
-  return written + input.size() - from;
+std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphens, char* out) {
+  return write_marked<true>(input, hyphens, out, "-");
+}
+
+std::size_t tex_write_marked(std::string_view input, const TexHyphens& hyphens,
+                             std::string_view mark, char* out) {
+  return write_marked<false>(input, hyphens, out, mark);
 }
 
 void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
@@ -431,6 +421,31 @@ bool valid_utf8_from(std::string_view input, std::size_t at) {
     at += length;
   }
   return true;
+}
+
+// Writes input with the mark at each hyphen into out: a "-", the usual
+// one, as one byte, or a mark of any length.
+template <bool kHyphen>
+std::size_t write_marked(std::string_view input, const TexHyphens& hyphens, char* out,
+                         std::string_view mark) {
+  std::size_t written = 0;
+  std::size_t from = 0;
+  for (int h = 0; h < hyphens.count && h < kTexWordLetters; h++) {
+    std::size_t to = hyphens.offsets[h];
+    if (to < from || to > input.size())
+      break;
+    std::memcpy(out + written, input.data() + from, to - from);
+    written += to - from;
+    if constexpr (kHyphen) {
+      out[written++] = '-';
+    } else {
+      std::memcpy(out + written, mark.data(), mark.size());
+      written += mark.size();
+    }
+    from = to;
+  }
+  std::memcpy(out + written, input.data() + from, input.size() - from);
+  return written + input.size() - from;
 }
 
 // What became of the gap after letter j of a word, with its value.

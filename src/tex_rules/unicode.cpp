@@ -3,6 +3,7 @@
 #include "tex_rules/unicode.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -26,6 +27,20 @@ struct LeadByte {
   std::uint8_t second_low;
   std::uint8_t second_high;
 };
+
+// The ASCII characters that may be letters of a pattern, as bits: all
+// printable ones but the digits, "." and TeX's characters of a category of
+// their own.
+constexpr std::array<std::uint64_t, 2> kAsciiLetters = [] {
+  std::array<std::uint64_t, 2> bits{};
+  for (unsigned c = 0x21; c < 0x7F; c++) {
+    bool digit = c >= '0' && c <= '9';
+    if (!digit && std::string_view(".\\{}%$&#^_~").find(static_cast<char>(c)) ==
+                      std::string_view::npos)
+      bits[c / 64] |= std::uint64_t{1} << (c % 64);
+  }
+  return bits;
+}();
 
 LeadByte lead_byte(std::uint8_t byte);
 bool in_ranges(const CodePointRange* begin, const CodePointRange* end, std::uint32_t code_point);
@@ -83,12 +98,8 @@ bool unicode_may_be_letter(std::uint32_t code_point) {
   // own (escape, groups, comment, math, alignment, parameter, scripts,
   // tie): a loader sets the \lccode of such as "'" and "-", not their
   // category.
-  if (code_point < 0x80) {
-    if (code_point <= 0x20 || code_point == 0x7F || (code_point >= '0' && code_point <= '9'))
-      return false;
-    return std::string_view(".\\{}%$&#^_~").find(static_cast<char>(code_point)) ==
-           std::string_view::npos;
-  }
+  if (code_point < 0x80)
+    return (kAsciiLetters[code_point / 64] >> (code_point % 64) & 1) != 0;
   // Past ASCII the C1 controls, the surrogates, the noncharacters and
   // Unicode's separators.
   if (code_point <= 0x9F || (code_point >= 0xD800 && code_point <= 0xDFFF) ||

@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::size_t written = tex_write_hyphenated(word, hyphens, out);
     fuzz_check(written == word.size() + static_cast<std::size_t>(hyphens.count), "length");
-    written = tex_write_hyphenated(word, hyphens, out, "<=>");
+    written = tex_write_marked(word, hyphens, "<=>", out);
     fuzz_check(written == word.size() + 3 * static_cast<std::size_t>(hyphens.count),
                "length with a mark of three bytes");
 
