@@ -56,7 +56,7 @@ struct LoaderLetter {
   std::uint32_t line;
   std::string_view item;       // the first item that holds it
   std::string_view character;  // as it stands there
-  const char* last_item;  // the last item counted
+  const char* last_item;       // the last item counted
   std::size_t items;
 };
 

@@ -35,8 +35,8 @@ constexpr std::array<std::uint64_t, 2> kAsciiLetters = [] {
   std::array<std::uint64_t, 2> bits{};
   for (unsigned c = 0x21; c < 0x7F; c++) {
     bool digit = c >= '0' && c <= '9';
-    if (!digit && std::string_view(".\\{}%$&#^_~").find(static_cast<char>(c)) ==
-                      std::string_view::npos)
+    if (!digit &&
+        std::string_view(".\\{}%$&#^_~").find(static_cast<char>(c)) == std::string_view::npos)
       bits[c / 64] |= std::uint64_t{1} << (c % 64);
   }
   return bits;
@@ -140,9 +140,9 @@ LeadByte lead_byte(std::uint8_t byte) {
 
 // Whether a code point lies in one of the sorted ranges from begin to end.
 bool in_ranges(const CodePointRange* begin, const CodePointRange* end, std::uint32_t code_point) {
-  const auto* found =
-      std::upper_bound(begin, end, code_point,
-                       [](std::uint32_t c, const CodePointRange& range) { return c < range.first; });
+  const auto* found = std::upper_bound(
+      begin, end, code_point,
+      [](std::uint32_t c, const CodePointRange& range) { return c < range.first; });
   return found != begin && code_point <= (found - 1)->last;
 }
 

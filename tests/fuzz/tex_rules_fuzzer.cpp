@@ -136,8 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The word is the first run of letters, at most 63 of them.
     if (trace.status == TexWordStatus::invalid_utf8)
       continue;
-    std::size_t first = trace.status == TexWordStatus::hyphenated ? trace.letter_offsets[0]
-                                                                  : word.size();
+    std::size_t first =
+        trace.status == TexWordStatus::hyphenated ? trace.letter_offsets[0] : word.size();
     std::uint32_t passed = 0;
     for (std::size_t c = 0; c < first; c += length_at(word, c), passed++)
       fuzz_check(!is_letter_at(word, c, letters), "no letter in front of the word");

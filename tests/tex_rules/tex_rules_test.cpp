@@ -326,20 +326,20 @@ TEST(TexRules, UnicodeLettersAndTheirUpperCase) {
 TEST(TexRules, LettersOfNoPatternAreLettersOfTheWord) {
   TexPatternSet set = make_set({"a1b", "b1a"});
   const WordCase cases[] = {
-      {"abàba", 1, 1, "a-bàb-a"},   // the word goes on behind "à"
-      {"àab", 2, 1, "àa-b"},        // "à" counts for the left minimum
-      {"aàb", 1, 1, "aàb"},         // and breaks the pattern a1b
-      {"aÀb", 1, 1, "aÀb"},         // as its upper case does
-      {"xabx", 1, 1, "xa-bx"},      // ASCII letters of no pattern
-      {"b\xcc\x81" "ab", 1, 1, "b\xcc\x81" "a-b"},  // a combining mark, U+0301
-      {"b中ab", 1, 1, "b中a-b"},  // an ideograph, from a range of the table
-      {"b𝐱ab", 1, 1, "b𝐱a-b"},   // U+1D431, four bytes
-      {"ab\xe2\x80\x8d" "ab", 1, 1, "a-b\xe2\x80\x8d" "ab"},  // ZWJ is no letter
-      {"ab’ab", 1, 1, "a-b’ab"},    // nor is U+2019
-      {"ab-ab", 1, 1, "a-b-ab"},    // nor "-" where no pattern holds it
-      {"ab1ab", 1, 1, "a-b1ab"},    // nor a digit
-      {"«ab»", 1, 1, "«a-b»"},      // passed over in front
-      {"ааab", 1, 1, "ааa-b"},      // Cyrillic а, no Latin a
+      {"abàba", 1, 1, "a-bàb-a"},           // the word goes on behind "à"
+      {"àab", 2, 1, "àa-b"},                // "à" counts for the left minimum
+      {"aàb", 1, 1, "aàb"},                 // and breaks the pattern a1b
+      {"aÀb", 1, 1, "aÀb"},                 // as its upper case does
+      {"xabx", 1, 1, "xa-bx"},              // ASCII letters of no pattern
+      {"b\u0301ab", 1, 1, "b\u0301a-b"},    // a combining mark
+      {"b中ab", 1, 1, "b中a-b"},            // an ideograph, from a range of the table
+      {"b𝐱ab", 1, 1, "b𝐱a-b"},              // U+1D431, four bytes
+      {"ab\u200dab", 1, 1, "a-b\u200dab"},  // ZWJ is no letter
+      {"ab’ab", 1, 1, "a-b’ab"},            // nor is U+2019
+      {"ab-ab", 1, 1, "a-b-ab"},            // nor "-" where no pattern holds it
+      {"ab1ab", 1, 1, "a-b1ab"},            // nor a digit
+      {"«ab»", 1, 1, "«a-b»"},              // passed over in front
+      {"ааab", 1, 1, "ааa-b"},              // Cyrillic а, no Latin a
   };
   for (const WordCase& c : cases)
     EXPECT_EQ(hyphenate(set, c.word, c.left, c.right), c.expected) << c.word;
@@ -507,18 +507,18 @@ TEST(TexRules, Utf8Decoding) {
                                             0x4E00, 0x200D, 0x1361, 0xE000, 0x0378})
     EXPECT_TRUE(unicode_may_be_letter(c)) << c;
   for (std::uint32_t c : std::initializer_list<std::uint32_t>{
-           ' ', '{', '}', '\\', '%', '~', '^', '0', '9', '.', 0x7F, 0x80, 0x9F, 0xA0, 0x2028,
-           0x3000, 0xFDD0, 0xFFFE, 0x1FFFF, 0x10FFFF})
+           ' ',  '{',  '}',  '\\', '%',    '~',    '^',    '0',    '9',     '.',
+           0x7F, 0x80, 0x9F, 0xA0, 0x2028, 0x3000, 0xFDD0, 0xFFFE, 0x1FFFF, 0x10FFFF})
     EXPECT_FALSE(unicode_may_be_letter(c)) << c;
   // Letters and marks by Unicode's categories: the apostrophe, "-", ZWJ
   // and Ethiopic wordspace are letters only where a loader makes them so.
-  for (std::uint32_t c : std::initializer_list<std::uint32_t>{
-           'a', 'Z', 0xAA, 0xE0, 0x300, 0x5D0, 0x93F, 0x94D, 0x1100, 0x4E00, 0x9FFF, 0xAC00,
-           0x20000, 0xE0100})
+  for (std::uint32_t c :
+       std::initializer_list<std::uint32_t>{'a', 'Z', 0xAA, 0xE0, 0x300, 0x5D0, 0x93F, 0x94D,
+                                            0x1100, 0x4E00, 0x9FFF, 0xAC00, 0x20000, 0xE0100})
     EXPECT_TRUE(unicode_is_letter_or_mark(c)) << c;
-  for (std::uint32_t c : std::initializer_list<std::uint32_t>{
-           '@', '[', '`', '{', '\'', '-', '0', 0xA0, 0xD7, 0x2019, 0x200C, 0x200D, 0x1361,
-           0xE000, 0x0378, 0x10FFFF})
+  for (std::uint32_t c :
+       std::initializer_list<std::uint32_t>{'@', '[', '`', '{', '\'', '-', '0', 0xA0, 0xD7, 0x2019,
+                                            0x200C, 0x200D, 0x1361, 0xE000, 0x0378, 0x10FFFF})
     EXPECT_FALSE(unicode_is_letter_or_mark(c)) << c;
 }
 
