@@ -281,12 +281,13 @@ void warn_of_loader_letters(const std::vector<LoaderLetter>& found, Diagnostics&
   for (const LoaderLetter& letter : found) {
     std::uint32_t c = letter.code_point;
     std::string count = std::to_string(letter.items);
+    std::string_view rule =
+        "\" is no letter or mark to Unicode: TeX takes it as a letter where the loader sets "
+        "\\lccode";
     add_warning(diagnostics, letter.line,
                 joined({"'", shown_pattern(letter.item), "': \"", shown_pattern(letter.character),
-                        "\" is no letter or mark to Unicode: TeX takes it as a letter where the "
-                        "loader sets \\lccode",
-                        tex_character(c), "=", tex_character(unicode_lowercase(c)), " (", count,
-                        letter.items == 1 ? " item holds it)" : " items hold it)"}));
+                        rule, tex_character(c), "=", tex_character(unicode_lowercase(c)), " (",
+                        count, letter.items == 1 ? " item holds it)" : " items hold it)"}));
   }
 }
 
