@@ -72,7 +72,7 @@ echo "a closed pipe under Wine: the write error and status 2"
 # The console session is a test of this machine's, driving Wine.
 c++ -std=c++20 -O2 -I"$root/tests/e2e" -DHYPHTEST_EXE="\"$build/hyphtest.exe\"" \
   -DHYPHPAT_EXE="\"$build/hyphpat.exe\"" \
-  -DHYPHTEST_EXAMPLES="\"$root/examples\"" -o "$work/wine_terminal_test" \
+  -DHYPHTEST_EXAMPLES="\"$root/examples\"" -DHYPHPAT_DATA="\"$root/tests/data\"" -o "$work/wine_terminal_test" \
   "$root/tests/e2e/wine_terminal_test.cpp" -lgtest_main -lgtest -lutil -pthread
 "$work/wine_terminal_test" --gtest_brief=1
 
