@@ -131,6 +131,38 @@ TEST(WineConsole, HyphpatHyphenatesWordsTypedInAnyLanguage) {
   }
 }
 
+TEST(WineConsole, HyphpatShowsCharactersThatLongOutputSplits) {
+  if (!wine_installed())
+    GTEST_SKIP() << "wine is not installed: the Windows console session is not tested";
+  // Lines of no letters, written back as they are, of three-byte characters:
+  // one write of them is cut into pieces for the console in the middle of
+  // characters, which must show whole all the same.
+  std::string line;
+  for (int i = 0; i < 20; i++)
+    line += "\u20ac";
+  line += "\n";
+  std::string lines;
+  for (int i = 0; i < 200; i++)
+    lines += line;
+  char folder[] = "/tmp/wine-console-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string input = std::string(folder) + "/lines";
+  FILE* file = std::fopen(input.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(lines.data(), 1, lines.size(), file);
+  std::fclose(file);
+  TerminalRun run(HYPHPAT_DATA, {"sh", "-c",
+                                 std::string("exec wine '") + HYPHPAT_EXE +
+                                     "' hyphenate --tex -p en-us/hyphen.tex <" + input});
+  ASSERT_TRUE(run.started());
+  std::string screen = run.read_until(lines, 240);
+  EXPECT_EQ(screen.size(), lines.size());
+  EXPECT_TRUE(screen == lines) << screen.substr(0, 400);
+  EXPECT_EQ(run.exit_status(30), 0);
+  std::remove(input.c_str());
+  rmdir(folder);
+}
+
 TEST(WineConsole, HyphpatTracesWordsTypedOnItsCommandLine) {
   if (!wine_installed())
     GTEST_SKIP() << "wine is not installed: the Windows console session is not tested";
