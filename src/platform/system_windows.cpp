@@ -203,8 +203,7 @@ void system_utf8_arguments(int& argc, char**& argv) {
 
 void system_use_console_text() {
   // A console's handle has a console mode; a pipe's or a file's has none.
-  // The runtime's handles are left alone: they are no longer used for a
-  // console taken over here.
+  // A console found here is no longer read or written through the runtime.
   console_text_input.console = GetStdHandle(STD_INPUT_HANDLE);
   console_text_input.active = is_console(console_text_input.console);
   for (ConsoleTextOutput* out : {&console_text_output, &console_text_error}) {
@@ -256,8 +255,8 @@ long read_console_text(unsigned char* into, std::size_t count) {
 }
 
 // Shows count bytes of UTF-8 at the console as the characters they encode;
-// returns count, or -1 when the console takes them not.  A character cut
-// off at the end waits in the decoder for the rest of its bytes.
+// returns count, or -1 when the console refuses them.  A character cut off
+// at the end waits in the decoder for the rest of its bytes.
 long write_console_text(ConsoleTextOutput& out, const unsigned char* bytes, std::size_t count) {
   constexpr std::size_t kPiece = kConsoleUnits - 1;
   char16_t units[utf16_room(kPiece)];
