@@ -163,6 +163,41 @@ TEST(WineConsole, HyphpatShowsCharactersThatLongOutputSplits) {
   rmdir(folder);
 }
 
+TEST(WineConsole, HyphpatTakesACharacterThatTwoConsoleReadsSplit) {
+  if (!wine_installed())
+    GTEST_SKIP() << "wine is not installed: the Windows console session is not tested";
+  // A line of no letters, written back as it is, longer than one read of
+  // the console takes: the first read ends in the high half of the emoji's
+  // surrogate pair, the next begins with its low half.  The console shows
+  // no emoji, so the output goes to a file.
+  const std::string line = std::string(4095, '1') + "\U0001F600" + "2";
+  char folder[] = "/tmp/wine-console-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string output = std::string(folder) + "/output";
+  TerminalRun run(HYPHPAT_DATA,
+                  {"sh", "-c",
+                   std::string("exec wine '") + HYPHPAT_EXE +
+                       "' hyphenate --tex -p en-us/hyphen.tex >" + output},
+                  true);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.wait_for_raw_keys(240)) << "Wine's console never took the terminal over";
+  run.type(line + "\r");
+  run.read_until("2\n", 30);
+  run.type("\x1a\r");
+  EXPECT_EQ(run.exit_status(30), 0);
+  std::string written;
+  if (FILE* file = std::fopen(output.c_str(), "rb")) {
+    char bytes[8192];
+    std::size_t got;
+    while ((got = std::fread(bytes, 1, sizeof bytes, file)) > 0)
+      written.append(bytes, got);
+    std::fclose(file);
+  }
+  EXPECT_TRUE(written == line + "\n") << written.size() << " bytes: " << written.substr(4090);
+  std::remove(output.c_str());
+  rmdir(folder);
+}
+
 TEST(WineConsole, HyphpatTracesWordsTypedOnItsCommandLine) {
   if (!wine_installed())
     GTEST_SKIP() << "wine is not installed: the Windows console session is not tested";
