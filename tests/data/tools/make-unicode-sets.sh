@@ -13,8 +13,10 @@ cd "$data"
 while read -r set dictionary package left right; do
   mkdir -p "$set"
   cp "$hyph_utf8/txt/hyph-$set.pat.txt" "$set/"
-  # The copyright and licence: the comment lines in front of the loader's first command.
-  awk '!/^%/ { exit } { print }' "$hyph_utf8/tex/hyph-$set.tex" >"$set/hyph-$set.LICENCE.txt"
+  # The copyright and licence: the comment lines in front of the loader's first command (the
+  # Bulgarian one, kept for the Windows console session, is there already).
+  [ -f "$set/hyph-$set.LICENCE.txt" ] ||
+    awk '!/^%/ { exit } { print }' "$hyph_utf8/tex/hyph-$set.tex" >"$set/hyph-$set.LICENCE.txt"
   if [ "$package" = hunspell-hi ]; then
     # The copyright of all LibreOffice dictionaries: its head, the Hindi dictionary's
     # paragraph, and the text of the licence that paragraph names.
