@@ -180,7 +180,7 @@ namespace {
 inline std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point) {
   std::uint32_t code = set.code_blocks[set.code_block_of[code_point >> 8] + (code_point & 0xFF)];
   if (code == 0 && unicode_is_letter_or_mark(code_point)) [[unlikely]]
-    return kTexOtherLetterCode;
+    return set.other_letter_code;
   return code;
 }
 

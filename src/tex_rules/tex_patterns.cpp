@@ -68,7 +68,7 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
         return refuse(set, line, "not a letter: " + character_name(code_point));
       code = add_letter(set, unicode_lowercase(code_point));
       if (code == 0)
-        return refuse(set, line, "more than 65,533 letters");
+        return refuse(set, line, "more than 65,534 letters");
     }
     if (k < kTexWordLetters) {
       codes[k++] = code;
@@ -140,7 +140,7 @@ bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t 
       return refuse(set, line, "not a letter: " + character_name(code_point));
     std::uint32_t code = add_letter(set, unicode_lowercase(code_point));
     if (code == 0)
-      return refuse(set, line, "more than 65,533 letters");
+      return refuse(set, line, "more than 65,534 letters");
     if (n < kTexWordLetters)
       codes[n++] = static_cast<std::uint16_t>(code);
   }
@@ -160,15 +160,25 @@ bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t 
 bool tex_finish_patterns(TexPatternSet& set) {
   start_tables(set);
   if (!set.finished) {
+    // The letters of no pattern or exception share the last code.  ASCII's
+    // get it in the table, so that their bytes are known at once (an upper
+    // case letter of one of the patterns gets that one's code below).
+    if (set.letters.size() > kMostCodes) {
+      refuse(set, 0, "more than 65,533 letters: no code is left for the letters of no pattern");
+    } else {
+      set.other_letter_code = static_cast<std::uint16_t>(set.letters.size());
+      set.letters.push_back(0);
+      for (std::uint32_t c = 0; c < 0x80; c++) {
+        if (code_of(set, c) == 0 && code_of(set, unicode_lowercase(c)) == 0 &&
+            unicode_is_letter_or_mark(c))
+          set_code(set, c, set.other_letter_code);
+      }
+    }
     add_uppercase_forms(set);
     hash_exceptions(set);
     pack_trie(set);
-    for (std::uint32_t c = 0; c < 256; c++) {
-      std::uint32_t code = c < 0x80 ? code_of(set, c) : kTexDecodeFirst;
-      if (code == 0 && unicode_is_letter_or_mark(c))
-        code = kTexOtherLetterCode;
-      set.byte_codes[c] = static_cast<std::uint16_t>(code);
-    }
+    for (std::uint32_t c = 0; c < 256; c++)
+      set.byte_codes[c] = c < 0x80 ? static_cast<std::uint16_t>(code_of(set, c)) : kTexDecodeFirst;
     set.build_nodes.clear();
     set.build_nodes.shrink_to_fit();
     set.finished = true;
@@ -222,7 +232,7 @@ void start_tables(TexPatternSet& set) {
     return;
   set.code_block_of.assign(kBlockCount, 0);
   set.code_blocks.assign(kBlockSize, 0);
-  set.letters.assign({0, '.', 0});
+  set.letters.assign({0, '.'});
   set.build_nodes.push_back({0, 0, 0, 0});
 }
 

@@ -114,11 +114,14 @@ struct TexPatternSet {
   std::vector<std::uint64_t> exception_filter;
   // Letter codes by code point, two levels: the offset of a block of 256
   // code points for each code point >> 8, the block at 0 all zero (no
-  // letter).  Code 1 is the word's edge, ".", code 2 any letter of no
-  // pattern or exception, which the table leaves at 0.
+  // letter).  Code 1 is the word's edge, ".".
   std::vector<std::uint16_t> code_blocks;
   std::vector<std::uint32_t> code_block_of;
   std::vector<std::uint32_t> letters;  // the code point of each code
+  // The code of every letter that no pattern or exception holds, the last
+  // one: no node has a child of it, so it ends every pattern.  The table
+  // holds it for ASCII only; other characters are looked up in Unicode's.
+  std::uint16_t other_letter_code = 0;
   // The code of each byte that is a character by itself (ASCII), and
   // kTexDecodeFirst for the bytes that start longer characters.
   std::uint16_t byte_codes[256] = {};
@@ -185,6 +188,3 @@ inline std::uint32_t tex_exception_filter_bit(const std::uint16_t* codes, int co
 
 // The code of the word's edge, "."; letters have codes from 2 up.
 constexpr std::uint16_t kTexEdgeCode = 1;
-// The code of every letter that no pattern or exception holds: no node has
-// a child of this code, so it ends every pattern.
-constexpr std::uint16_t kTexOtherLetterCode = 2;

@@ -229,7 +229,7 @@ TEST(TexRules, LettersBeyondTheCodesAreRefused) {
   TexPatternSet set;
   std::uint32_t line = 1;
   int letters = 0;
-  for (; letters + 63 <= 65533; line++) {
+  for (; letters + 63 <= 65534; line++) {
     std::string pattern;
     for (int i = 0; i < 63; i++, letters++)
       pattern += next_letter();
@@ -237,7 +237,7 @@ TEST(TexRules, LettersBeyondTheCodesAreRefused) {
   }
   std::string rest;
   const std::string first = utf8(0x3220);
-  for (; letters < 65533; letters++)
+  for (; letters < 65534; letters++)
     rest += next_letter();
   EXPECT_TRUE(tex_add_pattern(set, rest, line++));
   const std::string one_more = next_letter();
@@ -245,9 +245,14 @@ TEST(TexRules, LettersBeyondTheCodesAreRefused) {
   EXPECT_FALSE(tex_add_exception(set, first + "-" + one_more, line));
   EXPECT_TRUE(tex_add_exception(set, first + "-" + rest, line));
   ASSERT_EQ(set.problems.size(), 2U);
-  EXPECT_EQ(set.problems[0].message, "more than 65,533 letters");
-  EXPECT_EQ(set.problems[1].message, "more than 65,533 letters");
+  EXPECT_EQ(set.problems[0].message, "more than 65,534 letters");
+  EXPECT_EQ(set.problems[1].message, "more than 65,534 letters");
   EXPECT_EQ(set.problems[1].line, line);
+  // The letters of no pattern share a code of their own, and none is left.
+  EXPECT_FALSE(tex_finish_patterns(set));
+  ASSERT_EQ(set.problems.size(), 3U);
+  EXPECT_EQ(set.problems[2].message,
+            "more than 65,533 letters: no code is left for the letters of no pattern");
 }
 
 TEST(TexRules, DotsMatchOnlyTheWordsEdges) {
