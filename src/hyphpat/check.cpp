@@ -60,6 +60,13 @@ struct LoaderLetter {
   std::size_t items;
 };
 
+// The loader's letters of a file in the order met, and where each stands
+// among them by its code point.
+struct LoaderLetters {
+  std::vector<LoaderLetter> found;
+  std::unordered_map<std::uint32_t, std::size_t> index;
+};
+
 // One line as the tester's scans see it: from its start up to the first
 // byte of 0x0A or below, LF or any other.
 struct TesterLine {
@@ -88,8 +95,8 @@ int run_check(const Subcommand& self, Arguments args);
 int check_as_tex(const WordOptions& options, std::string_view bytes, Diagnostics& diagnostics);
 void name_the_item(TexPatternSet& set, const SourceItem& item);
 void find_loader_letters(const std::vector<SourceItem>& items, bool exceptions,
-                         std::vector<LoaderLetter>& found);
-void warn_of_loader_letters(const std::vector<LoaderLetter>& found, Diagnostics& diagnostics);
+                         LoaderLetters& letters);
+void warn_of_loader_letters(const LoaderLetters& letters, Diagnostics& diagnostics);
 std::string tex_character(std::uint32_t code_point);
 void load_as_tester(CheckedFile& file);
 void find_lines(CheckedFile& file);
@@ -204,13 +211,13 @@ int check_as_tex(const WordOptions& options, std::string_view bytes, Diagnostics
   }
   std::size_t list_problems = set.problems.size();
   tex_finish_patterns(set);
-  std::vector<LoaderLetter> loader_letters;
-  find_loader_letters(source.patterns, false, loader_letters);
-  find_loader_letters(source.exceptions, true, loader_letters);
-  warn_of_loader_letters(loader_letters, diagnostics);
-  loader_letters.clear();
-  find_loader_letters(list.exceptions, true, loader_letters);
-  warn_of_loader_letters(loader_letters, list_diagnostics);
+  LoaderLetters own_letters;
+  find_loader_letters(source.patterns, false, own_letters);
+  find_loader_letters(source.exceptions, true, own_letters);
+  warn_of_loader_letters(own_letters, diagnostics);
+  LoaderLetters list_letters;
+  find_loader_letters(list.exceptions, true, list_letters);
+  warn_of_loader_letters(list_letters, list_diagnostics);
   for (std::size_t i = 0; i < set.problems.size(); i++) {
     bool in_list = i >= own_problems && i < list_problems;
     add_error(in_list ? list_diagnostics : diagnostics, set.problems[i].line,
@@ -252,7 +259,7 @@ void name_the_item(TexPatternSet& set, const SourceItem& item) {
 // a digit, ".", or an exception's "-", nor a character no loader can make
 // a letter (that is an error of its own).
 void find_loader_letters(const std::vector<SourceItem>& items, bool exceptions,
-                         std::vector<LoaderLetter>& found) {
+                         LoaderLetters& letters) {
   for (const SourceItem& item : items) {
     std::uint32_t code_point = 0;
     for (std::size_t at = 0, length = 0; at < item.text.size(); at += length) {
@@ -262,23 +269,24 @@ void find_loader_letters(const std::vector<SourceItem>& items, bool exceptions,
       if (code_point == '.' || (exceptions && code_point == '-') ||
           !unicode_may_be_letter(code_point) || unicode_is_letter_or_mark(code_point))
         continue;
-      auto same = std::find_if(found.begin(), found.end(), [&](const LoaderLetter& letter) {
-        return letter.code_point == code_point;
-      });
-      if (same == found.end()) {
-        found.push_back(
+      auto [place, is_new] = letters.index.try_emplace(code_point, letters.found.size());
+      if (is_new) {
+        letters.found.push_back(
             {code_point, item.line, item.text, item.text.substr(at, length), item.text.data(), 1});
-      } else if (same->last_item != item.text.data()) {
-        same->last_item = item.text.data();
-        same->items++;
+        continue;
+      }
+      LoaderLetter& same = letters.found[place->second];
+      if (same.last_item != item.text.data()) {
+        same.last_item = item.text.data();
+        same.items++;
       }
     }
   }
 }
 
 // Warns of each loader's letter once, at the first item that holds it.
-void warn_of_loader_letters(const std::vector<LoaderLetter>& found, Diagnostics& diagnostics) {
-  for (const LoaderLetter& letter : found) {
+void warn_of_loader_letters(const LoaderLetters& letters, Diagnostics& diagnostics) {
+  for (const LoaderLetter& letter : letters.found) {
     std::uint32_t c = letter.code_point;
     std::string count = std::to_string(letter.items);
     std::string_view rule =
