@@ -35,9 +35,9 @@ inline constexpr char kMinimumsHelp[] =
     "  --left=N, --right=N       TeX's \\lefthyphenmin and \\righthyphenmin\n"
     "                            (default 2 and 3)\n"
     "  --exceptions=FILE         more exceptions for TeX's rules, one a line\n"
-    "  --mark=TEXT               what marks a hyphen by TeX's rules, 1 to 16 bytes\n"
-    "                            (default \"-\"); choose another where the words\n"
-    "                            hold \"-\", which is then ambiguous\n";
+    "  --mark=TEXT               the text at each hyphen by TeX's rules, 1 to 16\n"
+    "                            bytes (default \"-\"); a word that holds it is\n"
+    "                            ambiguous without another mark\n";
 inline constexpr char kWriterExitHelp[] =
     "Exit status: 0 when all went well, 2 for a usage error or a file that cannot\n"
     "be read or written.\n";
