@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "export/tex_layouts.h"
+
 namespace {
 
 constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
@@ -214,7 +216,8 @@ bool exception_values(const DicTrie& trie, const EngineTable& table, const Engin
                       std::string& dotted, std::uint8_t* values,
                       std::vector<EngineProblem>& problems) {
   std::string_view letters = engine_text(table, exception);
-  dotted = ".";
+  dotted.reserve(letters.size() + 2);
+  dotted.assign(1, '.');
   dotted.append(letters);
   dotted += '.';
   std::uint8_t given[kMostCharacters + 1] = {};
@@ -234,11 +237,13 @@ bool exception_values(const DicTrie& trie, const EngineTable& table, const Engin
     if ((value % 2 == 1) != hyphen)
       value++;
     if (value > 9) {
-      std::string shown(letters.substr(0, letter_end));
-      problems.push_back(
-          {exception.line, exception.from_exception_file,
-           "the exception '" + std::string(letters) + "' has no hyphen after '" + shown +
-               "', where the patterns give 9: no value of libhyphen's outweighs it"});
+      std::string shown;
+      write_exception(table, exception, shown);
+      shown.pop_back();
+      problems.push_back({exception.line, exception.from_exception_file,
+                          "the exception '" + shown + "' has no hyphen after '" +
+                              std::string(letters.substr(0, letter_end)) +
+                              "', where the patterns give 9: no libhyphen value outweighs it"});
       return false;
     }
     values[j + 1] = value;

@@ -25,7 +25,11 @@ void write_pattern_list(const EngineTable& table, std::string& out) {
 
 void write_exception_list(const EngineTable& table, std::string& out) {
   for (const EngineEntry& exception : table.exceptions)
-    write_entry(table, exception, '-', out);
+    write_exception(table, exception, out);
+}
+
+void write_exception(const EngineTable& table, const EngineEntry& exception, std::string& out) {
+  write_entry(table, exception, '-', out);
 }
 
 namespace {

@@ -18,3 +18,6 @@ void write_pattern_list(const EngineTable& table, std::string& out);
 
 // Writes the exceptions, one a line, a "-" at each hyphen.
 void write_exception_list(const EngineTable& table, std::string& out);
+
+// Writes one exception so, and its line end.
+void write_exception(const EngineTable& table, const EngineEntry& exception, std::string& out);

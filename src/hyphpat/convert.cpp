@@ -97,8 +97,8 @@ void warn_of_result(const std::vector<ConvertedPattern>& ordered, const PatternS
 }  // namespace
 
 const Subcommand kConvertCommand = {
-    "convert", "turn a TeX pattern source or a list into the tester's layout or another program's",
-    kConvertHelp, run_convert};
+    "convert", "write patterns in the tester's layout, libhyphen's or TeX's", kConvertHelp,
+    run_convert};
 
 namespace {
 
@@ -126,7 +126,7 @@ int run_convert(const Subcommand& self, Arguments args) {
   }
   if (chosen->format == Format::tester) {
     if (options.tex || options.exceptions != nullptr || options.left_given || options.right_given)
-      return usage_error(self, "--tex, --exceptions, --left and --right go with another --to");
+      return usage_error(self, "--tex, --exceptions, --left and --right go with --to=libhyphen, tex or hyph-utf8");
     return convert_to_tester(in, out);
   }
   if ((options.left_given || options.right_given) && chosen->format != Format::libhyphen)
