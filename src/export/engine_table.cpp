@@ -62,15 +62,20 @@ namespace {
 // front of the next character, characters past the 63rd are dropped, and a
 // digit outside a "." at an edge has no gap to go to.
 EngineEntry read_pattern(std::string_view text, std::uint32_t line, EngineTable& table) {
-  EngineEntry entry{static_cast<std::uint32_t>(table.texts.size()), 0,
-                    static_cast<std::uint32_t>(table.values.size()), 0, line, false};
+  EngineEntry entry{static_cast<std::uint32_t>(table.texts.size()),
+                    0,
+                    static_cast<std::uint32_t>(table.values.size()),
+                    0,
+                    line,
+                    false};
   table.values.push_back(0);
   bool last_is_edge = false;
   for (std::size_t at = 0; at < text.size();) {
     std::uint32_t code_point = 0;
-    at += static_cast<std::size_t>(decode_utf8(text, at, code_point));
-    if (entry.characters == kTexWordLetters)
+    int length = decode_utf8(text, at, code_point);
+    if (length == 0 || entry.characters == kTexWordLetters)
       break;
+    at += static_cast<std::size_t>(length);
     if (code_point >= '0' && code_point <= '9') {
       table.values.back() = static_cast<std::uint8_t>(code_point - '0');
       continue;
@@ -91,14 +96,19 @@ EngineEntry read_pattern(std::string_view text, std::uint32_t line, EngineTable&
 // Reads an exception that TeX accepted: its letters, lower case, and a 1
 // in front of each letter that follows a "-".
 EngineEntry read_exception(std::string_view text, std::uint32_t line, EngineTable& table) {
-  EngineEntry entry{static_cast<std::uint32_t>(table.texts.size()), 0,
-                    static_cast<std::uint32_t>(table.values.size()), 0, line, false};
+  EngineEntry entry{static_cast<std::uint32_t>(table.texts.size()),
+                    0,
+                    static_cast<std::uint32_t>(table.values.size()),
+                    0,
+                    line,
+                    false};
   table.values.push_back(0);
   for (std::size_t at = 0; at < text.size();) {
     std::uint32_t code_point = 0;
-    at += static_cast<std::size_t>(decode_utf8(text, at, code_point));
-    if (entry.characters == kTexWordLetters)
+    int length = decode_utf8(text, at, code_point);
+    if (length == 0 || entry.characters == kTexWordLetters)
       break;
+    at += static_cast<std::size_t>(length);
     if (code_point == '-') {
       table.values.back() = entry.characters > 0 ? 1 : 0;
       continue;

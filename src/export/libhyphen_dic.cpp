@@ -201,8 +201,8 @@ void match_word(const DicTrie& trie, std::string_view text, std::uint8_t* values
       continue;
     characters++;
     for (const DicDigit* d = trie.outputs.data() + trie.nodes[state].outputs; d->value != 0; d++) {
-      std::uint8_t& value = values[characters - d->back];
-      value = std::max(value, d->value);
+      int gap = characters - d->back;
+      values[gap] = std::max(values[gap], d->value);
     }
   }
 }

@@ -86,8 +86,8 @@ struct ConvertedPattern {
 
 int run_convert(const Subcommand& self, Arguments args);
 int convert_to_tester(const char* in, const char* out);
-int convert_for_engine(const Subcommand& self, WordOptions& options, Format format,
-                       const char* in, const char* out);
+int convert_for_engine(const Subcommand& self, WordOptions& options, Format format, const char* in,
+                       const char* out);
 bool write_whole_file(OutputStream& stream, const char* path, const std::string& text);
 bool tester_can_hold(const SourceItem& item, Diagnostics& diagnostics, int& group);
 void drop_repeats(std::vector<ConvertedPattern>& patterns, Diagnostics& diagnostics);
@@ -96,9 +96,9 @@ void warn_of_result(const std::vector<ConvertedPattern>& ordered, const PatternS
 
 }  // namespace
 
-const Subcommand kConvertCommand = {
-    "convert", "write patterns in the tester's layout, libhyphen's or TeX's", kConvertHelp,
-    run_convert};
+const Subcommand kConvertCommand = {"convert",
+                                    "write patterns in the tester's layout, libhyphen's or TeX's",
+                                    kConvertHelp, run_convert};
 
 namespace {
 
@@ -126,7 +126,8 @@ int run_convert(const Subcommand& self, Arguments args) {
   }
   if (chosen->format == Format::tester) {
     if (options.tex || options.exceptions != nullptr || options.left_given || options.right_given)
-      return usage_error(self, "--tex, --exceptions, --left and --right go with --to=libhyphen, tex or hyph-utf8");
+      return usage_error(
+          self, "--tex, --exceptions, --left and --right go with --to=libhyphen, tex or hyph-utf8");
     return convert_to_tester(in, out);
   }
   if ((options.left_given || options.right_given) && chosen->format != Format::libhyphen)
@@ -191,10 +192,12 @@ int convert_to_tester(const char* in, const char* out) {
 }
 
 // Converts IN, read by TeX's rules, to OUT in another program's layout.
-int convert_for_engine(const Subcommand& self, WordOptions& options, Format format,
-                       const char* in, const char* out) {
+int convert_for_engine(const Subcommand& self, WordOptions& options, Format format, const char* in,
+                       const char* out) {
   options.patterns = in;
   options.tex = true;
+  // No word is hyphenated here: the complete automaton is not built.
+  engine_rules.tex_patterns.automaton_budget = 0;
   if (!load_word_rules(self, options, engine_rules))
     return engine_rules.refused ? kExitFindings : kExitTrouble;
   EngineTable table;

@@ -156,9 +156,10 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
       break;
     }
   }
-  if (entry.takes_value && value[0] == 0 && entry.bit != kLeftOption && entry.bit != kRightOption)
+  if (entry.takes_value && value[0] == 0 && entry.bit != kLeftOption && entry.bit != kRightOption) {
     return usage_error(command, "option '" + std::string(shown) + "' needs " +
                                     (entry.bit == kToOption ? "a format" : "a file name"));
+  }
   return std::nullopt;
 }
 
