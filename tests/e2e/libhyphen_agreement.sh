@@ -86,6 +86,45 @@ compare() {
   echo "$name, minimums $left and $right: $count words alike"
 }
 
+# Made-up pattern sets, where short patterns lie inside longer ones far more
+# often than in a language's: over the letters a, b and é, with digits 1 to
+# 8 and exceptions, from a fixed seed; every word of 2 to 6 of those letters.
+made_up() {
+  perl -CSD -e '
+    srand(1000 + $ARGV[0]);
+    my @letters = ("a", "b", "\x{e9}");
+    my $word = sub { join "", map { $letters[int rand @letters] } 1 .. $_[0] };
+    my (%seen, @patterns);
+    while (@patterns < 40) {
+      my @characters = split //, $word->(1 + int rand 4);
+      unshift @characters, "." if rand() < 0.15;
+      push @characters, "." if rand() < 0.15;
+      my $text = "";
+      for my $c (@characters, "") {
+        $text .= 1 + int rand 8 if rand() < 0.4;
+        $text .= $c;
+      }
+      (my $letters = $text) =~ s/\d//g;
+      push @patterns, $text unless $seen{$letters}++;
+    }
+    my @exceptions;
+    for (1 .. 6) {
+      my @characters = split //, $word->(2 + int rand 4);
+      push @exceptions, join "", map { ($_ > 0 && rand() < 0.5 ? "-" : "") . $characters[$_] }
+        0 .. $#characters;
+    }
+    print "\\patterns{\n", map("$_\n", @patterns), "}\n\\hyphenation{\n",
+      map("$_\n", @exceptions), "}\n";' "$1"
+}
+perl -CSD -e 'my @l = ("a", "b", "\x{e9}"); my @w = ("");
+  for (1 .. 6) { @w = map { my $w = $_; map { $w . $_ } @l } @w; print map("$_\n", @w) if $_ > 1 }
+  ' >"$work/made-up-words"
+for seed in 1 2 3 4 5 6 7 8; do
+  made_up $seed >"$work/made-up-$seed.tex"
+  cp "$work/made-up-words" "$work/made-up-$seed.words"
+  compare "made-up set $seed" "$work/made-up-$seed.tex" - "$work/made-up-$seed.words" 1 1
+done
+
 own=$data/libhyphen
 compare en-us "$data/en-us/hyphen.tex" - "$dict/american-english" 2 3
 compare en-us "$data/en-us/hyphen.tex" - "$dict/american-english" 1 1
