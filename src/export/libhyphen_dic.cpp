@@ -58,7 +58,6 @@ bool make_libhyphen_dic(const EngineTable& table, TexMinimums minimums, std::str
   out.clear();
   DicTrie trie;
   trie.nodes.push_back({kNoNode, kNoNode, 0, 0, 0, 0, 0, true});
-  trie.nodes.reserve(table.texts.size() + 1);
   for (const EngineEntry& pattern : table.patterns)
     add_entry(trie, engine_text(table, pattern), table.values.data() + pattern.value_begin);
   link_trie(trie);
@@ -131,11 +130,15 @@ std::uint32_t find_child(const DicTrie& trie, std::uint32_t node, std::uint8_t b
 // Adds node's child for byte, in its place among the siblings.
 std::uint32_t add_child(DicTrie& trie, std::uint32_t node, std::uint8_t byte) {
   auto child = static_cast<std::uint32_t>(trie.nodes.size());
-  std::uint32_t* link = &trie.nodes[node].first_child;
-  while (*link != kNoNode && trie.nodes[*link].byte < byte)
-    link = &trie.nodes[*link].next_sibling;
-  trie.nodes.push_back({kNoNode, *link, 0, 0, 0, byte, 0, false});
-  *link = child;
+  std::uint32_t before = kNoNode;
+  std::uint32_t after = trie.nodes[node].first_child;
+  while (after != kNoNode && trie.nodes[after].byte < byte) {
+    before = after;
+    after = trie.nodes[after].next_sibling;
+  }
+  // Linked once it is in the table, which may move as it grows.
+  trie.nodes.push_back({kNoNode, after, 0, 0, 0, byte, 0, false});
+  (before == kNoNode ? trie.nodes[node].first_child : trie.nodes[before].next_sibling) = child;
   return child;
 }
 

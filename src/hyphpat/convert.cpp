@@ -125,9 +125,10 @@ int run_convert(const Subcommand& self, Arguments args) {
                                  "': tester, libhyphen, tex or hyph-utf8");
   }
   if (chosen->format == Format::tester) {
-    if (options.tex || options.exceptions != nullptr || options.left_given || options.right_given)
+    if (options.tex || options.exceptions != nullptr || options.left_given || options.right_given) {
       return usage_error(
           self, "--tex, --exceptions, --left and --right go with --to=libhyphen, tex or hyph-utf8");
+    }
     return convert_to_tester(in, out);
   }
   if ((options.left_given || options.right_given) && chosen->format != Format::libhyphen)
