@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # TeX's layouts that hyphpat convert writes answer as what they were made
 # from: the TeX source (--to=tex) loaded by INITEX gives TeX82's answers of
-# the original, and it and hyph-utf8's pair of lists (--to=hyph-utf8),
-# read back by hyphenate --tex, give the original's answers word for word.
+# the original, hyph-utf8's pair of lists (--to=hyph-utf8) loaded by LuaTeX
+# gives LuaTeX's, and both, read back by hyphenate --tex, give the
+# original's answers word for word.
 #
 # usage: tex_layouts.sh HYPHPAT DATA
 set -u
@@ -75,6 +76,22 @@ initex en-us-all "$data/en-us/hyphen.tex" - "$work/all-words" 2 3 "$work/all-ans
   <"$data/en-us/words.txt" >"$work/ours"
 initex hyph-en-us "$own/hyph-en-us.pat.txt" "$own/hyph-en-us.hyp.txt" "$data/en-us/words.txt" \
   2 3 "$work/ours"
+
+# luatex NAME PATTERNS WORDS LEFT RIGHT EXPECTED: LuaTeX on the converted
+# hyph-utf8 pair against EXPECTED.
+luatex_lists() {
+  local name=$1 patterns=$2 words=$3 left=$4 right=$5 expected=$6
+  "$hyphpat" convert --to=hyph-utf8 "$patterns" "$work/lua.pat.txt" ||
+    { echo "$name: convert failed"; failed=1; return; }
+  bash "$tools/luatex-answers.sh" "$work/lua.pat.txt" "$words" "$left" "$right" "$work/luatex" \
+    "$work/lua.hyp.txt" || { echo "$name: LuaTeX failed"; failed=1; return; }
+  differs "$name, LuaTeX at $left and $right" "$expected" "$work/luatex" ||
+    echo "$name, LuaTeX at $left and $right: $(wc -l <"$words") words alike"
+}
+luatex_lists de "$data/de/hyph-de-1996.pat.txt" "$data/de/words.txt" 2 2 \
+  "$data/de/answers-2-2.txt"
+luatex_lists fr "$data/fr/hyph-fr.pat.txt" "$data/fr/words.txt" 2 3 "$data/fr/answers-2-3.txt"
+luatex_lists en-us-all "$data/en-us/hyphen.tex" "$work/all-words" 2 3 "$work/all-answers"
 
 read_back en-us "$data/en-us/hyphen.tex" - "$dict/american-english" 2 3
 read_back hyph-en-us "$own/hyph-en-us.pat.txt" "$own/hyph-en-us.hyp.txt" \
