@@ -27,18 +27,21 @@ differs() {
   return 1
 }
 
-# initex NAME PATTERNS EXCEPTIONS WORDS LEFT RIGHT EXPECTED: INITEX on the
-# converted TeX source against EXPECTED, EXCEPTIONS "-" for none.
+# initex NAME PATTERNS EXCEPTIONS WORDS LEFT RIGHT EXPECTED [ENGINE]: INITEX
+# (or ENGINE, LuaTeX, with the same driver) on the converted TeX source
+# against EXPECTED, EXCEPTIONS "-" for none.
 initex() {
   local name=$1 patterns=$2 exceptions=$3 words=$4 left=$5 right=$6 expected=$7
+  local engine=${8:-INITEX} driver=$tools/tex82-answers.lua
+  [ "$engine" = LuaTeX ] && driver=$work/luatex-ini-answers.lua
   local extra=()
   [ "$exceptions" != - ] && extra=(--exceptions="$exceptions")
   "$hyphpat" convert --to=tex "${extra[@]}" "$patterns" "$work/converted.tex" ||
     { echo "$name: convert failed"; failed=1; return; }
-  texlua "$tools/tex82-answers.lua" "$work/converted.tex" "$words" "$left" "$right" \
-    "$work/initex" || { echo "$name: INITEX failed"; failed=1; return; }
-  differs "$name, INITEX at $left and $right" "$expected" "$work/initex" ||
-    echo "$name, INITEX at $left and $right: $(wc -l <"$words") words alike"
+  texlua "$driver" "$work/converted.tex" "$words" "$left" "$right" "$work/initex" >/dev/null ||
+    { echo "$name: $engine failed"; failed=1; return; }
+  differs "$name, TeX source in $engine at $left and $right" "$expected" "$work/initex" ||
+    echo "$name, TeX source in $engine at $left and $right: $(wc -l <"$words") words alike"
 }
 
 # read_back NAME PATTERNS EXCEPTIONS WORDS LEFT RIGHT: both layouts read by
@@ -71,6 +74,11 @@ done
 gzip -dc "$data/en-us-all/words.txt.gz" >"$work/all-words"
 gzip -dc "$data/en-us-all/answers-2-3.txt.gz" >"$work/all-answers"
 initex en-us-all "$data/en-us/hyphen.tex" - "$work/all-words" 2 3 "$work/all-answers"
+# LuaTeX in its INITEX mode, through the same driver, gives TeX82's answers
+# on these words with hyphen.tex (tests/data/README.md).
+sed 's/"tex -ini /"luatex -ini /' "$tools/tex82-answers.lua" >"$work/luatex-ini-answers.lua"
+grep -q '"luatex -ini ' "$work/luatex-ini-answers.lua" || { echo "no LuaTeX driver"; failed=1; }
+initex en-us-all "$data/en-us/hyphen.tex" - "$work/all-words" 2 3 "$work/all-answers" LuaTeX
 # hyph-utf8's English lists through INITEX against our rules on them.
 "$hyphpat" hyphenate --tex -p "$own/hyph-en-us.pat.txt" --exceptions="$own/hyph-en-us.hyp.txt" \
   <"$data/en-us/words.txt" >"$work/ours"
@@ -85,8 +93,8 @@ luatex_lists() {
     { echo "$name: convert failed"; failed=1; return; }
   bash "$tools/luatex-answers.sh" "$work/lua.pat.txt" "$words" "$left" "$right" "$work/luatex" \
     "$work/lua.hyp.txt" || { echo "$name: LuaTeX failed"; failed=1; return; }
-  differs "$name, LuaTeX at $left and $right" "$expected" "$work/luatex" ||
-    echo "$name, LuaTeX at $left and $right: $(wc -l <"$words") words alike"
+  differs "$name, lists in LuaTeX at $left and $right" "$expected" "$work/luatex" ||
+    echo "$name, lists in LuaTeX at $left and $right: $(wc -l <"$words") words alike"
 }
 luatex_lists de "$data/de/hyph-de-1996.pat.txt" "$data/de/words.txt" 2 2 \
   "$data/de/answers-2-2.txt"
