@@ -260,7 +260,7 @@ void write_patterns(const DicTrie& trie, std::string& out) {
   // For each depth in characters: the largest digit at each gap of every
   // pattern inside the beginning up to there, and where the character ends
   // in path.
-  static std::uint8_t inside[kMostCharacters + 1][kMostCharacters + 1];
+  std::uint8_t inside[kMostCharacters + 1][kMostCharacters + 1];
   std::uint32_t character_ends[kMostCharacters + 1] = {};
   std::uint8_t kept[kMostCharacters + 1];
   std::memset(inside[0], 0, sizeof inside[0]);
