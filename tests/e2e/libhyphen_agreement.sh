@@ -135,7 +135,7 @@ compare de "$data/de/hyph-de-1996.pat.txt" - "$dict/ngerman" 2 2
 compare fr "$data/fr/hyph-fr.pat.txt" - "$dict/french" 2 3
 compare it "$own/hyph-it.pat.txt" - "$dict/italian" 2 2
 compare es "$own/hyph-es.pat.txt" - "$dict/spanish" 2 2
-compare bg "$own/hyph-bg.pat.txt" - "$dict/bulgarian" 2 2
+compare bg "$data/bg/hyph-bg.pat.txt" - "$dict/bulgarian" 2 2
 compare nl "$own/hyph-nl.pat.txt" "$own/hyph-nl.hyp.txt" "$dict/dutch" 2 2
 compare da "$own/hyph-da.pat.txt" - "$dict/danish" 2 2
 exit $failed

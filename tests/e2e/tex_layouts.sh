@@ -107,5 +107,5 @@ read_back hyph-en-us "$own/hyph-en-us.pat.txt" "$own/hyph-en-us.hyp.txt" \
 read_back de "$data/de/hyph-de-1996.pat.txt" - "$dict/ngerman" 2 2
 read_back fr "$data/fr/hyph-fr.pat.txt" - "$dict/french" 2 3
 read_back nl "$own/hyph-nl.pat.txt" "$own/hyph-nl.hyp.txt" "$dict/dutch" 2 2
-read_back bg "$own/hyph-bg.pat.txt" - "$dict/bulgarian" 2 2
+read_back bg "$data/bg/hyph-bg.pat.txt" - "$dict/bulgarian" 2 2
 exit $failed
