@@ -25,6 +25,7 @@ constexpr OptionEntry kOptionTable[] = {
     {kBothOption, 0, "both", false},
     {kListOption, 0, "list", false},
     {kExceptionsOption, 0, "exceptions", true},
+    {kToOption, 0, "to", true},
     {kMarkOption, 0, "mark", true},
 };
 
@@ -140,6 +141,9 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
       options.mark = value;
       options.mark_given = true;
       break;
+    case kToOption:
+      options.to = value;
+      break;
     case kTexOption:
       options.tex = true;
       break;
@@ -161,8 +165,10 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
       break;
     }
   }
-  if (entry.takes_value && value[0] == 0 && entry.bit != kLeftOption && entry.bit != kRightOption)
-    return usage_error(command, "option '" + std::string(shown) + "' needs a file name");
+  if (entry.takes_value && value[0] == 0 && entry.bit != kLeftOption && entry.bit != kRightOption) {
+    return usage_error(command, "option '" + std::string(shown) + "' needs " +
+                                    (entry.bit == kToOption ? "a format" : "a file name"));
+  }
   return std::nullopt;
 }
 

@@ -20,7 +20,8 @@ enum WordOption : unsigned {
   kBothOption = 1U << 4,        // --both
   kListOption = 1U << 5,        // --list
   kExceptionsOption = 1U << 6,  // --exceptions=FILE
-  kMarkOption = 1U << 7,        // --mark=TEXT
+  kToOption = 1U << 7,          // --to=FORMAT
+  kMarkOption = 1U << 8,        // --mark=TEXT
 };
 
 // Plain TeX's \lefthyphenmin and \righthyphenmin.
@@ -36,6 +37,7 @@ struct WordOptions {
   const char* patterns = nullptr;    // nullptr: the file hyphtest opens
   const char* exceptions = nullptr;  // nullptr: none but the source's own
   const char* mark = "-";            // what stands at a hyphen, for TeX's rules
+  const char* to = nullptr;          // nullptr: the tester's layout
   bool tex = false;
   bool both = false;
   bool list = false;

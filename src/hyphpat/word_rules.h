@@ -60,8 +60,10 @@ struct WordRules {
   TesterPatterns tester_patterns;
   TexPatternSet tex_patterns;
   TexMinimums minimums;
-  std::string_view mark;  // what marks a hyphen by TeX's rules
-  bool hyphen_mark;       // it is "-"
+  std::string_view mark;              // what marks a hyphen by TeX's rules
+  bool hyphen_mark;                   // it is "-"
+  std::size_t source_exceptions = 0;  // the first exceptions, from the pattern file
+  bool refused = false;               // TeX refused something the files hold
 };
 
 // Loads the pattern file (and the exceptions) that options name, for the

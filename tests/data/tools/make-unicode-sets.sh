@@ -9,14 +9,18 @@ tools=$(cd "$(dirname "$0")" && pwd)
 data=$(dirname "$tools")
 hyph_utf8=${1:-/usr/share/texlive/texmf-dist/tex/generic/hyph-utf8/patterns}
 cd "$data"
-# SET  DICTIONARY  WORD-LIST PACKAGE  LEFT RIGHT (the minimums of hyph-utf8's loader)
-while read -r set dictionary package left right; do
+# SET  DICTIONARY  WORD-LIST PACKAGE  LEFT RIGHT (the minimums of hyph-utf8's loader)  FOLDER (of
+# the patterns: the set's own, or libhyphen/, whose copies the peers of convert share)
+while read -r set dictionary package left right folder; do
   mkdir -p "$set"
-  cp "$hyph_utf8/txt/hyph-$set.pat.txt" "$set/"
-  # The copyright and licence: the comment lines in front of the loader's first command (the
-  # Bulgarian one, kept for the Windows console session, is there already).
-  [ -f "$set/hyph-$set.LICENCE.txt" ] ||
-    awk '!/^%/ { exit } { print }' "$hyph_utf8/tex/hyph-$set.tex" >"$set/hyph-$set.LICENCE.txt"
+  patterns=$folder/hyph-$set.pat.txt
+  if [ "$folder" = "$set" ]; then
+    cp "$hyph_utf8/txt/hyph-$set.pat.txt" "$set/"
+    # The copyright and licence: the comment lines in front of the loader's first command (the
+    # Bulgarian one, kept for the Windows console session, is there already).
+    [ -f "$set/hyph-$set.LICENCE.txt" ] ||
+      awk '!/^%/ { exit } { print }' "$hyph_utf8/tex/hyph-$set.tex" >"$set/hyph-$set.LICENCE.txt"
+  fi
   if [ "$package" = hunspell-hi ]; then
     # The copyright of all LibreOffice dictionaries: its head, the Hindi dictionary's
     # paragraph, and the text of the licence that paragraph names.
@@ -25,16 +29,15 @@ while read -r set dictionary package left right; do
   else
     cp "/usr/share/doc/$package/copyright" "$set/$package-copyright.txt"
   fi
-  texlua "$tools/select-words-unicode.lua" "$set" "$dictionary" "$set/hyph-$set.pat.txt" \
-    "$set/words.txt"
+  texlua "$tools/select-words-unicode.lua" "$set" "$dictionary" "$patterns" "$set/words.txt"
   # LuaTeX leaves a word that holds its \exhyphenchar ("-") unhyphenated; with none, a "-" is
   # a letter of the Ukrainian patterns as any other.
   ANSWERS_ALL_LETTERS=1 ANSWERS_EXHYPHENCHAR=-1 bash "$tools/luatex-answers.sh" \
-    "$set/hyph-$set.pat.txt" "$set/words.txt" "$left" "$right" "$set/answers-$left-$right.txt"
+    "$patterns" "$set/words.txt" "$left" "$right" "$set/answers-$left-$right.txt"
 done <<'SETS'
-it /usr/share/dict/italian witalian 2 2
-es /usr/share/dict/spanish wspanish 2 2
-bg /usr/share/dict/bulgarian wbulgarian 2 2
-hi /usr/share/hunspell/hi_IN.dic hunspell-hi 1 1
-uk /usr/share/dict/ukrainian wukrainian 2 2
+it /usr/share/dict/italian witalian 2 2 libhyphen
+es /usr/share/dict/spanish wspanish 2 2 libhyphen
+bg /usr/share/dict/bulgarian wbulgarian 2 2 bg
+hi /usr/share/hunspell/hi_IN.dic hunspell-hi 1 1 hi
+uk /usr/share/dict/ukrainian wukrainian 2 2 uk
 SETS
