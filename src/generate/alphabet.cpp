@@ -59,6 +59,13 @@ std::string shown_text(std::string_view text) {
   return shown;
 }
 
+std::string quoted(std::string_view text) {
+  std::string shown(1, '\'');
+  shown += shown_text(text);
+  shown += '\'';
+  return shown;
+}
+
 bool set_fault(InputFault& fault, std::string_view file, unsigned long long line,
                std::string reason) {
   if (!fault.found) {
@@ -232,9 +239,8 @@ bool read_letter_line(std::string_view line, unsigned long long number, Alphabet
       end++;
     if (end == line.size() && delimiter != ' ')
       return set_fault(fault, name, number,
-                       "a representation not ended by '" +
-                           shown_text(std::string_view(&delimiter, 1)) +
-                           "' (the line ends with the delimiter twice)");
+                       "a representation not ended by " + quoted(std::string_view(&delimiter, 1)) +
+                           " (the line ends with the delimiter twice)");
     std::string_view representation = line.substr(at, end - at);
     if (representation.empty())
       break;
@@ -243,7 +249,7 @@ bool read_letter_line(std::string_view line, unsigned long long number, Alphabet
     std::string reason;
     if (!add_representation(representation, code, alphabet, reason))
       return set_fault(fault, name, number,
-                       "bad representation '" + shown_text(representation) + "': " + reason);
+                       "bad representation " + quoted(representation) + ": " + reason);
     if (end == line.size())
       break;
     at = end + 1;

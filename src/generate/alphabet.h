@@ -31,6 +31,9 @@ bool next_line_of(std::string_view bytes, std::size_t& at, std::string_view& lin
 // stand, other bytes as <0x..>.
 std::string shown_text(std::string_view text);
 
+// Text shown as shown_text shows it, between single quotes.
+std::string quoted(std::string_view text);
+
 // Records the first fault only; returns false so that a reader can return it.
 bool set_fault(InputFault& fault, std::string_view file, unsigned long long line,
                std::string reason);

@@ -74,8 +74,7 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
           return set_fault(fault, name, number,
                            "byte " + shown_text(line.substr(k, 1)) + " is no UTF-8 character");
         return set_fault(fault, name, number,
-                         "'" + shown_text(line.substr(k, shown > 8 ? 8 : shown)) +
-                             "' is no letter" +
+                         quoted(line.substr(k, shown > 8 ? 8 : shown)) + " is no letter" +
                              (alphabet.from_translate ? " of the translate file" : ""));
       }
       codes.push_back(code);
@@ -128,7 +127,7 @@ bool read_starting_patterns(std::string_view bytes, std::string_view name, Alpha
         code = kEdgeCode;
       } else if (read_letter(alphabet, line, k, code, length) != LetterRead::letter) {
         return set_fault(fault, name, number,
-                         "'" + shown_text(line.substr(k, 1)) + "' is no letter, digit or '.'");
+                         quoted(line.substr(k, 1)) + " is no letter, digit or '.'");
       }
       // The edge stands first or last only.
       if (edge_last)
@@ -291,8 +290,8 @@ bool read_answers(AnswerScanner& scanner, const char* what, std::size_t count, l
       end++;
     if (digits == 0 || end != scanner.at)
       return set_fault(fault, scanner.name, scanner.line,
-                       std::string("'") + shown_text(bytes.substr(start, end - start)) +
-                           "' is no number, in the answer to '" + what + "'");
+                       quoted(bytes.substr(start, end - start)) +
+                           " is no number, in the answer to '" + what + "'");
     numbers[n] = bytes[start] == '-' ? -value : value;
   }
   drop_rest_of_line(scanner);

@@ -87,7 +87,7 @@ std::optional<int> parse_generate_options(const Subcommand& self, Arguments args
                                           GenerateOptions& options);
 bool parse_count(const char* text, unsigned low, unsigned high, unsigned& number);
 bool read_input(const char* path, std::vector<unsigned char>& bytes);
-int input_error(const InputFault& fault);
+int input_error(const InputFault& fault, int status = kExitFindings);
 bool write_whole_file(const char* path, const std::string& bytes);
 void report_line_of(void* context, std::string_view line);
 void report_progress(void* context, unsigned level, unsigned length, unsigned dot, std::size_t done,
@@ -132,8 +132,9 @@ int run_generate(const Subcommand& self, Arguments args) {
   if (options.params != nullptr) {
     if (!read_input(options.params, bytes))
       return kExitTrouble;
+    // A missing or bad answer is a usage error, as a bad --level is.
     if (!read_parameters(text(), options.params, ask_minimums, parameters, fault))
-      return input_error(fault);
+      return input_error(fault, kExitTrouble);
   } else {
     unsigned first = options.first_level != 0 ? options.first_level : patterns.highest_value + 1;
     if (first + options.levels.size() - 1 > kHighestLevel)
@@ -332,8 +333,8 @@ bool read_input(const char* path, std::vector<unsigned char>& bytes) {
   return read_whole_file(path, bytes);
 }
 
-// Says the fault of an input compiler style; returns 1.
-int input_error(const InputFault& fault) {
+// Says the fault of an input compiler style; returns status.
+int input_error(const InputFault& fault, int status) {
   std::string line = "hyphpat generate: ";
   line += fault.file;
   if (fault.line != 0) {
@@ -343,7 +344,7 @@ int input_error(const InputFault& fault) {
   line += ": error: ";
   line += fault.reason;
   report_line(line);
-  return kExitFindings;
+  return status;
 }
 
 // Writes bytes as the file at path ("-": standard output) whole or not at
