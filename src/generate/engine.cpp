@@ -10,6 +10,10 @@
 
 namespace {
 
+// The largest alphabet whose trie nodes hold a table of children by code;
+// a larger one keeps them in a hash table.
+constexpr std::uint32_t kDenseCodes = 64;
+
 // The words one pass hands to one thread go by in blocks of this many
 // between calls of the progress.
 constexpr std::size_t kProgressBlock = 8192;
@@ -97,9 +101,14 @@ void start_trie(PatternTrie& trie, std::uint32_t highest_code) {
   trie.parent.push_back(0);
   trie.code.push_back(0);
   trie.first_entry.push_back(kNoEntry);
-  trie.root_children.assign(trie.codes, 0);
-  trie.slot_key.assign(1024, 0);
-  trie.slot_child.assign(1024, 0);
+  trie.dense = trie.codes <= kDenseCodes;
+  if (trie.dense) {
+    trie.children.assign(trie.codes, 0);
+  } else {
+    trie.root_children.assign(trie.codes, 0);
+    trie.slot_key.assign(1024, 0);
+    trie.slot_child.assign(1024, 0);
+  }
 }
 
 void add_starting_patterns(PatternTrie& trie, const StartingPatterns& patterns) {
@@ -259,6 +268,8 @@ namespace {
 
 // The child of node by code, or 0 when it has none.
 inline std::uint32_t trie_child(const PatternTrie& trie, std::uint32_t node, std::uint32_t code) {
+  if (trie.dense)
+    return trie.children[static_cast<std::size_t>(node) * trie.codes + code];
   if (node == 0)
     return trie.root_children[code];
   std::uint64_t key = static_cast<std::uint64_t>(node) << 32 | code;
@@ -282,7 +293,10 @@ std::uint32_t trie_insert(PatternTrie& trie, const std::uint32_t* codes, std::si
       trie.parent.push_back(node);
       trie.code.push_back(codes[k]);
       trie.first_entry.push_back(kNoEntry);
-      if (node == 0) {
+      if (trie.dense) {
+        trie.children.resize(trie.children.size() + trie.codes, 0);
+        trie.children[static_cast<std::size_t>(node) * trie.codes + codes[k]] = child;
+      } else if (node == 0) {
         trie.root_children[codes[k]] = child;
       } else {
         if (2 * (trie.slots_used + 1) > trie.slot_key.size())
@@ -370,7 +384,7 @@ void hyphenate_word(const PatternTrie& trie, const std::uint32_t* word, std::siz
   if (shape.knock_out)
     std::memset(knocked, 0, edged + 1);
   for (std::size_t p = 0; p < edged; p++) {
-    std::uint32_t node = trie.root_children[word[p]];
+    std::uint32_t node = trie_child(trie, 0, word[p]);
     for (std::size_t q = p; node != 0;) {
       for (std::uint32_t e = trie.first_entry[node]; e != kNoEntry; e = trie.entries[e].next) {
         const PatternEntry& entry = trie.entries[e];

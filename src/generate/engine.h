@@ -26,11 +26,14 @@ struct PatternEntry {
 
 constexpr std::uint32_t kNoEntry = 0xFFFFFFFFU;
 
-// The patterns so far, as a trie over codes.  Node 0 is the root; its
-// children sit in a table by code, the others in one hash table keyed by
-// node and code.
+// The patterns so far, as a trie over codes.  Node 0 is the root.  For a
+// small alphabet each node has a table of its children by code; else the
+// root's children sit in a table by code, the others in one hash table
+// keyed by node and code.
 struct PatternTrie {
   std::uint32_t codes = 0;  // the highest code + 1
+  bool dense = false;
+  std::vector<std::uint32_t> children;  // dense: codes entries a node; 0: none
   std::vector<std::uint32_t> parent;
   std::vector<std::uint32_t> code;
   std::vector<std::uint32_t> first_entry;
