@@ -350,7 +350,8 @@ int input_error(const InputFault& fault, int status) {
 
 // Writes bytes as the file at path ("-": standard output) whole or not at
 // all: into a file beside it first, then renamed.  A device, a pipe or a
-// link is written to as it stands: a rename would put a file in its place.
+// link is written to as it stands: a rename would put a file in its place
+// (and /dev/stderr leads to what standard error is).
 bool write_whole_file(const char* path, const std::string& bytes) {
   // In static storage for its buffer's size.
   static OutputStream out;
@@ -358,26 +359,17 @@ bool write_whole_file(const char* path, const std::string& bytes) {
     write_bytes(standard_output, bytes.data(), bytes.size());
     return true;
   }
-  // A link to a file: the file it leads to is replaced.
   std::error_code error;
-  std::string target = path;
   std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
   bool direct =
       !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-  if (!error && std::filesystem::is_symlink(status)) {
-    std::filesystem::path resolved = std::filesystem::canonical(path, error);
-    direct = error || !std::filesystem::is_regular_file(resolved, error) || error;
-    if (!direct)
-      target = resolved.string();
-  }
   if (direct) {
     if (!open_output_file(out, path))
       return false;
     write_bytes(out, bytes.data(), bytes.size());
     return close_output_file(out);
   }
-  path = target.c_str();
-  std::string temporary = target + ".hyphpat-partial";
+  std::string temporary = std::string(path) + ".hyphpat-partial";
   bool written = open_output_file(out, temporary.c_str());
   if (written) {
     write_bytes(out, bytes.data(), bytes.size());
