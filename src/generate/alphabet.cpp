@@ -205,10 +205,11 @@ bool read_first_line(std::string_view line, Alphabet& alphabet, std::string_view
   for (std::size_t k = 0; k < 3; k++) {
     unsigned char mark = *marks[k];
     bool digit = mark >= '0' && mark <= '9';
-    if (digit || mark == *marks[(k + 1) % 3])
+    if (digit || mark == *marks[(k + 1) % 3]) {
       return set_fault(fault, name, 1,
                        "the hyphen characters of columns 5 to 7 must differ from each other "
                        "and from the digits");
+    }
   }
   return true;
 }
@@ -237,19 +238,21 @@ bool read_letter_line(std::string_view line, unsigned long long number, Alphabet
     std::size_t end = at;
     while (end < line.size() && line[end] != delimiter)
       end++;
-    if (end == line.size() && delimiter != ' ')
+    if (end == line.size() && delimiter != ' ') {
       return set_fault(fault, name, number,
                        "a representation not ended by " + quoted(std::string_view(&delimiter, 1)) +
                            " (the line ends with the delimiter twice)");
+    }
     std::string_view representation = line.substr(at, end - at);
     if (representation.empty())
       break;
     if (code == 0)
       code = add_letter(alphabet, std::string(representation));
     std::string reason;
-    if (!add_representation(representation, code, alphabet, reason))
+    if (!add_representation(representation, code, alphabet, reason)) {
       return set_fault(fault, name, number,
                        "bad representation " + quoted(representation) + ": " + reason);
+    }
     if (end == line.size())
       break;
     at = end + 1;

@@ -138,10 +138,11 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
   for (std::size_t k = 0; k < generation.levels.size(); k++) {
     unsigned level = generation.first_level + static_cast<unsigned>(k);
     const LevelParameters& parameters = generation.levels[k];
-    if (k == 0 && level <= generation.highest_starting_value)
+    if (k == 0 && level <= generation.highest_starting_value) {
       say(reporter, "Largest hyphenation value " +
                         std::to_string(generation.highest_starting_value) +
                         " in patterns should be less than hyph_start");
+    }
     bool live[kDotFlags];
     std::fill(live, live + kDotFlags, true);
     unsigned long long total = 0;
@@ -188,10 +189,11 @@ HyphenTotals hyphenate_list(const PatternTrie& trie, const Dictionary& dictionar
       for (std::size_t j = left; j + right <= letters; j++) {
         unsigned gap_weight = gaps[j] & kWeightBits;
         bool odd = (values[j + 1] & 1U) != 0;
-        if ((gaps[j] & kHyphenBit) != 0)
+        if ((gaps[j] & kHyphenBit) != 0) {
           (odd ? totals.good : totals.missed) += gap_weight;
-        else if (odd)
+        } else if (odd) {
           totals.bad += gap_weight;
+        }
       }
     }
     if (list == nullptr)
@@ -207,10 +209,11 @@ HyphenTotals hyphenate_list(const PatternTrie& trie, const Dictionary& dictionar
       bool hyphen = (gaps[j] & kHyphenBit) != 0;
       if (counted && j >= left && j + right <= letters) {
         bool odd = (values[j + 1] & 1U) != 0;
-        if (odd)
+        if (odd) {
           *list += static_cast<char>(hyphen ? alphabet.found : alphabet.erroneous);
-        else if (hyphen)
+        } else if (hyphen) {
           *list += static_cast<char>(alphabet.hyphen);
+        }
       } else if (hyphen) {
         *list += static_cast<char>(alphabet.hyphen);
       }
@@ -419,9 +422,10 @@ void run_share(const PatternTrie& trie, const Generation& generation, const Pass
   std::uint8_t* values = worker.values.data();
   std::uint8_t* knocked = worker.knocked.data();
   for (std::size_t w = worker.first_word; w < worker.end_word; w++) {
-    if (reporter != nullptr && (w - worker.first_word) % kProgressBlock == 0)
+    if (reporter != nullptr && (w - worker.first_word) % kProgressBlock == 0) {
       reporter->progress(reporter->context, shape.level, shape.length, shape.dot,
                          w - worker.first_word, worker.end_word - worker.first_word);
+    }
     std::size_t start = dictionary.starts[w];
     std::size_t edged = dictionary.starts[w + 1] - start;
     std::size_t letters = edged - 2;
@@ -433,10 +437,11 @@ void run_share(const PatternTrie& trie, const Generation& generation, const Pass
     for (std::size_t j = left; j + right <= letters; j++) {
       unsigned gap_weight = gaps[j] & kWeightBits;
       bool odd = (values[j + 1] & 1U) != 0;
-      if ((gaps[j] & kHyphenBit) != 0)
+      if ((gaps[j] & kHyphenBit) != 0) {
         (odd ? worker.totals.good : worker.totals.missed) += gap_weight;
-      else if (odd)
+      } else if (odd) {
         worker.totals.bad += gap_weight;
+      }
     }
     // The candidates' gaps: the window of length codes around each, dot
     // of them in front of it, stays inside the word and its edges.
@@ -483,9 +488,10 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
     run_share(trie, generation, shape, workers[0], progress);
   } else {
     std::vector<std::thread> threads;
-    for (std::size_t k = 1; k < workers.size(); k++)
+    for (std::size_t k = 1; k < workers.size(); k++) {
       threads.emplace_back(run_share, std::cref(trie), std::cref(generation), std::cref(shape),
                            std::ref(workers[k]), nullptr);
+    }
     run_share(trie, generation, shape, workers[0], progress);
     for (std::thread& thread : threads)
       thread.join();

@@ -43,10 +43,11 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
       auto byte = static_cast<unsigned char>(line[k]);
       if (is_digit(byte)) {
         auto digit = static_cast<std::uint8_t>(byte - '0');
-        if (letters == 0)
+        if (letters == 0) {
           weight = digit;
-        else
+        } else {
           gaps.back() = static_cast<std::uint8_t>((gaps.back() & ~kWeightBits) | digit);
+        }
         k++;
         continue;
       }
@@ -54,10 +55,11 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
         // Marks in front of the first letter count for nothing; the last
         // mark of a gap wins.
         if (letters > 0) {
-          if (byte == alphabet.erroneous)
+          if (byte == alphabet.erroneous) {
             gaps.back() = static_cast<std::uint8_t>(gaps.back() & ~kHyphenBit);
-          else
+          } else {
             gaps.back() |= kHyphenBit;
+          }
         }
         k++;
         continue;
@@ -70,9 +72,10 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
         gaps.resize(start);
         std::size_t shown =
             read == LetterRead::broken && alphabet.from_translate ? line.size() - k : 1;
-        if (!alphabet.from_translate && read == LetterRead::broken)
+        if (!alphabet.from_translate && read == LetterRead::broken) {
           return set_fault(fault, name, number,
                            "byte " + shown_text(line.substr(k, 1)) + " is no UTF-8 character");
+        }
         return set_fault(fault, name, number,
                          quoted(line.substr(k, shown > 8 ? 8 : shown)) + " is no letter" +
                              (alphabet.from_translate ? " of the translate file" : ""));
@@ -134,10 +137,11 @@ bool read_starting_patterns(std::string_view bytes, std::string_view name, Alpha
         return set_fault(fault, name, number, "'.' inside the pattern: it stands first or last");
       if (code == kEdgeCode && !codes.empty())
         edge_last = true;
-      if (codes.size() == kLongestPattern)
+      if (codes.size() == kLongestPattern) {
         return set_fault(
             fault, name, number,
             "a pattern longer than " + std::to_string(kLongestPattern) + " letters and edges");
+      }
       codes.push_back(code);
       values.push_back(0);
       k += length;
@@ -171,20 +175,22 @@ bool read_parameters(std::string_view bytes, std::string_view name, bool ask_min
   if (ask_minimums) {
     if (!read_answers(scanner, "left_hyphen_min, right_hyphen_min", 2, numbers, fault))
       return false;
-    if (!in_range(numbers[0], 1, 14) || !in_range(numbers[1], 1, 14))
+    if (!in_range(numbers[0], 1, 14) || !in_range(numbers[1], 1, 14)) {
       return set_fault(fault, name, scanner.line - 1,
                        "left_hyphen_min and right_hyphen_min lie from 1 to 14, not " +
                            std::to_string(numbers[0]) + " " + std::to_string(numbers[1]));
+    }
     parameters.minimums_read = true;
     parameters.left = static_cast<unsigned>(numbers[0]);
     parameters.right = static_cast<unsigned>(numbers[1]);
   }
   if (!read_answers(scanner, "hyph_start, hyph_finish", 2, numbers, fault))
     return false;
-  if (!in_range(numbers[0], 1, kHighestLevel) || !in_range(numbers[1], 1, kHighestLevel))
+  if (!in_range(numbers[0], 1, kHighestLevel) || !in_range(numbers[1], 1, kHighestLevel)) {
     return set_fault(fault, name, scanner.line - 1,
                      "hyph_start and hyph_finish lie from 1 to 9, not " +
                          std::to_string(numbers[0]) + " " + std::to_string(numbers[1]));
+  }
   parameters.first_level = static_cast<unsigned>(numbers[0]);
   parameters.last_level = static_cast<unsigned>(numbers[1]);
   for (unsigned level = parameters.first_level; level <= parameters.last_level; level++) {
@@ -192,30 +198,33 @@ bool read_parameters(std::string_view bytes, std::string_view name, bool ask_min
     if (!read_answers(scanner, "pat_start, pat_finish", 2, numbers, fault))
       return false;
     if (!in_range(numbers[0], 1, kLongestPattern) ||
-        !in_range(numbers[1], numbers[0], kLongestPattern))
+        !in_range(numbers[1], numbers[0], kLongestPattern)) {
       return set_fault(fault, name, scanner.line - 1,
                        "pat_start and pat_finish need 1 <= pat_start <= pat_finish <= 15, not " +
                            std::to_string(numbers[0]) + " " + std::to_string(numbers[1]));
+    }
     each.shortest = static_cast<unsigned>(numbers[0]);
     each.longest = static_cast<unsigned>(numbers[1]);
     if (!read_answers(scanner, "good weight, bad weight, threshold", 3, numbers, fault))
       return false;
     constexpr long long kHighest = std::numeric_limits<int>::max();
     if (!in_range(numbers[0], 1, kHighest) || !in_range(numbers[1], 1, kHighest) ||
-        !in_range(numbers[2], 1, kHighest))
+        !in_range(numbers[2], 1, kHighest)) {
       return set_fault(fault, name, scanner.line - 1,
                        "good weight, bad weight and threshold are 1 or more, not " +
                            std::to_string(numbers[0]) + " " + std::to_string(numbers[1]) + " " +
                            std::to_string(numbers[2]));
+    }
     each.good_weight = static_cast<unsigned long long>(numbers[0]);
     each.bad_weight = static_cast<unsigned long long>(numbers[1]);
     each.threshold = static_cast<unsigned long long>(numbers[2]);
     parameters.levels.push_back(each);
   }
   // The answer to "hyphenate word list?": the first byte of the next line.
-  if (scanner.at >= bytes.size())
+  if (scanner.at >= bytes.size()) {
     return set_fault(fault, name, scanner.line,
                      "the file ends before the answer to 'hyphenate word list?' (y or n)");
+  }
   char answer = bytes[scanner.at];
   parameters.write_list = answer == 'y' || answer == 'Y';
   return true;
@@ -270,9 +279,10 @@ bool read_answers(AnswerScanner& scanner, const char* what, std::size_t count, l
         scanner.line++;
       scanner.at++;
     }
-    if (scanner.at >= bytes.size())
+    if (scanner.at >= bytes.size()) {
       return set_fault(fault, scanner.name, scanner.line,
                        std::string("the file ends before the answer to '") + what + "'");
+    }
     std::size_t start = scanner.at;
     if (bytes[scanner.at] == '+' || bytes[scanner.at] == '-')
       scanner.at++;
@@ -288,10 +298,11 @@ bool read_answers(AnswerScanner& scanner, const char* what, std::size_t count, l
     while (end < bytes.size() && bytes[end] != ' ' && bytes[end] != '\n' && bytes[end] != '\r' &&
            bytes[end] != '\t')
       end++;
-    if (digits == 0 || end != scanner.at)
+    if (digits == 0 || end != scanner.at) {
       return set_fault(fault, scanner.name, scanner.line,
                        quoted(bytes.substr(start, end - start)) +
                            " is no number, in the answer to '" + what + "'");
+    }
     numbers[n] = bytes[start] == '-' ? -value : value;
   }
   drop_rest_of_line(scanner);

@@ -138,10 +138,11 @@ int run_generate(const Subcommand& self, Arguments args) {
       return input_error(fault, kExitTrouble);
   } else {
     unsigned first = options.first_level != 0 ? options.first_level : patterns.highest_value + 1;
-    if (first + options.levels.size() - 1 > kHighestLevel)
+    if (first + options.levels.size() - 1 > kHighestLevel) {
       return usage_error(self, "levels " + std::to_string(first) + " to " +
                                    std::to_string(first + options.levels.size() - 1) +
                                    " go beyond level 9");
+    }
     parameters.first_level = first;
     parameters.last_level = first + static_cast<unsigned>(options.levels.size()) - 1;
     parameters.levels = options.levels;
@@ -152,9 +153,10 @@ int run_generate(const Subcommand& self, Arguments args) {
     left = options.left;
   if (options.right != 0)
     right = options.right;
-  if (ask_minimums && !parameters.minimums_read && (options.left == 0 || options.right == 0))
+  if (ask_minimums && !parameters.minimums_read && (options.left == 0 || options.right == 0)) {
     return usage_error(self, std::string(options.translate) +
                                  ":1: no minimums in columns 1 to 4; give --left and --right");
+  }
 
   Dictionary dictionary;
   if (!read_input(options.dictionary, bytes))
@@ -270,19 +272,21 @@ std::optional<int> parse_generate_options(const Subcommand& self, Arguments args
     std::string shown = "option '--" + name + "'";
     if (name == "level") {
       LevelParameters level;
-      if (!parse_level(value, level))
+      if (!parse_level(value, level)) {
         return usage_error(self, shown +
                                      " takes LO-HI:GOOD,BAD,THRESHOLD with 1 <= LO <= HI "
                                      "<= 15 and weights of 1 or more, not '" +
                                      value + "'");
+      }
       options.levels.push_back(level);
     } else if (name == "first-level" || name == "left" || name == "right" || name == "jobs") {
       unsigned low = 1;
       unsigned high = name == "first-level" ? kHighestLevel : name == "jobs" ? 1024 : 14;
       unsigned number = 0;
-      if (!parse_count(value, low, high, number))
+      if (!parse_count(value, low, high, number)) {
         return usage_error(self, shown + " takes a number from " + std::to_string(low) + " to " +
                                      std::to_string(high) + ", not '" + value + "'");
+      }
       if (name == "first-level") {
         options.first_level = number;
         first_level_given = true;
@@ -303,9 +307,10 @@ std::optional<int> parse_generate_options(const Subcommand& self, Arguments args
   if (operands.size() != 1)
     return usage_error(self, operands.empty() ? "no dictionary given" : "more than one dictionary");
   options.dictionary = operands[0];
-  if (options.params != nullptr && (!options.levels.empty() || first_level_given))
+  if (options.params != nullptr && (!options.levels.empty() || first_level_given)) {
     return usage_error(self,
                        "--params gives the levels: it goes without --level and --first-level");
+  }
   if (options.params == nullptr && options.levels.empty())
     return usage_error(self, "no --level or --params given");
   return std::nullopt;
@@ -376,14 +381,14 @@ bool write_whole_file(const char* path, const std::string& bytes) {
     written = close_output_file(out);
 #ifdef _WIN32
     if (written)
-      std::remove(path);
+      (void)std::remove(path);
 #endif
     if (written && std::rename(temporary.c_str(), path) != 0) {
       report_error(std::string("cannot write ") + path + ": " + std::strerror(errno));
       written = false;
     }
     if (!written)
-      std::remove(temporary.c_str());
+      (void)std::remove(temporary.c_str());
   }
   return written;
 }
@@ -407,8 +412,8 @@ void report_progress(void* context, unsigned level, unsigned length, unsigned do
                      std::size_t total) {
   auto& state = *static_cast<ReportState*>(context);
   char line[96];
-  std::snprintf(line, sizeof line, "\rlevel %u, pat_len %u, pat_dot %u: %3u%%", level, length, dot,
-                total == 0 ? 100U : static_cast<unsigned>(done * 100 / total));
+  (void)std::snprintf(line, sizeof line, "\rlevel %u, pat_len %u, pat_dot %u: %3u%%", level, length,
+                      dot, total == 0 ? 100U : static_cast<unsigned>(done * 100 / total));
   write_text(standard_error, line);
   flush_output(standard_error);
   state.progress_shown = true;

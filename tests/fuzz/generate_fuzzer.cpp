@@ -43,9 +43,10 @@ void check_dictionary(const Dictionary& dictionary, std::uint32_t highest) {
     fuzz_check(end >= start + 3, "a word has a letter");
     fuzz_check(dictionary.codes[start] == kEdgeCode && dictionary.codes[end - 1] == kEdgeCode,
                "a word is edged");
-    for (std::size_t k = start + 1; k + 1 < end; k++)
+    for (std::size_t k = start + 1; k + 1 < end; k++) {
       fuzz_check(dictionary.codes[k] > kEdgeCode && dictionary.codes[k] <= highest,
                  "a letter has a letter's code");
+    }
   }
   fuzz_check(dictionary.codes.size() == dictionary.gaps.size(), "each code has its gap");
 }
