@@ -39,18 +39,41 @@ struct PassShape {
   unsigned level;
   unsigned length;
   unsigned dot;
-  bool knock_out;  // find the gaps where a pattern of this level already stands
 };
 
 // One thread's share of a pass, and its own tables.
 struct Worker {
   std::size_t first_word = 0;
   std::size_t end_word = 0;
-  std::vector<std::uint8_t> values;
-  std::vector<std::uint8_t> knocked;
   CountTable counts;
   HyphenTotals totals;
 };
+
+// What the patterns so far give each word, kept from pass to pass so that
+// a pass matches only the patterns the pass before added.  For word w,
+// whose codes start at start, the gap behind its code k is at start + w +
+// k + 1 (the slot at start + w is the gap in front of its first edge).
+// values holds the largest value of a pattern up to 9 at each gap.
+// knocks holds, for the patterns of this level or above, what is needed to
+// know whether one stands inside a candidate's window: for each dot a of
+// such a pattern at the gap, four bits of the fewest codes it reaches
+// behind the gap (one less when a is 0, where it is at least 1; 15 for
+// none).
+struct WordStates {
+  std::vector<std::uint8_t> values;
+  std::vector<std::uint64_t> knocks;
+};
+
+// An entry decided in the pass before, still to be matched against the
+// words: its node in the trie of all patterns.
+struct PendingEntry {
+  std::uint32_t node;
+  std::uint8_t value;
+  std::uint8_t dot;
+};
+
+// No pattern of the level at a gap.
+constexpr std::uint64_t kNoKnocks = ~std::uint64_t{0};
 
 // What the decisions of one pass added.
 struct PassOutcome {
@@ -69,15 +92,20 @@ std::size_t slot_of(std::uint64_t key, std::size_t mask);
 void drop_hopeless(PatternTrie& trie);
 std::vector<std::uint32_t> node_codes(const PatternTrie& trie, std::uint32_t node);
 void hyphenate_word(const PatternTrie& trie, const std::uint32_t* word, std::size_t edged,
-                    const PassShape& shape, std::uint8_t* values, std::uint8_t* knocked);
-void run_share(const PatternTrie& trie, const Generation& generation, const PassShape& shape,
-               Worker& worker, const Reporter* reporter);
+                    std::uint8_t* values);
+void apply_new_patterns(const PatternTrie& added, const std::uint32_t* word, std::size_t edged,
+                        unsigned level, std::uint8_t* values, std::uint64_t* knocks);
+void note_knock(std::uint64_t& knocks, unsigned dot, unsigned behind);
+bool knocked_out(std::uint64_t knocks, unsigned length, unsigned dot);
+void run_share(const PatternTrie& added, const Generation& generation, const PassShape& shape,
+               Worker& worker, WordStates& states, const Reporter* reporter);
 PassOutcome run_pass(const Generation& generation, const LevelParameters& parameters,
                      const PassShape& shape, std::vector<Worker>& workers, PatternTrie& trie,
+                     WordStates& states, std::vector<PendingEntry>& pending,
                      const Reporter& reporter);
 bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShape& shape,
-            const std::uint32_t* codes, std::uint64_t good, std::uint64_t bad,
-            PassOutcome& outcome);
+            const std::uint32_t* codes, std::uint64_t good, std::uint64_t bad, PassOutcome& outcome,
+            std::vector<PendingEntry>& pending);
 void start_counts(CountTable& table, unsigned bits, unsigned length);
 void count_candidate(CountTable& table, const std::uint32_t* codes, std::uint64_t good,
                      std::uint64_t bad);
@@ -131,8 +159,14 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
   for (unsigned k = 0; k < jobs; k++) {
     workers[k].first_word = words * k / jobs;
     workers[k].end_word = words * (k + 1) / jobs;
-    workers[k].values.assign(generation.dictionary->longest + 3, 0);
-    workers[k].knocked.assign(generation.dictionary->longest + 3, 0);
+  }
+  WordStates states;
+  states.values.assign(generation.dictionary->codes.size() + words, 0);
+  // The patterns there are at the start are new to the words.
+  std::vector<PendingEntry> pending;
+  for (std::uint32_t node = 1; node < trie.first_entry.size(); node++) {
+    for (std::uint32_t e = trie.first_entry[node]; e != kNoEntry; e = trie.entries[e].next)
+      pending.push_back({node, trie.entries[e].value, trie.entries[e].dot});
   }
   std::vector<unsigned> dots;
   for (std::size_t k = 0; k < generation.levels.size(); k++) {
@@ -143,6 +177,16 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
                         std::to_string(generation.highest_starting_value) +
                         " in patterns should be less than hyph_start");
     }
+    // Patterns of the level or above stand only among the starting ones.
+    states.knocks.assign(states.values.size(), kNoKnocks);
+    if (k > 0) {
+      for (std::uint32_t node = 1; node < trie.first_entry.size(); node++) {
+        for (std::uint32_t e = trie.first_entry[node]; e != kNoEntry; e = trie.entries[e].next) {
+          if (trie.entries[e].value >= level)
+            pending.push_back({node, trie.entries[e].value, trie.entries[e].dot});
+        }
+      }
+    }
     bool live[kDotFlags];
     std::fill(live, live + kDotFlags, true);
     unsigned long long total = 0;
@@ -151,8 +195,9 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
       for (unsigned dot : dots) {
         if (!live[dot])
           continue;
-        PassShape shape{level, length, dot, true};
-        PassOutcome outcome = run_pass(generation, parameters, shape, workers, trie, reporter);
+        PassShape shape{level, length, dot};
+        PassOutcome outcome =
+            run_pass(generation, parameters, shape, workers, trie, states, pending, reporter);
         live[dot] = outcome.more_to_come;
         total += outcome.good_patterns;
       }
@@ -163,7 +208,21 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
           live[dot] = false;
       }
     }
+    // The last pass's hopeless patterns go with the level; its chosen ones
+    // are still to be matched.  The trie is made again, so the pending
+    // entries are kept by their codes' node in the new one.
+    std::vector<std::vector<std::uint32_t>> kept_codes;
+    std::vector<PendingEntry> kept;
+    for (const PendingEntry& entry : pending) {
+      if (entry.value != kHopeless) {
+        kept_codes.push_back(node_codes(trie, entry.node));
+        kept.push_back(entry);
+      }
+    }
     drop_hopeless(trie);
+    for (std::size_t e = 0; e < kept.size(); e++)
+      kept[e].node = trie_insert(trie, kept_codes[e].data(), kept_codes[e].size());
+    pending = std::move(kept);
     say(reporter,
         "total of " + std::to_string(total) + " patterns at hyph_level " + std::to_string(level));
   }
@@ -174,8 +233,6 @@ HyphenTotals hyphenate_list(const PatternTrie& trie, const Dictionary& dictionar
                             std::string* list) {
   HyphenTotals totals;
   std::vector<std::uint8_t> values(dictionary.longest + 3, 0);
-  std::vector<std::uint8_t> knocked(dictionary.longest + 3, 0);
-  PassShape shape{0, 0, 0, false};
   unsigned weight = 1;
   for (std::size_t w = 0; w < word_count(dictionary); w++) {
     std::size_t start = dictionary.starts[w];
@@ -185,7 +242,7 @@ HyphenTotals hyphenate_list(const PatternTrie& trie, const Dictionary& dictionar
     const std::uint8_t* gaps = dictionary.gaps.data() + start;
     bool counted = letters >= left + right;
     if (counted) {
-      hyphenate_word(trie, word, edged, shape, values.data(), knocked.data());
+      hyphenate_word(trie, word, edged, values.data());
       for (std::size_t j = left; j + right <= letters; j++) {
         unsigned gap_weight = gaps[j] & kWeightBits;
         bool odd = (values[j + 1] & 1U) != 0;
@@ -378,14 +435,11 @@ std::vector<std::uint32_t> node_codes(const PatternTrie& trie, std::uint32_t nod
   return codes;
 }
 
-// Finds the largest value at each gap of the edged word (values[j + 1] for
-// the gap behind word[j]) and, for a pass, the gaps where a pattern of the
-// pass's level or above stands inside the candidate's window.
+// Finds the largest value at each gap of the edged word: values[j + 1]
+// for the gap behind word[j].
 void hyphenate_word(const PatternTrie& trie, const std::uint32_t* word, std::size_t edged,
-                    const PassShape& shape, std::uint8_t* values, std::uint8_t* knocked) {
+                    std::uint8_t* values) {
   std::memset(values, 0, edged + 1);
-  if (shape.knock_out)
-    std::memset(knocked, 0, edged + 1);
   for (std::size_t p = 0; p < edged; p++) {
     std::uint32_t node = trie_child(trie, 0, word[p]);
     for (std::size_t q = p; node != 0;) {
@@ -394,11 +448,6 @@ void hyphenate_word(const PatternTrie& trie, const std::uint32_t* word, std::siz
         std::size_t at = p + entry.dot;
         if (entry.value <= kHighestLevel && entry.value > values[at])
           values[at] = entry.value;
-        // The window of the gap's candidate starts dot places before the
-        // gap: this occurrence must lie inside it.
-        if (shape.knock_out && entry.value >= shape.level && at >= shape.dot &&
-            p + shape.dot >= at && q + shape.dot < at + shape.length)
-          knocked[at] = 1;
       }
       if (++q == edged)
         break;
@@ -407,10 +456,10 @@ void hyphenate_word(const PatternTrie& trie, const std::uint32_t* word, std::siz
   }
 }
 
-// Hyphenates the worker's words for one pass, adds up the totals and
-// counts the candidates.
-void run_share(const PatternTrie& trie, const Generation& generation, const PassShape& shape,
-               Worker& worker, const Reporter* reporter) {
+// Matches the patterns the pass before added against each of the worker's
+// words, then adds up the totals and counts the candidates.
+void run_share(const PatternTrie& added, const Generation& generation, const PassShape& shape,
+               Worker& worker, WordStates& states, const Reporter* reporter) {
   const Dictionary& dictionary = *generation.dictionary;
   worker.totals = HyphenTotals();
   std::size_t left = generation.left;
@@ -418,9 +467,8 @@ void run_share(const PatternTrie& trie, const Generation& generation, const Pass
   std::size_t length = shape.length;
   std::size_t dot = shape.dot;
   bool odd_level = (shape.level & 1U) != 0;
+  bool anything_added = !added.entries.empty();
   std::uint32_t window[kLongestPattern];
-  std::uint8_t* values = worker.values.data();
-  std::uint8_t* knocked = worker.knocked.data();
   for (std::size_t w = worker.first_word; w < worker.end_word; w++) {
     if (reporter != nullptr && (w - worker.first_word) % kProgressBlock == 0) {
       reporter->progress(reporter->context, shape.level, shape.length, shape.dot,
@@ -429,19 +477,23 @@ void run_share(const PatternTrie& trie, const Generation& generation, const Pass
     std::size_t start = dictionary.starts[w];
     std::size_t edged = dictionary.starts[w + 1] - start;
     std::size_t letters = edged - 2;
+    const std::uint32_t* word = dictionary.codes.data() + start;
+    std::uint8_t* values = states.values.data() + start + w;
+    std::uint64_t* knocks = states.knocks.data() + start + w;
+    // Every word keeps up with the patterns, counted or not: the list
+    // written at the end is hyphenated again from the start.
+    if (anything_added)
+      apply_new_patterns(added, word, edged, shape.level, values, knocks);
     if (letters < left + right)
       continue;
-    const std::uint32_t* word = dictionary.codes.data() + start;
     const std::uint8_t* gaps = dictionary.gaps.data() + start;
-    hyphenate_word(trie, word, edged, shape, values, knocked);
     for (std::size_t j = left; j + right <= letters; j++) {
       unsigned gap_weight = gaps[j] & kWeightBits;
       bool odd = (values[j + 1] & 1U) != 0;
-      if ((gaps[j] & kHyphenBit) != 0) {
+      if ((gaps[j] & kHyphenBit) != 0)
         (odd ? worker.totals.good : worker.totals.missed) += gap_weight;
-      } else if (odd) {
+      else if (odd)
         worker.totals.bad += gap_weight;
-      }
     }
     // The candidates' gaps: the window of length codes around each, dot
     // of them in front of it, stays inside the word and its edges.
@@ -451,8 +503,6 @@ void run_share(const PatternTrie& trie, const Generation& generation, const Pass
       continue;
     std::size_t high = edged - 1 - high_room;
     for (std::size_t j = low; j <= high; j++) {
-      if (knocked[j + 1] != 0)
-        continue;
       bool hyphen = (gaps[j] & kHyphenBit) != 0;
       bool odd = (values[j + 1] & 1U) != 0;
       bool good = false;
@@ -464,7 +514,7 @@ void run_share(const PatternTrie& trie, const Generation& generation, const Pass
         good = !hyphen && odd;
         bad = hyphen && odd;
       }
-      if (!good && !bad)
+      if ((!good && !bad) || knocked_out(knocks[j + 1], shape.length, shape.dot))
         continue;
       std::uint64_t weight = gaps[j] & kWeightBits;
       std::memcpy(window, word + j + 1 - dot, length * sizeof window[0]);
@@ -473,11 +523,70 @@ void run_share(const PatternTrie& trie, const Generation& generation, const Pass
   }
 }
 
+// Matches the patterns of added against the edged word: raises the values
+// at its gaps (values[j + 1] for the gap behind word[j]) and notes where a
+// pattern of the level or above stands.
+void apply_new_patterns(const PatternTrie& added, const std::uint32_t* word, std::size_t edged,
+                        unsigned level, std::uint8_t* values, std::uint64_t* knocks) {
+  for (std::size_t p = 0; p < edged; p++) {
+    std::uint32_t node = trie_child(added, 0, word[p]);
+    for (std::size_t q = p; node != 0;) {
+      for (std::uint32_t e = added.first_entry[node]; e != kNoEntry; e = added.entries[e].next) {
+        const PatternEntry& entry = added.entries[e];
+        std::size_t at = p + entry.dot;
+        if (entry.value <= kHighestLevel && entry.value > values[at])
+          values[at] = entry.value;
+        if (entry.value >= level)
+          note_knock(knocks[at], entry.dot, static_cast<unsigned>(q + 1 - p) - entry.dot);
+      }
+      if (++q == edged)
+        break;
+      node = trie_child(added, node, word[q]);
+    }
+  }
+}
+
+// Notes a pattern of the level at a gap: dot codes of it in front of the
+// gap, behind codes behind it.
+inline void note_knock(std::uint64_t& knocks, unsigned dot, unsigned behind) {
+  unsigned kept = dot == 0 ? behind - 1 : behind;
+  unsigned shift = 4 * dot;
+  if (kept < ((knocks >> shift) & 15U))
+    knocks = (knocks & ~(std::uint64_t{15} << shift)) | static_cast<std::uint64_t>(kept) << shift;
+}
+
+// Whether a pattern of the level stands inside the window of a candidate
+// of length codes with the gap dot codes in: one that reaches no further
+// in front of the gap and no further behind it.
+inline bool knocked_out(std::uint64_t knocks, unsigned length, unsigned dot) {
+  if (knocks == kNoKnocks)
+    return false;
+  for (unsigned front = 0; front <= dot; front++) {
+    unsigned behind = (knocks >> (4 * front)) & 15U;
+    if (behind == 15)
+      continue;
+    if (front == 0)
+      behind++;
+    if (behind <= length - dot)
+      return true;
+  }
+  return false;
+}
+
 // Runs one pass: hyphenates and counts over all workers, reports, and
 // decides every candidate.
 PassOutcome run_pass(const Generation& generation, const LevelParameters& parameters,
                      const PassShape& shape, std::vector<Worker>& workers, PatternTrie& trie,
+                     WordStates& states, std::vector<PendingEntry>& pending,
                      const Reporter& reporter) {
+  // The patterns the words have not met yet, in a trie of their own.
+  PatternTrie added;
+  start_trie(added, trie.codes - 1);
+  for (const PendingEntry& entry : pending) {
+    std::vector<std::uint32_t> codes = node_codes(trie, entry.node);
+    add_entry(added, trie_insert(added, codes.data(), codes.size()), entry.value, entry.dot);
+  }
+  pending.clear();
   say(reporter, "processing dictionary with pat_len = " + std::to_string(shape.length) +
                     ", pat_dot = " + std::to_string(shape.dot));
   auto bits = static_cast<unsigned>(std::bit_width(generation.highest_code));
@@ -485,14 +594,14 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
     start_counts(worker.counts, bits, shape.length);
   const Reporter* progress = reporter.progress != nullptr ? &reporter : nullptr;
   if (workers.size() == 1) {
-    run_share(trie, generation, shape, workers[0], progress);
+    run_share(added, generation, shape, workers[0], states, progress);
   } else {
     std::vector<std::thread> threads;
     for (std::size_t k = 1; k < workers.size(); k++) {
-      threads.emplace_back(run_share, std::cref(trie), std::cref(generation), std::cref(shape),
-                           std::ref(workers[k]), nullptr);
+      threads.emplace_back(run_share, std::cref(added), std::cref(generation), std::cref(shape),
+                           std::ref(workers[k]), std::ref(states), nullptr);
     }
-    run_share(trie, generation, shape, workers[0], progress);
+    run_share(added, generation, shape, workers[0], states, progress);
     for (std::thread& thread : threads)
       thread.join();
   }
@@ -524,7 +633,7 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
       std::size_t slot = 0;
       bool met = find_packed(counts, key, slot);
       decide(trie, parameters, shape, &code, met ? counts.good[slot] : 0,
-             met ? counts.bad[slot] : 0, outcome);
+             met ? counts.bad[slot] : 0, outcome, pending);
     }
   } else {
     for (std::size_t slot = 0; slot < counts.good.size(); slot++) {
@@ -532,12 +641,12 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
       if (key[0] == 0)
         continue;
       unpack_codes(key, shape.length, bits, codes);
-      decide(trie, parameters, shape, codes, counts.good[slot], counts.bad[slot], outcome);
+      decide(trie, parameters, shape, codes, counts.good[slot], counts.bad[slot], outcome, pending);
     }
   }
-  std::string added = std::to_string(outcome.good_patterns) + " good and " +
-                      std::to_string(outcome.bad_patterns) + " bad patterns added";
-  say(reporter, added + (outcome.more_to_come ? " (more to come)" : " "));
+  std::string patterns_added = std::to_string(outcome.good_patterns) + " good and " +
+                               std::to_string(outcome.bad_patterns) + " bad patterns added";
+  say(reporter, patterns_added + (outcome.more_to_come ? " (more to come)" : " "));
   std::string finding = "finding " + std::to_string(outcome.good_found) + " good and " +
                         std::to_string(outcome.bad_found) + " bad hyphens";
   if (outcome.good_patterns > 0) {
@@ -556,18 +665,22 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
 // Decides one candidate: hopeless, chosen, or left for longer patterns;
 // true when chosen.
 bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShape& shape,
-            const std::uint32_t* codes, std::uint64_t good, std::uint64_t bad,
-            PassOutcome& outcome) {
+            const std::uint32_t* codes, std::uint64_t good, std::uint64_t bad, PassOutcome& outcome,
+            std::vector<PendingEntry>& pending) {
   std::uint64_t merit = parameters.good_weight * good;
+  auto dot = static_cast<std::uint8_t>(shape.dot);
   if (merit < parameters.threshold) {
-    add_entry(trie, trie_insert(trie, codes, shape.length), kHopeless,
-              static_cast<std::uint8_t>(shape.dot));
+    std::uint32_t node = trie_insert(trie, codes, shape.length);
+    add_entry(trie, node, kHopeless, dot);
+    pending.push_back({node, kHopeless, dot});
     outcome.bad_patterns++;
     return false;
   }
   if (merit >= parameters.threshold + parameters.bad_weight * bad) {
-    add_entry(trie, trie_insert(trie, codes, shape.length), static_cast<std::uint8_t>(shape.level),
-              static_cast<std::uint8_t>(shape.dot));
+    std::uint32_t node = trie_insert(trie, codes, shape.length);
+    auto value = static_cast<std::uint8_t>(shape.level);
+    add_entry(trie, node, value, dot);
+    pending.push_back({node, value, dot});
     outcome.good_patterns++;
     outcome.good_found += good;
     outcome.bad_found += bad;
