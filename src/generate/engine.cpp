@@ -490,10 +490,11 @@ void run_share(const PatternTrie& added, const Generation& generation, const Pas
     for (std::size_t j = left; j + right <= letters; j++) {
       unsigned gap_weight = gaps[j] & kWeightBits;
       bool odd = (values[j + 1] & 1U) != 0;
-      if ((gaps[j] & kHyphenBit) != 0)
+      if ((gaps[j] & kHyphenBit) != 0) {
         (odd ? worker.totals.good : worker.totals.missed) += gap_weight;
-      else if (odd)
+      } else if (odd) {
         worker.totals.bad += gap_weight;
+      }
     }
     // The candidates' gaps: the window of length codes around each, dot
     // of them in front of it, stays inside the word and its edges.
