@@ -97,7 +97,7 @@ printf '1 5\n2 5\n1 2 20\n2 5\n2 1 8\n2 6\n1 4 7\n2 7\n3 2 1\n2 8\n1 4 1\ny\n' >
 awk 'NR % 4 == 1' hyphenated >quarter
 mkdir -p by-patgen by-hyphpat
 quarter_patgen=$(cd by-patgen && instructions_of ../answers "$(command -v patgen)" ../quarter ../empty out.pat ../empty)
-quarter_hyphpat=$(cd by-hyphpat && instructions_of empty "$hyphpat" generate --jobs=1 \
+quarter_hyphpat=$(cd by-hyphpat && instructions_of ../empty "$hyphpat" generate --jobs=1 \
   --params=../answers -o out.pat ../quarter)
 cmp -s by-patgen/out.pat by-hyphpat/out.pat || { echo "generate: patterns differ from patgen's"; exit 1; }
 echo "generate, every fourth English word ($(wc -l <quarter)), five levels, instructions:"

@@ -6,7 +6,9 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#if GENERATE_HAS_THREADS
 #include <thread>
+#endif
 
 namespace {
 
@@ -122,6 +124,15 @@ std::string formatted(const char* format, double value);
 void say(const Reporter& reporter, const std::string& line);
 
 }  // namespace
+
+unsigned available_cores() {
+#if GENERATE_HAS_THREADS
+  unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : cores;
+#else
+  return 1;
+#endif
+}
 
 void start_trie(PatternTrie& trie, std::uint32_t highest_code) {
   trie = PatternTrie();
@@ -594,6 +605,7 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
   for (Worker& worker : workers)
     start_counts(worker.counts, bits, shape.length);
   const Reporter* progress = reporter.progress != nullptr ? &reporter : nullptr;
+#if GENERATE_HAS_THREADS
   if (workers.size() == 1) {
     run_share(added, generation, shape, workers[0], states, progress);
   } else {
@@ -606,6 +618,10 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
     for (std::thread& thread : threads)
       thread.join();
   }
+#else
+  for (std::size_t k = 0; k < workers.size(); k++)
+    run_share(added, generation, shape, workers[k], states, k == 0 ? progress : nullptr);
+#endif
   // The sums do not depend on how the words were shared out.
   HyphenTotals totals;
   CountTable& counts = workers[0].counts;

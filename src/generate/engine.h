@@ -13,6 +13,17 @@
 #include "generate/alphabet.h"
 #include "generate/readers.h"
 
+// Whether the C++ library has threads: MinGW's of the win32 model has none,
+// and there the shares of a pass run one after another.
+#if !defined(__GLIBCXX__) || defined(_GLIBCXX_HAS_GTHREADS)
+#define GENERATE_HAS_THREADS 1
+#else
+#define GENERATE_HAS_THREADS 0
+#endif
+
+// The cores there are to share a pass between, at least 1.
+unsigned available_cores();
+
 // The value of an entry that marks a hopeless candidate for the rest of
 // its level.
 constexpr std::uint8_t kHopeless = 10;

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "generate/alphabet.h"
@@ -188,7 +187,7 @@ int run_generate(const Subcommand& self, Arguments args) {
   generation.first_level = parameters.first_level;
   generation.levels = parameters.levels;
   generation.highest_starting_value = patterns.highest_value;
-  generation.jobs = options.jobs != 0 ? options.jobs : std::thread::hardware_concurrency();
+  generation.jobs = options.jobs != 0 ? options.jobs : available_cores();
   generate_patterns(generation, trie, reporter);
 
   std::string written;
