@@ -3,11 +3,13 @@
 # instructions per word and at start-up (callgrind, repeatable on a busy
 # machine), and wall-clock words per second and start-up time (hyperfine);
 # then hyphpat hyphenate on the same words, by the tester's rules and by
-# TeX's, and by TeX's on German words; then hyphpat generate beside patgen.
+# TeX's, and by TeX's on German words; then hyphpat convert --to=libhyphen
+# on the Hungarian patterns side by side with libhyphen's substrings.pl;
+# last, hyphpat generate beside patgen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" cmake g++ make wamerican wngerman hyperfine valgrind unicode-data \
-  texlive-binaries time
+  libhyphen-dev perl texlive-lang-european texlive-binaries time
 
 build=$root/build-bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
@@ -88,6 +90,23 @@ mean() { sed -n 's/.*"mean": *\([0-9.e-]*\).*/\1/p' "$1" | head -n 1; }
 awk -v s="$(mean startup.json)" 'BEGIN { printf "start-up to first prompt:    %.2f ms\n", s * 1000 }'
 awk -v t="$(mean million.json)" -v n="$million_count" \
   'BEGIN { printf "%d lines:              %.3f s, %.0f words/s\n", n, t, n / t }'
+
+# A libhyphen dictionary of hyph-utf8's Hungarian patterns (528 KB), at
+# their minimums 2 and 2: hyphpat convert against libhyphen's own
+# substrings.pl, wall clock, and the size of what each writes, its two
+# minimum lines aside (substrings.pl writes them in another order).
+hungarian=/usr/share/texlive/texmf-dist/tex/generic/hyph-utf8/patterns/txt/hyph-hu.pat.txt
+substrings=$(dpkg -L libhyphen-dev | grep '/substrings.pl$')
+hyperfine --warmup 1 --runs 10 --export-json convert.json \
+  "'$hyphpat' convert --to=libhyphen --left=2 --right=2 '$hungarian' ours.dic" >/dev/null 2>&1
+hyperfine --warmup 1 --runs 3 --export-json substrings.json \
+  "perl '$substrings' '$hungarian' theirs.dic UTF-8 2 2 >/dev/null" >/dev/null 2>&1
+without_minimums() { grep -v HYPHENMIN "$1" | wc -c; }
+awk -v ours="$(mean convert.json)" -v theirs="$(mean substrings.json)" 'BEGIN {
+  printf "libhyphen dictionary, Hungarian: hyphpat convert %.3f s, substrings.pl %.3f s (%.1f times)\n",
+    ours, theirs, theirs / ours }'
+echo "  dictionary bytes, minimum lines aside: hyphpat $(without_minimums ours.dic)," \
+  "substrings.pl $(without_minimums theirs.dic)"
 
 # hyphpat generate beside patgen, on the English list as TeX hyphenated it,
 # with five levels like those of TeX's own English patterns; patgen gets
