@@ -3,6 +3,7 @@
 #include "tex_rules/tex_patterns.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "tex_rules/unicode.h"
 
@@ -14,6 +15,13 @@ constexpr std::uint32_t kBlockCount = 0x110000 / kBlockSize;
 constexpr std::uint32_t kMostCodes = 0xFFFF;
 // Marks the root's entry, which is no node's child.
 constexpr std::uint32_t kRootMark = kTexNoParent - 1;
+// What typed_letter_code gives when the letter codes have run out.
+constexpr std::uint32_t kNoCodeLeft = 0xFFFFFFFF;
+
+// Farther than any digit of a node lies from its end.
+constexpr int kNoDistance = kTexWordLetters + 2;
+
+using ChildSlots = std::vector<TexChildSlot, TexZeroed<TexChildSlot>>;
 
 bool refuse(TexPatternSet& set, std::uint32_t line, std::string message);
 std::string character_name(std::uint32_t code_point);
@@ -21,14 +29,23 @@ void start_tables(TexPatternSet& set);
 std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point);
 void set_code(TexPatternSet& set, std::uint32_t code_point, std::uint32_t code);
 std::uint32_t add_letter(TexPatternSet& set, std::uint32_t code_point);
+std::uint32_t typed_letter_code(TexPatternSet& set, std::uint32_t code_point);
 std::uint32_t keep_text(TexPatternSet& set, std::string_view text);
+std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k);
 std::uint32_t child_of(TexPatternSet& set, std::uint32_t node, std::uint32_t code);
+std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_t code);
+void grow_child_slots(TexPatternSet& set);
 void add_uppercase_forms(TexPatternSet& set);
 void hash_exceptions(TexPatternSet& set);
 void pack_trie(TexPatternSet& set);
-void link_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order);
+std::uint32_t next_free(const std::vector<std::uint64_t>& free_bits, std::uint32_t at);
+std::uint64_t free_bits_at(const std::vector<std::uint64_t>& free_bits, std::uint32_t at);
+std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits,
+                        const std::vector<std::uint32_t>& codes, std::uint32_t first_free,
+                        std::uint32_t& crowded_from);
+void link_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order,
+                    const std::vector<std::uint8_t>& depths);
 void complete_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order);
-std::uint32_t free_entry(std::vector<std::uint32_t>& up, std::uint32_t at);
 
 }  // namespace
 
@@ -48,10 +65,13 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
   int k = 0;
   bool digit_sensed = false;
   for (std::size_t at = 0; at < text.size();) {
-    std::uint32_t code_point = 0;
-    int length = decode_utf8(text, at, code_point);
-    if (length == 0)
-      return refuse(set, line, "invalid UTF-8");
+    std::uint32_t code_point = static_cast<unsigned char>(text[at]);
+    int length = 1;
+    if (code_point >= 0x80) {
+      length = decode_utf8(text, at, code_point);
+      if (length == 0)
+        return refuse(set, line, "invalid UTF-8");
+    }
     at += length;
     if (code_point >= '0' && code_point <= '9') {
       if (digit_sensed)
@@ -64,10 +84,10 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
     }
     std::uint32_t code = kTexEdgeCode;
     if (code_point != '.') {
-      if (!unicode_may_be_letter(code_point))
-        return refuse(set, line, "not a letter: " + character_name(code_point));
-      code = add_letter(set, unicode_lowercase(code_point));
+      code = typed_letter_code(set, code_point);
       if (code == 0)
+        return refuse(set, line, "not a letter: " + character_name(code_point));
+      if (code == kNoCodeLeft)
         return refuse(set, line, "more than 65,534 letters");
     }
     if (k < kTexWordLetters) {
@@ -84,9 +104,7 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
   if (codes[k - 1] == kTexEdgeCode)
     digits[k] = 0;
 
-  std::uint32_t node = 0;
-  for (int i = 0; i < k; i++)
-    node = child_of(set, node, codes[i]);
+  std::uint32_t node = add_to_trie(set, codes, k);
   TexPattern pattern{0, static_cast<std::uint32_t>(text.size()), line,
                      static_cast<std::uint32_t>(set.raises.size()), 0};
   for (int i = 0; i <= k; i++) {
@@ -136,10 +154,10 @@ bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t 
         hyphens |= std::uint64_t{1} << n;
       continue;
     }
-    if (!unicode_may_be_letter(code_point))
-      return refuse(set, line, "not a letter: " + character_name(code_point));
-    std::uint32_t code = add_letter(set, unicode_lowercase(code_point));
+    std::uint32_t code = typed_letter_code(set, code_point);
     if (code == 0)
+      return refuse(set, line, "not a letter: " + character_name(code_point));
+    if (code == kNoCodeLeft)
       return refuse(set, line, "more than 65,534 letters");
     if (n < kTexWordLetters)
       codes[n++] = static_cast<std::uint16_t>(code);
@@ -167,6 +185,8 @@ bool tex_finish_patterns(TexPatternSet& set) {
       set.byte_codes[c] = c < 0x80 ? static_cast<std::uint16_t>(code_of(set, c)) : kTexDecodeFirst;
     set.build_nodes.clear();
     set.build_nodes.shrink_to_fit();
+    set.child_slots.clear();
+    set.child_slots.shrink_to_fit();
     set.finished = true;
   }
   return set.problems.empty();
@@ -259,17 +279,81 @@ std::uint32_t keep_text(TexPatternSet& set, std::string_view text) {
   return begin;
 }
 
+// The code of a letter typed in a pattern or exception, given one when it
+// is new: 0 when the character is no letter, kNoCodeLeft when the codes
+// have run out.  Each character is looked up in Unicode's tables once.
+std::uint32_t typed_letter_code(TexPatternSet& set, std::uint32_t code_point) {
+  TexTypedLetter* remembered = nullptr;
+  if (code_point < 0x80) {
+    if (set.typed_ascii[code_point] != 0)
+      return set.typed_ascii[code_point];
+  } else {
+    remembered = &set.typed_letters[(code_point * 0x9E3779B1U) >> 24];
+    if (remembered->code != 0 && remembered->code_point == code_point)
+      return remembered->code;
+  }
+  if (!unicode_may_be_letter(code_point))
+    return 0;
+  std::uint32_t code = add_letter(set, unicode_lowercase(code_point));
+  if (code == 0)
+    return kNoCodeLeft;
+  if (remembered == nullptr)
+    set.typed_ascii[code_point] = code;
+  else
+    *remembered = {code_point, code};
+  return code;
+}
+
+// The node of a pattern's letter codes, added to the trie with the nodes on
+// its way that are new.  The start it shares with the last pattern is not
+// looked up again: in a sorted file that is most of it.
+std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k) {
+  int shared = 0;
+  while (shared < k && shared < set.last_length && codes[shared] == set.last_codes[shared])
+    shared++;
+  std::uint32_t node = set.last_path[shared];
+  for (int i = shared; i < k; i++) {
+    node = child_of(set, node, codes[i]);
+    set.last_codes[i] = codes[i];
+    set.last_path[i + 1] = node;
+  }
+  set.last_length = k;
+  return node;
+}
+
 // The child of a node for a code, added when it is not there yet.
 std::uint32_t child_of(TexPatternSet& set, std::uint32_t node, std::uint32_t code) {
-  for (std::uint32_t child = set.build_nodes[node].first_child; child != 0;
-       child = set.build_nodes[child].next_sibling) {
-    if (set.build_nodes[child].code == code)
-      return child;
-  }
+  if (2 * set.build_nodes.size() >= set.child_slots.size())
+    grow_child_slots(set);
+  TexChildSlot& slot = set.child_slots[child_slot(set.child_slots, node, code)];
+  if (slot.child != 0)
+    return slot.child;
   auto child = static_cast<std::uint32_t>(set.build_nodes.size());
   set.build_nodes.push_back({0, set.build_nodes[node].first_child, code, 0});
   set.build_nodes[node].first_child = child;
+  slot = {node, code, child};
   return child;
+}
+
+// The slot of a node's child for a code in the open hash: where it is, or
+// the free slot where it goes.
+std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_t code) {
+  const std::size_t mask = slots.size() - 1;
+  std::uint64_t key = std::uint64_t{node} << 16 | code;
+  auto slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15U) >> 32) & mask;
+  while (slots[slot].child != 0 && (slots[slot].parent != node || slots[slot].code != code))
+    slot = (slot + 1) & mask;
+  return slot;
+}
+
+// Doubles the open hash of children (at least half of it stays free).
+void grow_child_slots(TexPatternSet& set) {
+  ChildSlots old = std::move(set.child_slots);
+  set.child_slots = ChildSlots(std::max<std::size_t>(1024, 2 * old.size()));
+  for (const TexChildSlot& slot : old) {
+    if (slot.child != 0)
+      set.child_slots[child_slot(set.child_slots, slot.parent, slot.code)] = slot;
+  }
 }
 
 // Gives each upper-case form of a letter the letter's code, so that it is
@@ -312,110 +396,150 @@ void hash_exceptions(TexPatternSet& set) {
   }
 }
 
-// The lowest free entry at or above at, over a forest in which each taken
-// entry points further up (with paths halved on the way).
-std::uint32_t free_entry(std::vector<std::uint32_t>& up, std::uint32_t at) {
-  while (at < up.size() && up[at] != at) {
-    std::uint32_t next = up[at];
-    if (next < up.size())
-      up[at] = up[next];
-    at = next;
-  }
-  return at;
-}
-
 // Packs the trie into one table, as TeX packs its own: each node's
-// children go where all their entries are free, the first such place from
-// the lowest free entry on; a child is found in one step, at its parent's
-// base plus its code, and is known by its check.
+// children go where all their entries are free, a child is found in one
+// step, at its parent's base plus its code, and is known by its check.  The
+// nodes are placed breadth first, each family at the first place that fits
+// from the lowest free entry on; a bitmap of the free entries tests 64
+// places at once.  Families of several children are looked for from where
+// the table thinned out last: where a search took long, the holes are
+// mostly too small for them, and looking there again would make the
+// packing of a large set take time that grows with its square.
 void pack_trie(TexPatternSet& set) {
-  const std::uint32_t most_code = static_cast<std::uint32_t>(set.letters.size()) - 1;
+  const auto width = static_cast<std::uint32_t>(set.letters.size());
+  const std::size_t node_count = set.build_nodes.size();
   // Any base plus any code must lie inside the table: a node without
   // children has base 0.
-  set.trie.assign(most_code + 1, {0, kTexNoParent, 0, 0});
+  const TexTrieEntry free_entry{0, kTexNoParent, 0, 0};
+  set.trie.clear();
+  set.trie.reserve(node_count + node_count / 16 + 2 * width + 64);
+  set.trie.resize(width, free_entry);
   set.trie[0].check = kRootMark;
-  std::vector<std::uint32_t> up(set.trie.size());
-  for (std::uint32_t i = 0; i < up.size(); i++)
-    up[i] = i;
-  up[0] = 1;
-  auto take = [&](std::uint32_t entry, std::uint32_t parent) {
-    set.trie[entry].check = parent;
-    up[entry] = entry + 1;
-  };
+  // Bit e: entry e is free.  The bits run on past the table, all free, far
+  // enough for any family placed at its end.
+  auto bits_for = [width](std::size_t size) { return (size + width + 128) / 64 + 1; };
+  std::vector<std::uint64_t> free_bits(bits_for(set.trie.size()), ~std::uint64_t{0});
+  free_bits[0] &= ~std::uint64_t{1};
 
-  struct Placed {
-    std::uint32_t build;
-    std::uint32_t entry;
-  };
-  std::vector<Placed> queue{{0, 0}};
-  std::vector<std::uint32_t> child_codes;
-  std::uint32_t crowded_below = 0;
-  for (std::size_t next = 0; next < queue.size(); next++) {
-    Placed placed = queue[next];
-    child_codes.clear();
-    for (std::uint32_t child = set.build_nodes[placed.build].first_child; child != 0;
+  // The entries in the order placed, breadth first, with their build nodes
+  // and depths.
+  std::vector<std::uint32_t> order{0};
+  std::vector<std::uint32_t> builds{0};
+  std::vector<std::uint8_t> depths{0};
+  order.reserve(node_count);
+  builds.reserve(node_count);
+  depths.reserve(node_count);
+  std::vector<std::uint32_t> codes;
+  std::uint32_t first_free = 1;
+  std::uint32_t crowded_from = 0;
+  for (std::size_t next = 0; next < order.size(); next++) {
+    const std::uint32_t build = builds[next];
+    codes.clear();
+    for (std::uint32_t child = set.build_nodes[build].first_child; child != 0;
          child = set.build_nodes[child].next_sibling)
-      child_codes.push_back(set.build_nodes[child].code);
-    if (child_codes.empty())
+      codes.push_back(set.build_nodes[child].code);
+    if (codes.empty())
       continue;
-    std::uint32_t lowest_code = *std::min_element(child_codes.begin(), child_codes.end());
-    // One child fits in any free entry.  Several are looked for from where
-    // the table thinned out last: where a search took long, the holes are
-    // mostly too small for them, and looking there again would make the
-    // packing of a large set take time that grows with its square.
-    bool one_child = child_codes.size() == 1;
-    std::uint32_t from = one_child ? lowest_code : std::max(lowest_code, crowded_below);
-    std::uint32_t base = 0;
-    int tries = 0;
-    for (std::uint32_t at = free_entry(up, from);; at = free_entry(up, at + 1)) {
-      if (++tries == 32)
-        crowded_below = at;
-      base = at - lowest_code;
-      if (set.trie.size() < base + most_code + 1) {
-        auto old_size = static_cast<std::uint32_t>(set.trie.size());
-        set.trie.resize(base + most_code + 1, {0, kTexNoParent, 0, 0});
-        up.resize(set.trie.size());
-        for (std::uint32_t i = old_size; i < up.size(); i++)
-          up[i] = i;
-      }
-      if (std::all_of(child_codes.begin(), child_codes.end(), [&](std::uint32_t code) {
-            return set.trie[base + code].check == kTexNoParent;
-          }))
-        break;
+    std::iter_swap(codes.begin(), std::min_element(codes.begin(), codes.end()));
+    first_free = next_free(free_bits, first_free);
+    const std::uint32_t base = find_base(free_bits, codes, first_free, crowded_from);
+    if (set.trie.size() < base + width) {
+      set.trie.resize(base + width, free_entry);
+      free_bits.resize(bits_for(set.trie.size()), ~std::uint64_t{0});
     }
-    set.trie[placed.entry].base = base;
-    for (std::uint32_t child = set.build_nodes[placed.build].first_child; child != 0;
+    const std::uint32_t parent = order[next];
+    set.trie[parent].base = base;
+    for (std::uint32_t child = set.build_nodes[build].first_child; child != 0;
          child = set.build_nodes[child].next_sibling) {
       std::uint32_t entry = base + set.build_nodes[child].code;
-      take(entry, placed.entry);
-      queue.push_back({child, entry});
+      set.trie[entry].check = parent;
+      free_bits[entry / 64] &= ~(std::uint64_t{1} << (entry % 64));
+      order.push_back(entry);
+      builds.push_back(child);
+      depths.push_back(static_cast<std::uint8_t>(depths[next] + 1));
     }
   }
-  set.trie_patterns.assign(set.trie.size(), 0);
-  std::vector<std::uint32_t> order;
-  order.reserve(queue.size());
-  for (const Placed& placed : queue) {
-    set.trie_patterns[placed.entry] = set.build_nodes[placed.build].pattern;
-    order.push_back(placed.entry);
-  }
-  link_automaton(set, order);
+  set.trie_patterns = std::vector<std::uint32_t, TexZeroed<std::uint32_t>>(set.trie.size());
+  for (std::size_t i = 0; i < order.size(); i++)
+    set.trie_patterns[order[i]] = set.build_nodes[builds[i]].pattern;
+  link_automaton(set, order, depths);
   complete_automaton(set, order);
+}
+
+// The first free entry at or above at (there is one past the table).
+std::uint32_t next_free(const std::vector<std::uint64_t>& free_bits, std::uint32_t at) {
+  std::size_t word = at / 64;
+  std::uint64_t bits = free_bits[word] & (~std::uint64_t{0} << (at % 64));
+  while (bits == 0)
+    bits = free_bits[++word];
+  return static_cast<std::uint32_t>(word * 64 + std::countr_zero(bits));
+}
+
+// The 64 bits of the free entries from at on.
+std::uint64_t free_bits_at(const std::vector<std::uint64_t>& free_bits, std::uint32_t at) {
+  std::size_t word = at / 64;
+  unsigned shift = at % 64;
+  std::uint64_t low = free_bits[word] >> shift;
+  // Two steps, as a shift by 64 is undefined.
+  return low | (free_bits[word + 1] << 1 << (63 - shift));
+}
+
+// The base for a family of children (their codes, the lowest first): the
+// lowest place from the first free entry on where all their entries are
+// free; for several children, from where the table thinned out too.
+std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits,
+                        const std::vector<std::uint32_t>& codes, std::uint32_t first_free,
+                        std::uint32_t& crowded_from) {
+  const std::uint32_t lowest = codes[0];
+  // The places of the lowest child's entry are searched: the others lie
+  // their code's distance above it, the near ones tested 64 places at once
+  // and the far ones at each place that passed.
+  std::uint32_t near[64];
+  std::size_t near_count = 0;
+  bool far = false;
+  for (std::size_t i = 1; i < codes.size(); i++) {
+    if (codes[i] - lowest < 64)
+      near[near_count++] = codes[i] - lowest;
+    else
+      far = true;
+  }
+  const bool several = codes.size() > 1;
+  std::uint32_t from = std::max(first_free, lowest);
+  if (several)
+    from = std::max(from, crowded_from);
+  std::size_t word = from / 64;
+  std::uint64_t places = ~std::uint64_t{0} << (from % 64);
+  for (int words_searched = 0;; words_searched++, word++, places = ~std::uint64_t{0}) {
+    if (several && words_searched == 8)
+      crowded_from = static_cast<std::uint32_t>(word * 64);
+    places &= free_bits[word];
+    for (std::size_t i = 0; i < near_count && places != 0; i++)
+      places &= free_bits_at(free_bits, static_cast<std::uint32_t>(word * 64 + near[i]));
+    for (; places != 0; places &= places - 1) {
+      auto at = static_cast<std::uint32_t>(word * 64 + std::countr_zero(places));
+      bool fits = true;
+      for (std::size_t i = 1; far && i < codes.size() && fits; i++) {
+        std::uint32_t entry = at + codes[i] - lowest;
+        fits = (free_bits[entry / 64] >> (entry % 64) & 1) != 0;
+      }
+      if (fits)
+        return at - lowest;
+    }
+  }
 }
 
 // Gives each node its failure link and its merged digits, in the order of
 // depth (breadth first, as packed), so that a node's suffixes are done
-// before it.
-void link_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order) {
-  std::vector<std::uint8_t> depth(set.trie.size(), 0);
+// before it.  A node's digits are its suffix's, by distance back from its
+// end, merged with its own pattern's, the larger where both have one.
+void link_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order,
+                    const std::vector<std::uint8_t>& depths) {
   set.trie_outputs.assign(1, {0, 0});
-  std::uint8_t best[kTexWordLetters + 2];
-  for (std::uint32_t node : order) {
-    if (node == 0)
-      continue;
+  for (std::size_t i = 1; i < order.size(); i++) {
+    const std::uint32_t node = order[i];
     TexTrieEntry& entry = set.trie[node];
     std::uint32_t parent = entry.check;
     std::uint32_t code = node - set.trie[parent].base;
-    depth[node] = static_cast<std::uint8_t>(depth[parent] + 1);
     std::uint32_t fail = 0;
     if (parent != 0) {
       for (std::uint32_t f = set.trie[parent].fail;; f = set.trie[f].fail) {
@@ -434,19 +558,28 @@ void link_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order)
     if (p == 0 || set.patterns[p - 1].raise_count == 0)
       continue;
     const TexPattern& pattern = set.patterns[p - 1];
-    int length = depth[node];
-    std::fill(best, best + sizeof best, 0);
-    for (const TexRaise* r = set.trie_outputs.data() + entry.outputs; r->value != 0; r++)
-      best[r->offset] = r->value;
-    for (std::uint32_t i = 0; i < pattern.raise_count; i++) {
-      const TexRaise& raise = set.raises[pattern.first_raise + i];
-      std::uint8_t& b = best[length - raise.offset];
-      b = std::max(b, raise.value);
-    }
+    const int length = depths[i];
+    // The suffix's digits rise in distance; the pattern's own, taken from
+    // its last, do too.
+    std::size_t suffix = entry.outputs;
+    const TexRaise* own = set.raises.data() + pattern.first_raise;
+    int own_left = static_cast<int>(pattern.raise_count);
     entry.outputs = static_cast<std::uint32_t>(set.trie_outputs.size());
-    for (int d = 0; d <= length; d++) {
-      if (best[d] != 0)
-        set.trie_outputs.push_back({static_cast<std::uint8_t>(d), best[d]});
+    for (;;) {
+      const TexRaise from_suffix = set.trie_outputs[suffix];
+      int suffix_distance = from_suffix.value != 0 ? from_suffix.offset : kNoDistance;
+      int own_distance = own_left > 0 ? length - own[own_left - 1].offset : kNoDistance;
+      if (suffix_distance == kNoDistance && own_distance == kNoDistance)
+        break;
+      TexRaise merged = from_suffix;
+      if (suffix_distance <= own_distance)
+        suffix++;
+      if (own_distance <= suffix_distance) {
+        std::uint8_t value = own[--own_left].value;
+        if (own_distance < suffix_distance || value > merged.value)
+          merged = {static_cast<std::uint8_t>(own_distance), value};
+      }
+      set.trie_outputs.push_back(merged);
     }
     set.trie_outputs.push_back({0, 0});
   }
@@ -454,19 +587,20 @@ void link_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order)
 
 // Fills the complete automaton, breadth first: a node's row takes its
 // children where it has them and its failure node's row elsewhere, which
-// is done already, being less deep.
+// is done already, being less deep.  The rows start as zero, which the
+// root's keeps where it has no child.
 void complete_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order) {
   const auto width = static_cast<std::uint32_t>(set.letters.size());
   set.automaton.clear();
   set.automaton_width = width;
   if (order.size() * width > set.automaton_budget)
     return;
-  std::vector<std::uint32_t> row_of(set.trie.size(), 0);
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> row_of(set.trie.size());
   for (std::size_t i = 0; i < order.size(); i++)
     row_of[order[i]] = static_cast<std::uint32_t>(i * width);
-  set.automaton.assign(order.size() * width, 0);
-  set.automaton_digits.assign(order.size(), TexDigitRow{});
-  set.automaton_long.assign(order.size(), 0);
+  set.automaton = decltype(set.automaton)(order.size() * width);
+  set.automaton_digits = decltype(set.automaton_digits)(order.size());
+  set.automaton_long = decltype(set.automaton_long)(order.size());
   // Breadth first, the children of each node follow one another in order.
   std::size_t next_child = 1;
   for (std::uint32_t number = 0; number < order.size(); number++) {

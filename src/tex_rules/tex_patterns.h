@@ -12,8 +12,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // TeX hyphenates at most this many letters of a word, and keeps at most
@@ -85,6 +89,62 @@ struct TexBuildNode {
   std::uint32_t pattern;  // the pattern ending here, plus one; 0 for none
 };
 
+// A child of the trie as the patterns are added, in an open hash of
+// (parent, code): a node may have as many children as there are letters.
+// Child 0 (the root, no node's child) marks a free slot.
+struct TexChildSlot {
+  std::uint32_t parent;
+  std::uint32_t code;
+  std::uint32_t child;
+};
+
+// A letter as typed in a pattern or exception, and its code, remembered so
+// that each character is looked up in Unicode's tables once.
+struct TexTypedLetter {
+  std::uint32_t code_point;
+  std::uint32_t code;  // 0 for a free entry
+};
+
+// An allocator whose new elements are zero bytes taken from calloc, which
+// hands a large table the system's fresh zero pages instead of clearing it:
+// the large tables that loading fills are made this way, each at its full
+// size at once.  For types whose zero bytes are their zero value.
+template <typename T>
+struct TexZeroed {
+  using value_type = T;
+  TexZeroed() = default;
+  template <typename U>
+  TexZeroed(const TexZeroed<U>& /*other*/) noexcept {}  // NOLINT(google-explicit-constructor)
+  T* allocate(std::size_t n) {
+    void* place = nullptr;
+    if constexpr (alignof(T) <= alignof(std::max_align_t)) {
+      place = std::calloc(n, sizeof(T));
+      if (place == nullptr)
+        throw std::bad_alloc();
+    } else {
+      place = ::operator new(n * sizeof(T), std::align_val_t{alignof(T)});
+      std::memset(place, 0, n * sizeof(T));
+    }
+    return static_cast<T*>(place);
+  }
+  void deallocate(T* place, std::size_t /*n*/) noexcept {
+    if constexpr (alignof(T) <= alignof(std::max_align_t))
+      std::free(place);
+    else
+      ::operator delete(place, std::align_val_t{alignof(T)});
+  }
+  // Leaves a new element as its bytes are, zero.
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const TexZeroed& /*a*/, const TexZeroed& /*b*/) { return true; }
+};
+
 // A node's merged digits for the 16 gaps up to the one behind its last
 // character: byte 15 - d holds the digit at distance d, so that one
 // byte-wise maximum over the gaps raises them all.
@@ -122,7 +182,8 @@ struct TexPatternSet {
   // back from the gap behind the node's last character.  Entry 0 ends the
   // empty list.
   std::vector<TexRaise> trie_outputs;
-  std::vector<std::uint32_t> trie_patterns;  // the pattern ending at each entry, plus one
+  // The pattern ending at each entry, plus one.
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> trie_patterns;
   // The automaton made complete, one row of automaton_width entries for
   // each node: entry c the row of the node after letter code c, entry 0
   // the node's number in automaton_digits, with kTexLongDigits added when
@@ -130,12 +191,22 @@ struct TexPatternSet {
   // automaton_long[number]).  Left empty when it would pass
   // automaton_budget entries; the words are then matched down the trie
   // from each start.
-  std::vector<std::uint32_t> automaton;
-  std::vector<TexDigitRow> automaton_digits;
-  std::vector<std::uint32_t> automaton_long;
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton;
+  std::vector<TexDigitRow, TexZeroed<TexDigitRow>> automaton_digits;
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton_long;
   std::uint32_t automaton_width = 0;
   std::size_t automaton_budget = std::size_t{1} << 24;  // 64 MB
-  std::vector<TexBuildNode> build_nodes;                // kept while loading only
+  // Kept while loading only: the trie's nodes, the hash that finds a
+  // node's child, the letters of the last pattern and the nodes along it
+  // (the next pattern, in a sorted file, starts mostly the same), and the
+  // letters met so far by their code points as typed.
+  std::vector<TexBuildNode> build_nodes;
+  std::vector<TexChildSlot, TexZeroed<TexChildSlot>> child_slots;
+  std::uint32_t last_codes[kTexWordLetters] = {};
+  std::uint32_t last_path[kTexWordLetters + 1] = {};
+  int last_length = 0;
+  std::uint32_t typed_ascii[128] = {};
+  TexTypedLetter typed_letters[256] = {};
   std::vector<TexProblem> problems;
   bool finished = false;
 };
