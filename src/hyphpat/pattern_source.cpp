@@ -2,6 +2,7 @@
 #include "hyphpat/pattern_source.h"
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -21,6 +22,7 @@ void read_tex(std::string_view bytes, PatternSource& source);
 void read_items(std::string_view bytes, std::vector<SourceItem>& items);
 bool is_space(unsigned char c);
 bool is_command_letter(unsigned char c);
+bool ends_list_item(unsigned char c);
 bool ends_item(unsigned char c);
 void skip_comment(Cursor& cursor);
 std::string_view read_command_name(Cursor& cursor);
@@ -46,10 +48,20 @@ void read_exception_list(std::string_view bytes, PatternSource& source) {
   read_items(bytes, source.exceptions);
 }
 
+std::size_t items_span(const std::vector<SourceItem>& items) {
+  if (items.empty())
+    return 0;
+  return static_cast<std::size_t>(items.back().text.data() + items.back().text.size() -
+                                  items.front().text.data());
+}
+
 namespace {
 
 // Tells whether bytes hold \patterns or \hyphenation outside a comment.
 bool has_tex_command(std::string_view bytes) {
+  // A command starts with a backslash; most lists have none.
+  if (bytes.find('\\') == std::string_view::npos)
+    return false;
   Cursor cursor{bytes, 0, 1};
   while (cursor.at < bytes.size()) {
     auto c = static_cast<unsigned char>(bytes[cursor.at]);
@@ -166,26 +178,28 @@ void read_tex(std::string_view bytes, PatternSource& source) {
 
 // Reads items separated by white space, with "%" comments, into items.
 void read_items(std::string_view bytes, std::vector<SourceItem>& items) {
-  Cursor cursor{bytes, 0, 1};
-  while (cursor.at < bytes.size()) {
-    auto c = static_cast<unsigned char>(bytes[cursor.at]);
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  std::uint32_t line = 1;
+  // Room for an item every six bytes, as many as a pattern file has, so
+  // that a long list is not copied as it grows.
+  items.reserve(items.size() + bytes.size() / 6);
+  while (at != end) {
+    auto c = static_cast<unsigned char>(*at);
     if (c == '\n') {
-      cursor.at++;
-      cursor.line++;
+      at++;
+      line++;
     } else if (is_space(c)) {
-      cursor.at++;
+      at++;
     } else if (c == '%') {
-      skip_comment(cursor);
+      const void* line_end = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+      at = line_end != nullptr ? static_cast<const char*>(line_end) : end;
     } else {
       // A list knows no braces or commands: they belong to the item.
-      std::size_t start = cursor.at;
-      while (cursor.at < bytes.size()) {
-        auto b = static_cast<unsigned char>(bytes[cursor.at]);
-        if (b == '\n' || is_space(b) || b == '%')
-          break;
-        cursor.at++;
-      }
-      items.push_back({bytes.substr(start, cursor.at - start), cursor.line});
+      const char* start = at;
+      while (at != end && !ends_list_item(static_cast<unsigned char>(*at)))
+        at++;
+      items.push_back({std::string_view(start, static_cast<std::size_t>(at - start)), line});
     }
   }
 }
@@ -200,6 +214,11 @@ bool is_space(unsigned char c) {
 // The letters of a command name, by plain TeX's categories.
 bool is_command_letter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Bytes that end an item of a list: white space, a line end, a comment.
+bool ends_list_item(unsigned char c) {
+  return c == '%' || (c <= ' ' && (c == ' ' || c == '\n' || is_space(c)));
 }
 
 // Bytes that end an item inside braces.

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "tex_rules/unicode.h"
 
@@ -23,6 +26,16 @@ constexpr int kNoDistance = kTexWordLetters + 2;
 
 using ChildSlots = std::vector<TexChildSlot, TexZeroed<TexChildSlot>>;
 
+// The trie's nodes in the order they were placed, breadth first: each
+// one's entry, build node and depth, and where its children start in this
+// order (they follow one another; children[count] ends the last).
+struct PlacedNodes {
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> entries;
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> builds;
+  std::vector<std::uint8_t, TexZeroed<std::uint8_t>> depths;
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> children;
+};
+
 bool refuse(TexPatternSet& set, std::uint32_t line, std::string message);
 std::string character_name(std::uint32_t code_point);
 void start_tables(TexPatternSet& set);
@@ -30,23 +43,24 @@ std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point);
 void set_code(TexPatternSet& set, std::uint32_t code_point, std::uint32_t code);
 std::uint32_t add_letter(TexPatternSet& set, std::uint32_t code_point);
 std::uint32_t typed_letter_code(TexPatternSet& set, std::uint32_t code_point);
+std::uint32_t typed_letter_slot(std::uint32_t code_point);
+std::uint32_t classify_letter(TexPatternSet& set, std::uint32_t code_point);
 std::uint32_t keep_text(TexPatternSet& set, std::string_view text);
 std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k);
 std::uint32_t child_of(TexPatternSet& set, std::uint32_t node, std::uint32_t code);
 std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_t code);
-void grow_child_slots(TexPatternSet& set);
+void rehash_children(TexPatternSet& set, std::size_t slots);
 void add_uppercase_forms(TexPatternSet& set);
 void hash_exceptions(TexPatternSet& set);
 void pack_trie(TexPatternSet& set);
 std::uint32_t next_free(const std::vector<std::uint64_t>& free_bits, std::uint32_t at);
 std::uint64_t free_bits_at(const std::vector<std::uint64_t>& free_bits, std::uint32_t at);
-std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits,
-                        const std::vector<std::uint32_t>& codes, std::uint32_t first_free,
-                        std::uint32_t& crowded_from);
-void link_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order,
-                    const std::vector<std::uint8_t>& depths);
-void complete_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order);
-
+std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::uint32_t* codes,
+                        std::size_t family, std::uint32_t first_free, std::uint32_t& crowded_from);
+void complete_automaton(TexPatternSet& set, const PlacedNodes& placed);
+void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to);
+void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail_mark,
+                       std::uint32_t p, int depth);
 }  // namespace
 
 TexMinimums tex_minimums(int left, int right) {
@@ -59,79 +73,96 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
   if (set.finished)
     return refuse(set, line, "pattern added after the patterns were finished");
   // As TeX reads \patterns: a digit stands in the gap in front of the next
-  // character; characters after the 63rd are dropped.
+  // character; characters after the 63rd are dropped.  A letter of one
+  // byte met before is taken at once.
   std::uint32_t codes[kTexWordLetters];
-  std::uint8_t digits[kTexWordLetters + 1] = {};
+  TexRaise raises[kTexWordLetters + 1];
+  int raise_count = 0;
   int k = 0;
   bool digit_sensed = false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t at = 0; at < text.size();) {
-    std::uint32_t code_point = static_cast<unsigned char>(text[at]);
-    int length = 1;
-    if (code_point >= 0x80) {
-      length = decode_utf8(text, at, code_point);
-      if (length == 0)
-        return refuse(set, line, "invalid UTF-8");
-    }
-    at += length;
-    if (code_point >= '0' && code_point <= '9') {
-      if (digit_sensed)
-        return refuse(set, line, "two digits in a row");
-      if (k < kTexWordLetters) {
-        digits[k] = static_cast<std::uint8_t>(code_point - '0');
-        digit_sensed = true;
+    std::uint32_t code_point = bytes[at];
+    std::uint32_t code = code_point < 0x80 ? set.typed_ascii[code_point] : 0;
+    if (code != 0) {
+      at++;
+    } else {
+      int length = 1;
+      if (code_point >= 0x80) {
+        length = decode_utf8(text, at, code_point);
+        if (length == 0)
+          return refuse(set, line, "invalid UTF-8");
       }
-      continue;
-    }
-    std::uint32_t code = kTexEdgeCode;
-    if (code_point != '.') {
-      code = typed_letter_code(set, code_point);
-      if (code == 0)
-        return refuse(set, line, "not a letter: " + character_name(code_point));
-      if (code == kNoCodeLeft)
-        return refuse(set, line, "more than 65,534 letters");
+      at += length;
+      if (code_point >= '0' && code_point <= '9') {
+        if (digit_sensed)
+          return refuse(set, line, "two digits in a row");
+        if (k < kTexWordLetters) {
+          if (code_point != '0')
+            raises[raise_count++] = {static_cast<std::uint8_t>(k),
+                                     static_cast<std::uint8_t>(code_point - '0')};
+          digit_sensed = true;
+        }
+        continue;
+      }
+      code = kTexEdgeCode;
+      if (code_point != '.') {
+        code = typed_letter_code(set, code_point);
+        if (code == 0)
+          return refuse(set, line, "not a letter: " + character_name(code_point));
+        if (code == kNoCodeLeft)
+          return refuse(set, line, "more than 65,534 letters");
+      }
     }
     if (k < kTexWordLetters) {
       codes[k++] = code;
-      digits[k] = 0;
       digit_sensed = false;
     }
   }
   if (k == 0)
     return true;
   // A digit outside the word's edges has no gap to go to.
-  if (codes[0] == kTexEdgeCode)
-    digits[0] = 0;
-  if (codes[k - 1] == kTexEdgeCode)
-    digits[k] = 0;
+  int first_raise = raise_count > 0 && raises[0].offset == 0 && codes[0] == kTexEdgeCode ? 1 : 0;
+  if (raise_count > first_raise && raises[raise_count - 1].offset == k &&
+      codes[k - 1] == kTexEdgeCode)
+    raise_count--;
+  const TexRaise* own = raises + first_raise;
+  const auto own_count = static_cast<std::uint32_t>(raise_count - first_raise);
 
   std::uint32_t node = add_to_trie(set, codes, k);
-  TexPattern pattern{0, static_cast<std::uint32_t>(text.size()), line,
-                     static_cast<std::uint32_t>(set.raises.size()), 0};
-  for (int i = 0; i <= k; i++) {
-    if (digits[i] != 0) {
-      set.raises.push_back({static_cast<std::uint8_t>(i), digits[i]});
-      pattern.raise_count++;
-    }
-  }
   if (std::uint32_t earlier_index = set.build_nodes[node].pattern; earlier_index != 0) {
     const TexPattern& earlier = set.patterns[earlier_index - 1];
-    bool same = earlier.raise_count == pattern.raise_count &&
-                std::equal(set.raises.begin() + pattern.first_raise, set.raises.end(),
-                           set.raises.begin() + earlier.first_raise,
+    bool same = earlier.raise_count == own_count &&
+                std::equal(own, own + own_count, set.raises.begin() + earlier.first_raise,
                            [](const TexRaise& a, const TexRaise& b) {
                              return a.offset == b.offset && a.value == b.value;
                            });
-    set.raises.resize(pattern.first_raise);
     if (same)
       return true;
     return refuse(
         set, line,
         "the same letters as on line " + std::to_string(earlier.line) + " with other digits");
   }
-  pattern.text_begin = keep_text(set, text);
-  set.patterns.push_back(pattern);
+  set.patterns.push_back({keep_text(set, text), static_cast<std::uint32_t>(text.size()), line,
+                          static_cast<std::uint32_t>(set.raises.size()), own_count});
+  set.raises.insert(set.raises.end(), own, own + own_count);
   set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns.size());
   return true;
+}
+
+void tex_expect_patterns(TexPatternSet& set, std::size_t count, std::size_t bytes) {
+  start_tables(set);
+  set.texts.reserve(set.texts.size() + bytes);
+  set.patterns.reserve(set.patterns.size() + count);
+  set.raises.reserve(set.raises.size() + bytes / 2);
+  // Some one node for every four bytes, in the pattern files of hyph-utf8.
+  std::size_t nodes = set.build_nodes.size() + bytes / 4;
+  set.build_nodes.reserve(nodes);
+  std::size_t slots = 1024;
+  while (slots < 2 * nodes)
+    slots *= 2;
+  if (slots > set.child_slots.size())
+    rehash_children(set, slots);
 }
 
 bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t line) {
@@ -283,24 +314,34 @@ std::uint32_t keep_text(TexPatternSet& set, std::string_view text) {
 // is new: 0 when the character is no letter, kNoCodeLeft when the codes
 // have run out.  Each character is looked up in Unicode's tables once.
 std::uint32_t typed_letter_code(TexPatternSet& set, std::uint32_t code_point) {
-  TexTypedLetter* remembered = nullptr;
   if (code_point < 0x80) {
     if (set.typed_ascii[code_point] != 0)
       return set.typed_ascii[code_point];
   } else {
-    remembered = &set.typed_letters[(code_point * 0x9E3779B1U) >> 24];
-    if (remembered->code != 0 && remembered->code_point == code_point)
-      return remembered->code;
+    const TexTypedLetter& remembered = set.typed_letters[typed_letter_slot(code_point)];
+    if (remembered.code != 0 && remembered.code_point == code_point)
+      return remembered.code;
   }
+  return classify_letter(set, code_point);
+}
+
+// The slot of a character of more than one byte among the typed letters.
+std::uint32_t typed_letter_slot(std::uint32_t code_point) {
+  return (code_point * 0x9E3779B1U) >> 24;
+}
+
+// The code of a letter typed for the first time, as typed_letter_code
+// gives it, remembered for the next time.
+std::uint32_t classify_letter(TexPatternSet& set, std::uint32_t code_point) {
   if (!unicode_may_be_letter(code_point))
     return 0;
   std::uint32_t code = add_letter(set, unicode_lowercase(code_point));
   if (code == 0)
     return kNoCodeLeft;
-  if (remembered == nullptr)
+  if (code_point < 0x80)
     set.typed_ascii[code_point] = code;
   else
-    *remembered = {code_point, code};
+    set.typed_letters[typed_letter_slot(code_point)] = {code_point, code};
   return code;
 }
 
@@ -324,7 +365,7 @@ std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k)
 // The child of a node for a code, added when it is not there yet.
 std::uint32_t child_of(TexPatternSet& set, std::uint32_t node, std::uint32_t code) {
   if (2 * set.build_nodes.size() >= set.child_slots.size())
-    grow_child_slots(set);
+    rehash_children(set, std::max<std::size_t>(1024, 2 * set.child_slots.size()));
   TexChildSlot& slot = set.child_slots[child_slot(set.child_slots, node, code)];
   if (slot.child != 0)
     return slot.child;
@@ -346,10 +387,13 @@ std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_
   return slot;
 }
 
-// Doubles the open hash of children (at least half of it stays free).
-void grow_child_slots(TexPatternSet& set) {
+// Makes the open hash of children this many slots (a power of two, more
+// than twice the nodes).
+void rehash_children(TexPatternSet& set, std::size_t slots) {
   ChildSlots old = std::move(set.child_slots);
-  set.child_slots = ChildSlots(std::max<std::size_t>(1024, 2 * old.size()));
+  set.child_slots = ChildSlots(slots);
+  if (set.build_nodes.size() <= 1)
+    return;
   for (const TexChildSlot& slot : old) {
     if (slot.child != 0)
       set.child_slots[child_slot(set.child_slots, slot.parent, slot.code)] = slot;
@@ -410,7 +454,7 @@ void pack_trie(TexPatternSet& set) {
   const std::size_t node_count = set.build_nodes.size();
   // Any base plus any code must lie inside the table: a node without
   // children has base 0.
-  const TexTrieEntry free_entry{0, kTexNoParent, 0, 0};
+  const TexTrieEntry free_entry{0, kTexNoParent};
   set.trie.clear();
   set.trie.reserve(node_count + node_count / 16 + 2 * width + 64);
   set.trie.resize(width, free_entry);
@@ -421,49 +465,54 @@ void pack_trie(TexPatternSet& set) {
   std::vector<std::uint64_t> free_bits(bits_for(set.trie.size()), ~std::uint64_t{0});
   free_bits[0] &= ~std::uint64_t{1};
 
-  // The entries in the order placed, breadth first, with their build nodes
-  // and depths.
-  std::vector<std::uint32_t> order{0};
-  std::vector<std::uint32_t> builds{0};
-  std::vector<std::uint8_t> depths{0};
-  order.reserve(node_count);
-  builds.reserve(node_count);
-  depths.reserve(node_count);
-  std::vector<std::uint32_t> codes;
+  // The nodes in the order placed, breadth first: their entries, build
+  // nodes and depths, and where each one's children start in that order.
+  PlacedNodes placed;
+  placed.entries.resize(node_count);
+  placed.builds.resize(node_count);
+  placed.depths.resize(node_count);
+  placed.children.resize(node_count + 1);
+  std::vector<std::uint32_t> codes(width);
+  std::size_t count = 1;
   std::uint32_t first_free = 1;
   std::uint32_t crowded_from = 0;
-  for (std::size_t next = 0; next < order.size(); next++) {
-    const std::uint32_t build = builds[next];
-    codes.clear();
+  for (std::size_t next = 0; next < count; next++) {
+    const std::uint32_t build = placed.builds[next];
+    placed.children[next] = static_cast<std::uint32_t>(count);
+    std::size_t family = 0;
     for (std::uint32_t child = set.build_nodes[build].first_child; child != 0;
          child = set.build_nodes[child].next_sibling)
-      codes.push_back(set.build_nodes[child].code);
-    if (codes.empty())
+      codes[family++] = set.build_nodes[child].code;
+    if (family == 0)
       continue;
-    std::iter_swap(codes.begin(), std::min_element(codes.begin(), codes.end()));
+    std::iter_swap(codes.begin(), std::min_element(codes.begin(), codes.begin() + family));
     first_free = next_free(free_bits, first_free);
-    const std::uint32_t base = find_base(free_bits, codes, first_free, crowded_from);
+    std::uint32_t base = family == 1 ? next_free(free_bits, std::max(first_free, codes[0])) - codes[0]
+                                     : find_base(free_bits, codes.data(), family, first_free,
+                                                 crowded_from);
     if (set.trie.size() < base + width) {
       set.trie.resize(base + width, free_entry);
       free_bits.resize(bits_for(set.trie.size()), ~std::uint64_t{0});
     }
-    const std::uint32_t parent = order[next];
+    const std::uint32_t parent = placed.entries[next];
     set.trie[parent].base = base;
+    const auto depth = static_cast<std::uint8_t>(placed.depths[next] + 1);
     for (std::uint32_t child = set.build_nodes[build].first_child; child != 0;
          child = set.build_nodes[child].next_sibling) {
       std::uint32_t entry = base + set.build_nodes[child].code;
       set.trie[entry].check = parent;
       free_bits[entry / 64] &= ~(std::uint64_t{1} << (entry % 64));
-      order.push_back(entry);
-      builds.push_back(child);
-      depths.push_back(static_cast<std::uint8_t>(depths[next] + 1));
+      placed.entries[count] = entry;
+      placed.builds[count] = child;
+      placed.depths[count] = depth;
+      count++;
     }
   }
+  placed.children[count] = static_cast<std::uint32_t>(count);
   set.trie_patterns = std::vector<std::uint32_t, TexZeroed<std::uint32_t>>(set.trie.size());
-  for (std::size_t i = 0; i < order.size(); i++)
-    set.trie_patterns[order[i]] = set.build_nodes[builds[i]].pattern;
-  link_automaton(set, order, depths);
-  complete_automaton(set, order);
+  for (std::size_t i = 0; i < count; i++)
+    set.trie_patterns[placed.entries[i]] = set.build_nodes[placed.builds[i]].pattern;
+  complete_automaton(set, placed);
 }
 
 // The first free entry at or above at (there is one past the table).
@@ -484,11 +533,11 @@ std::uint64_t free_bits_at(const std::vector<std::uint64_t>& free_bits, std::uin
   return low | (free_bits[word + 1] << 1 << (63 - shift));
 }
 
-// The base for a family of children (their codes, the lowest first): the
-// lowest place from the first free entry on where all their entries are
-// free; for several children, from where the table thinned out too.
-std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits,
-                        const std::vector<std::uint32_t>& codes, std::uint32_t first_free,
+// The base for a family of several children (their codes, the lowest
+// first): the lowest place from the first free entry on, and from where
+// the table thinned out, at which all their entries are free.
+std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::uint32_t* codes,
+                        std::size_t family, std::uint32_t first_free,
                         std::uint32_t& crowded_from) {
   const std::uint32_t lowest = codes[0];
   // The places of the lowest child's entry are searched: the others lie
@@ -497,20 +546,17 @@ std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits,
   std::uint32_t near[64];
   std::size_t near_count = 0;
   bool far = false;
-  for (std::size_t i = 1; i < codes.size(); i++) {
+  for (std::size_t i = 1; i < family; i++) {
     if (codes[i] - lowest < 64)
       near[near_count++] = codes[i] - lowest;
     else
       far = true;
   }
-  const bool several = codes.size() > 1;
-  std::uint32_t from = std::max(first_free, lowest);
-  if (several)
-    from = std::max(from, crowded_from);
+  std::uint32_t from = std::max({first_free, lowest, crowded_from});
   std::size_t word = from / 64;
   std::uint64_t places = ~std::uint64_t{0} << (from % 64);
   for (int words_searched = 0;; words_searched++, word++, places = ~std::uint64_t{0}) {
-    if (several && words_searched == 8)
+    if (words_searched == 8)
       crowded_from = static_cast<std::uint32_t>(word * 64);
     places &= free_bits[word];
     for (std::size_t i = 0; i < near_count && places != 0; i++)
@@ -518,7 +564,7 @@ std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits,
     for (; places != 0; places &= places - 1) {
       auto at = static_cast<std::uint32_t>(word * 64 + std::countr_zero(places));
       bool fits = true;
-      for (std::size_t i = 1; far && i < codes.size() && fits; i++) {
+      for (std::size_t i = 1; far && i < family && fits; i++) {
         std::uint32_t entry = at + codes[i] - lowest;
         fits = (free_bits[entry / 64] >> (entry % 64) & 1) != 0;
       }
@@ -528,99 +574,111 @@ std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits,
   }
 }
 
-// Gives each node its failure link and its merged digits, in the order of
-// depth (breadth first, as packed), so that a node's suffixes are done
-// before it.  A node's digits are its suffix's, by distance back from its
-// end, merged with its own pattern's, the larger where both have one.
-void link_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order,
-                    const std::vector<std::uint8_t>& depths) {
+// Fills the complete automaton, breadth first, so that a node's failure
+// node (of its longest proper suffix that is a node too), being less deep,
+// is done before it.  A node's row is its failure node's with its own
+// children written over it; the failure node of its child by a code is
+// where its failure node's row leads by that code (the root's children
+// fail to the root).  Its digits are its failure node's, merged with its
+// own pattern's, the larger where both have one.  The rows start as zero,
+// which the root's keeps where it has no child.
+void complete_automaton(TexPatternSet& set, const PlacedNodes& placed) {
+  const auto width = static_cast<std::uint32_t>(set.letters.size());
+  const std::size_t count = placed.entries.size();
+  set.automaton.clear();
+  set.automaton_width = width;
   set.trie_outputs.assign(1, {0, 0});
-  for (std::size_t i = 1; i < order.size(); i++) {
-    const std::uint32_t node = order[i];
-    TexTrieEntry& entry = set.trie[node];
-    std::uint32_t parent = entry.check;
-    std::uint32_t code = node - set.trie[parent].base;
-    std::uint32_t fail = 0;
-    if (parent != 0) {
-      for (std::uint32_t f = set.trie[parent].fail;; f = set.trie[f].fail) {
-        std::uint32_t z = set.trie[f].base + code;
-        if (set.trie[z].check == f) {
-          fail = z;
-          break;
+  if (count * width > set.automaton_budget)
+    return;
+  set.automaton = decltype(set.automaton)(count * width);
+  set.automaton_digits = decltype(set.automaton_digits)(count);
+  set.automaton_long = decltype(set.automaton_long)(count);
+  // The row of each node's failure node.
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> fail_rows(count);
+  std::uint32_t* const automaton = set.automaton.data();
+  for (std::size_t number = 0; number < count; number++) {
+    const std::uint32_t entry = placed.entries[number];
+    const std::uint32_t base = set.trie[entry].base;
+    std::uint32_t* row = automaton + number * width;
+    const std::uint32_t* fail_row = automaton + fail_rows[number];
+    std::uint32_t mark = 0;
+    if (number != 0) {
+      copy_row(fail_row, width, row);
+      std::uint32_t fail = fail_row[0] & ~kTexLongDigits;
+      set.automaton_digits[number] = set.automaton_digits[fail];
+      mark = fail_row[0] & kTexLongDigits;
+    }
+    for (std::uint32_t child = placed.children[number]; child < placed.children[number + 1];
+         child++) {
+      std::uint32_t code = placed.entries[child] - base;
+      fail_rows[child] = number == 0 ? 0 : fail_row[code];
+      row[code] = child * width;
+    }
+    std::uint32_t p = set.trie_patterns[entry];
+    if (p != 0) {
+      const TexPattern& pattern = set.patterns[p - 1];
+      const int depth = placed.depths[number];
+      for (std::uint32_t i = 0; i < pattern.raise_count; i++) {
+        const TexRaise& raise = set.raises[pattern.first_raise + i];
+        int distance = depth - raise.offset;
+        if (distance < 16) {
+          std::uint8_t& digit = set.automaton_digits[number].digits[15 - distance];
+          digit = std::max(digit, raise.value);
+        } else {
+          mark = kTexLongDigits;
         }
-        if (f == 0)
-          break;
       }
     }
-    entry.fail = fail;
-    entry.outputs = set.trie[fail].outputs;
-    std::uint32_t p = set.trie_patterns[node];
-    if (p == 0 || set.patterns[p - 1].raise_count == 0)
-      continue;
-    const TexPattern& pattern = set.patterns[p - 1];
-    const int length = depths[i];
-    // The suffix's digits rise in distance; the pattern's own, taken from
-    // its last, do too.
-    std::size_t suffix = entry.outputs;
-    const TexRaise* own = set.raises.data() + pattern.first_raise;
-    int own_left = static_cast<int>(pattern.raise_count);
-    entry.outputs = static_cast<std::uint32_t>(set.trie_outputs.size());
-    for (;;) {
-      const TexRaise from_suffix = set.trie_outputs[suffix];
-      int suffix_distance = from_suffix.value != 0 ? from_suffix.offset : kNoDistance;
-      int own_distance = own_left > 0 ? length - own[own_left - 1].offset : kNoDistance;
-      if (suffix_distance == kNoDistance && own_distance == kNoDistance)
-        break;
-      TexRaise merged = from_suffix;
-      if (suffix_distance <= own_distance)
-        suffix++;
-      if (own_distance <= suffix_distance) {
-        std::uint8_t value = own[--own_left].value;
-        if (own_distance < suffix_distance || value > merged.value)
-          merged = {static_cast<std::uint8_t>(own_distance), value};
-      }
-      set.trie_outputs.push_back(merged);
-    }
-    set.trie_outputs.push_back({0, 0});
+    row[0] = static_cast<std::uint32_t>(number) | mark;
+    if (mark != 0)
+      merge_long_digits(set, number, fail_row[0], p, placed.depths[number]);
   }
 }
 
-// Fills the complete automaton, breadth first: a node's row takes its
-// children where it has them and its failure node's row elsewhere, which
-// is done already, being less deep.  The rows start as zero, which the
-// root's keeps where it has no child.
-void complete_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order) {
-  const auto width = static_cast<std::uint32_t>(set.letters.size());
-  set.automaton.clear();
-  set.automaton_width = width;
-  if (order.size() * width > set.automaton_budget)
-    return;
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> row_of(set.trie.size());
-  for (std::size_t i = 0; i < order.size(); i++)
-    row_of[order[i]] = static_cast<std::uint32_t>(i * width);
-  set.automaton = decltype(set.automaton)(order.size() * width);
-  set.automaton_digits = decltype(set.automaton_digits)(order.size());
-  set.automaton_long = decltype(set.automaton_long)(order.size());
-  // Breadth first, the children of each node follow one another in order.
-  std::size_t next_child = 1;
-  for (std::uint32_t number = 0; number < order.size(); number++) {
-    std::uint32_t node = order[number];
-    const TexTrieEntry& entry = set.trie[node];
-    std::uint32_t* row = set.automaton.data() + row_of[node];
-    if (node != 0)
-      std::copy_n(set.automaton.data() + row_of[entry.fail], width, row);
-    for (; next_child < order.size() && set.trie[order[next_child]].check == node; next_child++)
-      row[order[next_child] - entry.base] = row_of[order[next_child]];
-    row[0] = number;
-    for (const TexRaise* r = set.trie_outputs.data() + entry.outputs; r->value != 0; r++) {
-      if (r->offset < 16) {
-        set.automaton_digits[number].digits[15 - r->offset] = r->value;
-      } else {
-        row[0] = number | kTexLongDigits;
-        set.automaton_long[number] = entry.outputs;
-      }
+// Copies a row of the automaton.
+void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to) {
+  std::uint32_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 8 <= width; i += 8) {
+    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4), high);
+  }
+#endif
+  for (; i < width; i++)
+    to[i] = from[i];
+}
+
+// Lists in trie_outputs the merged digits of a node with one 16 or more
+// back: its failure node's (its list, or its digit row when it has none
+// so far back) and its own pattern's (p, plus one; 0 for none).
+void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail_mark,
+                       std::uint32_t p, int depth) {
+  std::uint8_t best[kTexWordLetters + 2] = {};
+  std::uint32_t fail = fail_mark & ~kTexLongDigits;
+  if ((fail_mark & kTexLongDigits) != 0) {
+    for (const TexRaise* r = set.trie_outputs.data() + set.automaton_long[fail]; r->value != 0;
+         r++)
+      best[r->offset] = r->value;
+  } else {
+    for (int d = 0; d < 16; d++)
+      best[d] = set.automaton_digits[fail].digits[15 - d];
+  }
+  if (p != 0) {
+    const TexPattern& pattern = set.patterns[p - 1];
+    for (std::uint32_t i = 0; i < pattern.raise_count; i++) {
+      const TexRaise& raise = set.raises[pattern.first_raise + i];
+      std::uint8_t& b = best[depth - raise.offset];
+      b = std::max(b, raise.value);
     }
   }
+  set.automaton_long[number] = static_cast<std::uint32_t>(set.trie_outputs.size());
+  for (int d = 0; d <= depth; d++) {
+    if (best[d] != 0)
+      set.trie_outputs.push_back({static_cast<std::uint8_t>(d), best[d]});
+  }
+  set.trie_outputs.push_back({0, 0});
 }
 
 }  // namespace

@@ -43,16 +43,10 @@ struct TexProblem {
 };
 
 // One entry of the packed trie: the entries of a node's children lie at
-// base + letter code, each marked with its parent in check.  The trie is
-// also an automaton over the dotted word (Aho and Corasick's): fail leads
-// to the node of the longest proper suffix that is a node too, and outputs
-// holds the digits of every pattern that ends here, this one's and its
-// suffixes', merged.
+// base + letter code, each marked with its parent in check.
 struct TexTrieEntry {
-  std::uint32_t base;     // where this node's children start, less their codes
-  std::uint32_t check;    // the parent node, or kTexNoParent for a free entry
-  std::uint32_t fail;     // the node of the longest proper suffix
-  std::uint32_t outputs;  // the first of this node's merged digits in trie_outputs
+  std::uint32_t base;   // where this node's children start, less their codes
+  std::uint32_t check;  // the parent node, or kTexNoParent for a free entry
 };
 
 // A digit of a pattern: the gap it lands on, counted from where the
@@ -178,14 +172,15 @@ struct TexPatternSet {
   // kTexDecodeFirst for the bytes that start longer characters.
   std::uint16_t byte_codes[256] = {};
   std::vector<TexTrieEntry> trie;  // entry 0 is the root
-  // Each node's merged digits, ended by value 0; offset is the distance
-  // back from the gap behind the node's last character.  Entry 0 ends the
-  // empty list.
+  // The digits of every pattern that ends at an automaton node, its own
+  // and its suffixes', merged, for the nodes with a digit 16 or more back
+  // (automaton_long); each list ended by value 0, offset the distance back
+  // from the gap behind the node's last character.
   std::vector<TexRaise> trie_outputs;
   // The pattern ending at each entry, plus one.
   std::vector<std::uint32_t, TexZeroed<std::uint32_t>> trie_patterns;
-  // The automaton made complete, one row of automaton_width entries for
-  // each node: entry c the row of the node after letter code c, entry 0
+  // The trie as an automaton over the dotted word (Aho and Corasick's),
+  // made complete, one row of automaton_width entries for each node: entry c the row of the node after letter code c, entry 0
   // the node's number in automaton_digits, with kTexLongDigits added when
   // a digit lies 16 or more back (then trie_outputs holds them all, from
   // automaton_long[number]).  Left empty when it would pass
@@ -222,6 +217,11 @@ TexMinimums tex_minimums(int left, int right);
 // refuse it (invalid UTF-8, a character that is no letter, two digits in a
 // row).  Patterns may come in any order.
 bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line);
+
+// Makes room for about count more patterns of bytes bytes in all, so that
+// the tables of a large file are not copied again and again as they grow.
+// A guess too small or too large only costs that time or some memory.
+void tex_expect_patterns(TexPatternSet& set, std::size_t count, std::size_t bytes);
 
 // Adds one exception as it stands in the file ("hy-phen-ation"); returns
 // false, with a problem recorded, when TeX would refuse it.  A later
