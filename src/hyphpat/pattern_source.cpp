@@ -1,11 +1,20 @@
 // Cutting a TeX pattern source or a list into patterns and exception words.
 #include "hyphpat/pattern_source.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
 
 namespace {
+
+// The bytes that end an item of a list: white space, a line end, "%".
+constexpr std::array<bool, 256> kEndsListItem = [] {
+  std::array<bool, 256> ends{};
+  for (unsigned char c : {' ', '\t', '\r', '\f', '\v', '\n', '%'})
+    ends[c] = true;
+  return ends;
+}();
 
 // Which command's braces the reader is in.
 enum class Block : std::uint8_t { none, patterns, exceptions };
@@ -22,7 +31,6 @@ void read_tex(std::string_view bytes, PatternSource& source);
 void read_items(std::string_view bytes, std::vector<SourceItem>& items);
 bool is_space(unsigned char c);
 bool is_command_letter(unsigned char c);
-bool ends_list_item(unsigned char c);
 bool ends_item(unsigned char c);
 void skip_comment(Cursor& cursor);
 std::string_view read_command_name(Cursor& cursor);
@@ -197,7 +205,7 @@ void read_items(std::string_view bytes, std::vector<SourceItem>& items) {
     } else {
       // A list knows no braces or commands: they belong to the item.
       const char* start = at;
-      while (at != end && !ends_list_item(static_cast<unsigned char>(*at)))
+      while (at != end && !kEndsListItem[static_cast<unsigned char>(*at)])
         at++;
       items.push_back({std::string_view(start, static_cast<std::size_t>(at - start)), line});
     }
@@ -214,11 +222,6 @@ bool is_space(unsigned char c) {
 // The letters of a command name, by plain TeX's categories.
 bool is_command_letter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// Bytes that end an item of a list: white space, a line end, a comment.
-bool ends_list_item(unsigned char c) {
-  return c == '%' || (c <= ' ' && (c == ' ' || c == '\n' || is_space(c)));
 }
 
 // Bytes that end an item inside braces.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -46,8 +47,9 @@ std::uint32_t typed_letter_code(TexPatternSet& set, std::uint32_t code_point);
 std::uint32_t typed_letter_slot(std::uint32_t code_point);
 std::uint32_t classify_letter(TexPatternSet& set, std::uint32_t code_point);
 std::uint32_t keep_text(TexPatternSet& set, std::string_view text);
+template <std::size_t kBytes>
+void copy_bytes(const char* from, char* to);
 std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k);
-std::uint32_t child_of(TexPatternSet& set, std::uint32_t node, std::uint32_t code);
 std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_t code);
 void rehash_children(TexPatternSet& set, std::size_t slots);
 void add_uppercase_forms(TexPatternSet& set);
@@ -88,8 +90,13 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
       at++;
     } else {
       int length = 1;
-      if (code_point >= 0x80) {
-        length = decode_utf8(text, at, code_point);
+      if (code_point >= 0xC2 && code_point <= 0xDF && at + 1 < text.size() &&
+            (bytes[at + 1] & 0xC0) == 0x80) {
+          // Two bytes, as the letters of most alphabets take, decoded here.
+          code_point = (code_point & 0x1FU) << 6 | (bytes[at + 1] & 0x3FU);
+          length = 2;
+        } else if (code_point >= 0x80) {
+          length = decode_utf8(text, at, code_point);
         if (length == 0)
           return refuse(set, line, "invalid UTF-8");
       }
@@ -145,7 +152,8 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
   }
   set.patterns.push_back({keep_text(set, text), static_cast<std::uint32_t>(text.size()), line,
                           static_cast<std::uint32_t>(set.raises.size()), own_count});
-  set.raises.insert(set.raises.end(), own, own + own_count);
+  for (std::uint32_t i = 0; i < own_count; i++)
+    set.raises.push_back(own[i]);
   set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns.size());
   return true;
 }
@@ -225,13 +233,13 @@ bool tex_finish_patterns(TexPatternSet& set) {
 
 TexSourceText tex_pattern_text(const TexPatternSet& set, std::uint32_t p) {
   const TexPattern& pattern = set.patterns.at(p);
-  return {std::string_view(set.texts).substr(pattern.text_begin, pattern.text_length),
+  return {std::string_view(set.texts.data(), set.texts.size()).substr(pattern.text_begin, pattern.text_length),
           pattern.line};
 }
 
 TexSourceText tex_exception_text(const TexPatternSet& set, std::uint32_t e) {
   const TexException& exception = set.exceptions.at(e);
-  return {std::string_view(set.texts).substr(exception.text_begin, exception.text_length),
+  return {std::string_view(set.texts.data(), set.texts.size()).substr(exception.text_begin, exception.text_length),
           exception.line};
 }
 
@@ -271,6 +279,7 @@ void start_tables(TexPatternSet& set) {
   set.code_blocks.assign(kBlockSize, 0);
   set.letters.assign({0, '.'});
   set.build_nodes.push_back({0, 0, 0, 0});
+  set.child_slots = ChildSlots(1024);
 }
 
 // The letter code of a code point; 0 when it is no letter.
@@ -305,9 +314,22 @@ std::uint32_t add_letter(TexPatternSet& set, std::uint32_t code_point) {
 
 // Keeps a source text for messages and traces; returns where it is.
 std::uint32_t keep_text(TexPatternSet& set, std::string_view text) {
-  auto begin = static_cast<std::uint32_t>(set.texts.size());
-  set.texts.append(text);
-  return begin;
+  const std::size_t begin = set.texts.size();
+  const std::size_t n = text.size();
+  set.texts.resize(begin + n);
+  char* to = set.texts.data() + begin;
+  const char* from = text.data();
+  // A pattern's text is short: copied as two words that may overlap.
+  if (n >= 8 && n <= 16) {
+    copy_bytes<8>(from, to);
+    copy_bytes<8>(from + n - 8, to + n - 8);
+  } else if (n >= 4 && n < 8) {
+    copy_bytes<4>(from, to);
+    copy_bytes<4>(from + n - 4, to + n - 4);
+  } else if (n != 0) {
+    std::memcpy(to, from, n);
+  }
+  return static_cast<std::uint32_t>(begin);
 }
 
 // The code of a letter typed in a pattern or exception, given one when it
@@ -345,35 +367,48 @@ std::uint32_t classify_letter(TexPatternSet& set, std::uint32_t code_point) {
   return code;
 }
 
+// Copies a few bytes at once, as one word of the machine.
+template <std::size_t kBytes>
+void copy_bytes(const char* from, char* to) {
+  char word[kBytes];
+  std::memcpy(word, from, kBytes);
+  std::memcpy(to, word, kBytes);
+}
+
 // The node of a pattern's letter codes, added to the trie with the nodes on
 // its way that are new.  The start it shares with the last pattern is not
 // looked up again: in a sorted file that is most of it.
 std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k) {
-  int shared = 0;
-  while (shared < k && shared < set.last_length && codes[shared] == set.last_codes[shared])
-    shared++;
-  std::uint32_t node = set.last_path[shared];
-  for (int i = shared; i < k; i++) {
-    node = child_of(set, node, codes[i]);
+  const int same_length = std::min(k, set.last_length);
+  int i = 0;
+  while (i < same_length && codes[i] == set.last_codes[i])
+    i++;
+  std::uint32_t node = set.last_path[i];
+  set.last_length = k;
+  // Down the nodes that are there.
+  for (; i < k; i++) {
+    const TexChildSlot& slot = set.child_slots[child_slot(set.child_slots, node, codes[i])];
+    if (slot.child == 0)
+      break;
+    node = slot.child;
     set.last_codes[i] = codes[i];
     set.last_path[i + 1] = node;
   }
-  set.last_length = k;
-  return node;
-}
-
-// The child of a node for a code, added when it is not there yet.
-std::uint32_t child_of(TexPatternSet& set, std::uint32_t node, std::uint32_t code) {
-  if (2 * set.build_nodes.size() >= set.child_slots.size())
+  if (i == k)
+    return node;
+  // The rest is new: each node's one child, known to be no node yet.
+  if (2 * (set.build_nodes.size() + (k - i)) >= set.child_slots.size())
     rehash_children(set, std::max<std::size_t>(1024, 2 * set.child_slots.size()));
-  TexChildSlot& slot = set.child_slots[child_slot(set.child_slots, node, code)];
-  if (slot.child != 0)
-    return slot.child;
-  auto child = static_cast<std::uint32_t>(set.build_nodes.size());
-  set.build_nodes.push_back({0, set.build_nodes[node].first_child, code, 0});
-  set.build_nodes[node].first_child = child;
-  slot = {node, code, child};
-  return child;
+  for (; i < k; i++) {
+    auto child = static_cast<std::uint32_t>(set.build_nodes.size());
+    set.build_nodes.push_back({0, set.build_nodes[node].first_child, codes[i], 0});
+    set.build_nodes[node].first_child = child;
+    set.child_slots[child_slot(set.child_slots, node, codes[i])] = {node, codes[i], child};
+    node = child;
+    set.last_codes[i] = codes[i];
+    set.last_path[i + 1] = node;
+  }
+  return node;
 }
 
 // The slot of a node's child for a code in the open hash: where it is, or
@@ -583,7 +618,8 @@ std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::
 // own pattern's, the larger where both have one.  The rows start as zero,
 // which the root's keeps where it has no child.
 void complete_automaton(TexPatternSet& set, const PlacedNodes& placed) {
-  const auto width = static_cast<std::uint32_t>(set.letters.size());
+  // Rows of whole groups of 8 entries are copied without a remainder.
+  const auto width = (static_cast<std::uint32_t>(set.letters.size()) + 7) & ~std::uint32_t{7};
   const std::size_t count = placed.entries.size();
   set.automaton.clear();
   set.automaton_width = width;
@@ -635,19 +671,18 @@ void complete_automaton(TexPatternSet& set, const PlacedNodes& placed) {
   }
 }
 
-// Copies a row of the automaton.
+// Copies a row of the automaton, of a multiple of 8 entries.
 void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to) {
-  std::uint32_t i = 0;
+  for (std::uint32_t i = 0; i < width; i += 8) {
 #if defined(__SSE2__)
-  for (; i + 8 <= width; i += 8) {
     __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
     __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 4));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4), high);
-  }
+#else
+    std::memcpy(to + i, from + i, 8 * sizeof(std::uint32_t));
 #endif
-  for (; i < width; i++)
-    to[i] = from[i];
+  }
 }
 
 // Lists in trie_outputs the merged digits of a node with one 16 or more

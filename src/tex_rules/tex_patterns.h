@@ -153,7 +153,8 @@ constexpr std::uint16_t kTexDecodeFirst = 0xFFFF;
 // tex_add_exception, then tex_finish_patterns; after that it is read only.
 // The fields are the engine's own; use the functions below.
 struct TexPatternSet {
-  std::string texts;  // the source text of every pattern and exception
+  // The source text of every pattern and exception.
+  std::vector<char, TexZeroed<char>> texts;
   std::vector<TexPattern> patterns;
   std::vector<TexRaise> raises;  // the nonzero digits of each pattern
   std::vector<TexException> exceptions;
@@ -180,7 +181,9 @@ struct TexPatternSet {
   // The pattern ending at each entry, plus one.
   std::vector<std::uint32_t, TexZeroed<std::uint32_t>> trie_patterns;
   // The trie as an automaton over the dotted word (Aho and Corasick's),
-  // made complete, one row of automaton_width entries for each node: entry c the row of the node after letter code c, entry 0
+  // made complete, one row of automaton_width entries (the letter codes,
+  // rounded up to a multiple of 8) for each node: entry c the row of the
+  // node after letter code c, entry 0
   // the node's number in automaton_digits, with kTexLongDigits added when
   // a digit lies 16 or more back (then trie_outputs holds them all, from
   // automaton_long[number]).  Left empty when it would pass
