@@ -22,6 +22,9 @@ constexpr std::uint32_t kRootMark = kTexNoParent - 1;
 // What typed_letter_code gives when the letter codes have run out.
 constexpr std::uint32_t kNoCodeLeft = 0xFFFFFFFF;
 
+// A node's children are looked for down its list up to this many, and
+// through the hash beyond.
+constexpr std::uint32_t kListedChildren = 16;
 // Farther than any digit of a node lies from its end.
 constexpr int kNoDistance = kTexWordLetters + 2;
 
@@ -50,6 +53,9 @@ std::uint32_t keep_text(TexPatternSet& set, std::string_view text);
 template <std::size_t kBytes>
 void copy_bytes(const char* from, char* to);
 std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k);
+std::uint32_t find_child(const TexPatternSet& set, std::uint32_t node, std::uint32_t code);
+std::uint32_t add_child(TexPatternSet& set, std::uint32_t node, std::uint32_t code);
+void hash_children(TexPatternSet& set, std::uint32_t node, std::uint32_t count);
 std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_t code);
 void rehash_children(TexPatternSet& set, std::size_t slots);
 void add_uppercase_forms(TexPatternSet& set);
@@ -166,11 +172,6 @@ void tex_expect_patterns(TexPatternSet& set, std::size_t count, std::size_t byte
   // Some one node for every four bytes, in the pattern files of hyph-utf8.
   std::size_t nodes = set.build_nodes.size() + bytes / 4;
   set.build_nodes.reserve(nodes);
-  std::size_t slots = 1024;
-  while (slots < 2 * nodes)
-    slots *= 2;
-  if (slots > set.child_slots.size())
-    rehash_children(set, slots);
 }
 
 bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t line) {
@@ -278,7 +279,7 @@ void start_tables(TexPatternSet& set) {
   set.code_block_of.assign(kBlockCount, 0);
   set.code_blocks.assign(kBlockSize, 0);
   set.letters.assign({0, '.'});
-  set.build_nodes.push_back({0, 0, 0, 0});
+  set.build_nodes.push_back({0, 0, 0, 0, 0});
   set.child_slots = ChildSlots(1024);
 }
 
@@ -385,30 +386,63 @@ std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k)
     i++;
   std::uint32_t node = set.last_path[i];
   set.last_length = k;
-  // Down the nodes that are there.
+  // Down the nodes that are there, then the new ones.
   for (; i < k; i++) {
-    const TexChildSlot& slot = set.child_slots[child_slot(set.child_slots, node, codes[i])];
-    if (slot.child == 0)
+    std::uint32_t child = find_child(set, node, codes[i]);
+    if (child == 0)
       break;
-    node = slot.child;
-    set.last_codes[i] = codes[i];
-    set.last_path[i + 1] = node;
-  }
-  if (i == k)
-    return node;
-  // The rest is new: each node's one child, known to be no node yet.
-  if (2 * (set.build_nodes.size() + (k - i)) >= set.child_slots.size())
-    rehash_children(set, std::max<std::size_t>(1024, 2 * set.child_slots.size()));
-  for (; i < k; i++) {
-    auto child = static_cast<std::uint32_t>(set.build_nodes.size());
-    set.build_nodes.push_back({0, set.build_nodes[node].first_child, codes[i], 0});
-    set.build_nodes[node].first_child = child;
-    set.child_slots[child_slot(set.child_slots, node, codes[i])] = {node, codes[i], child};
     node = child;
     set.last_codes[i] = codes[i];
     set.last_path[i + 1] = node;
   }
+  for (; i < k; i++) {
+    node = add_child(set, node, codes[i]);
+    set.last_codes[i] = codes[i];
+    set.last_path[i + 1] = node;
+  }
   return node;
+}
+
+// The child of a node for a code, or 0 when there is none: down the list
+// of a node's children while it has few, else through the open hash.
+std::uint32_t find_child(const TexPatternSet& set, std::uint32_t node, std::uint32_t code) {
+  const TexBuildNode* nodes = set.build_nodes.data();
+  if (nodes[node].children <= kListedChildren) {
+    for (std::uint32_t child = nodes[node].first_child; child != 0;
+         child = nodes[child].next_sibling) {
+      if (nodes[child].code == code)
+        return child;
+    }
+    return 0;
+  }
+  return set.child_slots[child_slot(set.child_slots, node, code)].child;
+}
+
+// Adds a node's child for a code it has no child for; returns the child.
+// A node that comes to have many children has them put in the hash.
+std::uint32_t add_child(TexPatternSet& set, std::uint32_t node, std::uint32_t code) {
+  auto child = static_cast<std::uint32_t>(set.build_nodes.size());
+  set.build_nodes.push_back(
+      {0, set.build_nodes[node].first_child, static_cast<std::uint16_t>(code), 0, 0});
+  TexBuildNode& parent = set.build_nodes[node];
+  parent.first_child = child;
+  parent.children++;
+  if (parent.children > kListedChildren)
+    hash_children(set, node, parent.children == kListedChildren + 1 ? parent.children : 1);
+  return child;
+}
+
+// Puts a node's latest children (the first of its list) in the hash.
+void hash_children(TexPatternSet& set, std::uint32_t node, std::uint32_t count) {
+  if (2 * (set.hashed_children + count) >= set.child_slots.size())
+    rehash_children(set, std::max<std::size_t>(1024, 2 * set.child_slots.size()));
+  std::uint32_t child = set.build_nodes[node].first_child;
+  for (std::uint32_t i = 0; i < count; i++) {
+    std::uint32_t code = set.build_nodes[child].code;
+    set.child_slots[child_slot(set.child_slots, node, code)] = {node, code, child};
+    child = set.build_nodes[child].next_sibling;
+  }
+  set.hashed_children += count;
 }
 
 // The slot of a node's child for a code in the open hash: where it is, or
@@ -427,8 +461,6 @@ std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_
 void rehash_children(TexPatternSet& set, std::size_t slots) {
   ChildSlots old = std::move(set.child_slots);
   set.child_slots = ChildSlots(slots);
-  if (set.build_nodes.size() <= 1)
-    return;
   for (const TexChildSlot& slot : old) {
     if (slot.child != 0)
       set.child_slots[child_slot(set.child_slots, slot.parent, slot.code)] = slot;
@@ -591,7 +623,7 @@ std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::
   std::size_t word = from / 64;
   std::uint64_t places = ~std::uint64_t{0} << (from % 64);
   for (int words_searched = 0;; words_searched++, word++, places = ~std::uint64_t{0}) {
-    if (words_searched == 8)
+    if (words_searched == 1)
       crowded_from = static_cast<std::uint32_t>(word * 64);
     places &= free_bits[word];
     for (std::size_t i = 0; i < near_count && places != 0; i++)

@@ -79,13 +79,15 @@ struct TexException {
 struct TexBuildNode {
   std::uint32_t first_child;
   std::uint32_t next_sibling;
-  std::uint32_t code;
-  std::uint32_t pattern;  // the pattern ending here, plus one; 0 for none
+  std::uint16_t code;
+  std::uint16_t children;  // how many it has
+  std::uint32_t pattern;   // the pattern ending here, plus one; 0 for none
 };
 
 // A child of the trie as the patterns are added, in an open hash of
-// (parent, code): a node may have as many children as there are letters.
-// Child 0 (the root, no node's child) marks a free slot.
+// (parent, code) that holds the children of the nodes with many: a node
+// may have as many as there are letters.  Child 0 (the root, no node's
+// child) marks a free slot.
 struct TexChildSlot {
   std::uint32_t parent;
   std::uint32_t code;
@@ -194,12 +196,14 @@ struct TexPatternSet {
   std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton_long;
   std::uint32_t automaton_width = 0;
   std::size_t automaton_budget = std::size_t{1} << 24;  // 64 MB
-  // Kept while loading only: the trie's nodes, the hash that finds a
-  // node's child, the letters of the last pattern and the nodes along it
+  // Kept while loading only: the trie's nodes, the hash that finds the
+  // children of a node with many (and how many it holds), the letters of
+  // the last pattern and the nodes along it
   // (the next pattern, in a sorted file, starts mostly the same), and the
   // letters met so far by their code points as typed.
   std::vector<TexBuildNode> build_nodes;
   std::vector<TexChildSlot, TexZeroed<TexChildSlot>> child_slots;
+  std::size_t hashed_children = 0;
   std::uint32_t last_codes[kTexWordLetters] = {};
   std::uint32_t last_path[kTexWordLetters + 1] = {};
   int last_length = 0;
