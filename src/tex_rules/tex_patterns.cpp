@@ -30,12 +30,12 @@ constexpr int kNoDistance = kTexWordLetters + 2;
 
 using ChildSlots = std::vector<TexChildSlot, TexZeroed<TexChildSlot>>;
 
-// The trie's nodes in the order they were placed, breadth first: each
-// one's entry, build node and depth, and where its children start in this
-// order (they follow one another; children[count] ends the last).
-struct PlacedNodes {
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> entries;
+// The trie's nodes numbered breadth first: each one's build node, code and
+// depth, and where its children start among the numbers (they follow one
+// another; children[count] ends the last).
+struct BreadthFirst {
   std::vector<std::uint32_t, TexZeroed<std::uint32_t>> builds;
+  std::vector<std::uint16_t, TexZeroed<std::uint16_t>> codes;
   std::vector<std::uint8_t, TexZeroed<std::uint8_t>> depths;
   std::vector<std::uint32_t, TexZeroed<std::uint32_t>> children;
 };
@@ -60,12 +60,13 @@ std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_
 void rehash_children(TexPatternSet& set, std::size_t slots);
 void add_uppercase_forms(TexPatternSet& set);
 void hash_exceptions(TexPatternSet& set);
-void pack_trie(TexPatternSet& set);
+void build_tables(TexPatternSet& set);
+void pack_trie(TexPatternSet& set, const BreadthFirst& order);
 std::uint32_t next_free(const std::vector<std::uint64_t>& free_bits, std::uint32_t at);
 std::uint64_t free_bits_at(const std::vector<std::uint64_t>& free_bits, std::uint32_t at);
 std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::uint32_t* codes,
                         std::size_t family, std::uint32_t first_free, std::uint32_t& crowded_from);
-void complete_automaton(TexPatternSet& set, const PlacedNodes& placed);
+void complete_automaton(TexPatternSet& set, const BreadthFirst& order);
 void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to);
 void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail_mark,
                        std::uint32_t p, int depth);
@@ -220,7 +221,7 @@ bool tex_finish_patterns(TexPatternSet& set) {
   if (!set.finished) {
     add_uppercase_forms(set);
     hash_exceptions(set);
-    pack_trie(set);
+    build_tables(set);
     for (std::uint32_t c = 0; c < 256; c++)
       set.byte_codes[c] = c < 0x80 ? static_cast<std::uint16_t>(code_of(set, c)) : kTexDecodeFirst;
     set.build_nodes.clear();
@@ -507,6 +508,41 @@ void hash_exceptions(TexPatternSet& set) {
   }
 }
 
+// Numbers the trie's nodes breadth first, the root 0, each node's children
+// one after another; then makes the complete automaton of them, or when
+// that would pass its budget, packs the trie for the walks from each start.
+void build_tables(TexPatternSet& set) {
+  const std::size_t node_count = set.build_nodes.size();
+  BreadthFirst order;
+  order.builds.resize(node_count);
+  order.codes.resize(node_count);
+  order.depths.resize(node_count);
+  order.children.resize(node_count + 1);
+  std::size_t count = 1;
+  for (std::size_t next = 0; next < node_count; next++) {
+    order.children[next] = static_cast<std::uint32_t>(count);
+    const auto depth = static_cast<std::uint8_t>(order.depths[next] + 1);
+    for (std::uint32_t child = set.build_nodes[order.builds[next]].first_child; child != 0;
+         child = set.build_nodes[child].next_sibling) {
+      order.builds[count] = child;
+      order.codes[count] = set.build_nodes[child].code;
+      order.depths[count] = depth;
+      count++;
+    }
+  }
+  order.children[node_count] = static_cast<std::uint32_t>(count);
+  set.automaton_width = (static_cast<std::uint32_t>(set.letters.size()) + 7) & ~std::uint32_t{7};
+  set.trie_outputs.assign(1, {0, 0});
+  if (node_count * set.automaton_width <= set.automaton_budget) {
+    set.trie_patterns = std::vector<std::uint32_t, TexZeroed<std::uint32_t>>(node_count);
+    for (std::size_t i = 0; i < node_count; i++)
+      set.trie_patterns[i] = set.build_nodes[order.builds[i]].pattern;
+    complete_automaton(set, order);
+  } else {
+    pack_trie(set, order);
+  }
+}
+
 // Packs the trie into one table, as TeX packs its own: each node's
 // children go where all their entries are free, a child is found in one
 // step, at its parent's base plus its code, and is known by its check.  The
@@ -516,9 +552,9 @@ void hash_exceptions(TexPatternSet& set) {
 // the table thinned out last: where a search took long, the holes are
 // mostly too small for them, and looking there again would make the
 // packing of a large set take time that grows with its square.
-void pack_trie(TexPatternSet& set) {
+void pack_trie(TexPatternSet& set, const BreadthFirst& order) {
   const auto width = static_cast<std::uint32_t>(set.letters.size());
-  const std::size_t node_count = set.build_nodes.size();
+  const std::size_t node_count = order.builds.size();
   // Any base plus any code must lie inside the table: a node without
   // children has base 0.
   const TexTrieEntry free_entry{0, kTexNoParent};
@@ -532,26 +568,18 @@ void pack_trie(TexPatternSet& set) {
   std::vector<std::uint64_t> free_bits(bits_for(set.trie.size()), ~std::uint64_t{0});
   free_bits[0] &= ~std::uint64_t{1};
 
-  // The nodes in the order placed, breadth first: their entries, build
-  // nodes and depths, and where each one's children start in that order.
-  PlacedNodes placed;
-  placed.entries.resize(node_count);
-  placed.builds.resize(node_count);
-  placed.depths.resize(node_count);
-  placed.children.resize(node_count + 1);
+  // The entry of each node, by its number.
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> entries(node_count);
   std::vector<std::uint32_t> codes(width);
-  std::size_t count = 1;
   std::uint32_t first_free = 1;
   std::uint32_t crowded_from = 0;
-  for (std::size_t next = 0; next < count; next++) {
-    const std::uint32_t build = placed.builds[next];
-    placed.children[next] = static_cast<std::uint32_t>(count);
-    std::size_t family = 0;
-    for (std::uint32_t child = set.build_nodes[build].first_child; child != 0;
-         child = set.build_nodes[child].next_sibling)
-      codes[family++] = set.build_nodes[child].code;
-    if (family == 0)
+  for (std::size_t next = 0; next < node_count; next++) {
+    const std::uint32_t first = order.children[next];
+    const std::uint32_t end = order.children[next + 1];
+    if (first == end)
       continue;
+    const std::size_t family = end - first;
+    std::copy(order.codes.begin() + first, order.codes.begin() + end, codes.begin());
     std::iter_swap(codes.begin(), std::min_element(codes.begin(), codes.begin() + family));
     first_free = next_free(free_bits, first_free);
     std::uint32_t base = family == 1 ? next_free(free_bits, std::max(first_free, codes[0])) - codes[0]
@@ -561,25 +589,18 @@ void pack_trie(TexPatternSet& set) {
       set.trie.resize(base + width, free_entry);
       free_bits.resize(bits_for(set.trie.size()), ~std::uint64_t{0});
     }
-    const std::uint32_t parent = placed.entries[next];
+    const std::uint32_t parent = entries[next];
     set.trie[parent].base = base;
-    const auto depth = static_cast<std::uint8_t>(placed.depths[next] + 1);
-    for (std::uint32_t child = set.build_nodes[build].first_child; child != 0;
-         child = set.build_nodes[child].next_sibling) {
-      std::uint32_t entry = base + set.build_nodes[child].code;
+    for (std::uint32_t child = first; child < end; child++) {
+      std::uint32_t entry = base + order.codes[child];
       set.trie[entry].check = parent;
       free_bits[entry / 64] &= ~(std::uint64_t{1} << (entry % 64));
-      placed.entries[count] = entry;
-      placed.builds[count] = child;
-      placed.depths[count] = depth;
-      count++;
+      entries[child] = entry;
     }
   }
-  placed.children[count] = static_cast<std::uint32_t>(count);
   set.trie_patterns = std::vector<std::uint32_t, TexZeroed<std::uint32_t>>(set.trie.size());
-  for (std::size_t i = 0; i < count; i++)
-    set.trie_patterns[placed.entries[i]] = set.build_nodes[placed.builds[i]].pattern;
-  complete_automaton(set, placed);
+  for (std::size_t i = 0; i < node_count; i++)
+    set.trie_patterns[entries[i]] = set.build_nodes[order.builds[i]].pattern;
 }
 
 // The first free entry at or above at (there is one past the table).
@@ -649,24 +670,17 @@ std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::
 // fail to the root).  Its digits are its failure node's, merged with its
 // own pattern's, the larger where both have one.  The rows start as zero,
 // which the root's keeps where it has no child.
-void complete_automaton(TexPatternSet& set, const PlacedNodes& placed) {
-  // Rows of whole groups of 8 entries are copied without a remainder.
-  const auto width = (static_cast<std::uint32_t>(set.letters.size()) + 7) & ~std::uint32_t{7};
-  const std::size_t count = placed.entries.size();
-  set.automaton.clear();
-  set.automaton_width = width;
-  set.trie_outputs.assign(1, {0, 0});
-  if (count * width > set.automaton_budget)
-    return;
+void complete_automaton(TexPatternSet& set, const BreadthFirst& order) {
+  const std::uint32_t width = set.automaton_width;
+  const std::size_t count = order.builds.size();
   set.automaton = decltype(set.automaton)(count * width);
   set.automaton_digits = decltype(set.automaton_digits)(count);
   set.automaton_long = decltype(set.automaton_long)(count);
+  set.automaton_depths.assign(order.depths.begin(), order.depths.end());
   // The row of each node's failure node.
   std::vector<std::uint32_t, TexZeroed<std::uint32_t>> fail_rows(count);
   std::uint32_t* const automaton = set.automaton.data();
   for (std::size_t number = 0; number < count; number++) {
-    const std::uint32_t entry = placed.entries[number];
-    const std::uint32_t base = set.trie[entry].base;
     std::uint32_t* row = automaton + number * width;
     const std::uint32_t* fail_row = automaton + fail_rows[number];
     std::uint32_t mark = 0;
@@ -676,16 +690,16 @@ void complete_automaton(TexPatternSet& set, const PlacedNodes& placed) {
       set.automaton_digits[number] = set.automaton_digits[fail];
       mark = fail_row[0] & kTexLongDigits;
     }
-    for (std::uint32_t child = placed.children[number]; child < placed.children[number + 1];
+    for (std::uint32_t child = order.children[number]; child < order.children[number + 1];
          child++) {
-      std::uint32_t code = placed.entries[child] - base;
+      std::uint32_t code = order.codes[child];
       fail_rows[child] = number == 0 ? 0 : fail_row[code];
       row[code] = child * width;
     }
-    std::uint32_t p = set.trie_patterns[entry];
+    std::uint32_t p = set.trie_patterns[number];
     if (p != 0) {
       const TexPattern& pattern = set.patterns[p - 1];
-      const int depth = placed.depths[number];
+      const int depth = order.depths[number];
       for (std::uint32_t i = 0; i < pattern.raise_count; i++) {
         const TexRaise& raise = set.raises[pattern.first_raise + i];
         int distance = depth - raise.offset;
@@ -699,7 +713,7 @@ void complete_automaton(TexPatternSet& set, const PlacedNodes& placed) {
     }
     row[0] = static_cast<std::uint32_t>(number) | mark;
     if (mark != 0)
-      merge_long_digits(set, number, fail_row[0], p, placed.depths[number]);
+      merge_long_digits(set, number, fail_row[0], p, order.depths[number]);
   }
 }
 

@@ -174,13 +174,16 @@ struct TexPatternSet {
   // The code of each byte that is a character by itself (ASCII), and
   // kTexDecodeFirst for the bytes that start longer characters.
   std::uint16_t byte_codes[256] = {};
-  std::vector<TexTrieEntry> trie;  // entry 0 is the root
+  // The packed trie, entry 0 the root, for the sets too large for the
+  // automaton; left empty when the automaton is made.
+  std::vector<TexTrieEntry> trie;
   // The digits of every pattern that ends at an automaton node, its own
   // and its suffixes', merged, for the nodes with a digit 16 or more back
   // (automaton_long); each list ended by value 0, offset the distance back
   // from the gap behind the node's last character.
   std::vector<TexRaise> trie_outputs;
-  // The pattern ending at each entry, plus one.
+  // The pattern ending at each node, plus one: by its number in the
+  // automaton, or by its entry in the trie when there is no automaton.
   std::vector<std::uint32_t, TexZeroed<std::uint32_t>> trie_patterns;
   // The trie as an automaton over the dotted word (Aho and Corasick's),
   // made complete, one row of automaton_width entries (the letter codes,
@@ -194,6 +197,9 @@ struct TexPatternSet {
   std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton;
   std::vector<TexDigitRow, TexZeroed<TexDigitRow>> automaton_digits;
   std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton_long;
+  // Each node's depth, its count of characters: a row's entry for a code
+  // leads to the node's child when it leads to a node one deeper.
+  std::vector<std::uint8_t> automaton_depths;
   std::uint32_t automaton_width = 0;
   std::size_t automaton_budget = std::size_t{1} << 24;  // 64 MB
   // Kept while loading only: the trie's nodes, the hash that finds the
