@@ -3,7 +3,8 @@
 # instructions per word and at start-up (callgrind, repeatable on a busy
 # machine), and wall-clock words per second and start-up time (hyperfine);
 # then hyphpat hyphenate on the same words, by the tester's rules and by
-# TeX's, and by TeX's on German words.
+# TeX's, and by TeX's on German words; and the loading of the patterns by
+# TeX's rules, English, German and Hungarian.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" cmake g++ make wamerican wngerman hyperfine valgrind unicode-data
@@ -80,6 +81,29 @@ german_words=$(instructions_of german "$hyphpat" hyphenate --tex --left=2 --righ
 echo "hyphpat hyphenate, by TeX's rules (--tex), German, $german_count words:"
 echo "  start-up, instructions:    $german_start"
 echo "  per word, instructions:    $(((german_words - german_start) / german_count))"
+
+# Loading patterns by TeX's rules: hyphpat hyphenate --tex on an empty
+# input, so that the run is the start-up and the loading alone, in
+# instructions a byte of the pattern file.  Hungarian (the largest file of
+# hyph-utf8's Latin-script languages) comes from Debian's
+# texlive-lang-european, fetched at run time; German and the bundled
+# English are the files above.
+(cd "$work" && apt-get download texlive-lang-european >/dev/null 2>&1 &&
+  dpkg -x texlive-lang-european_*.deb european)
+hungarian_patterns=$(find "$work/european" -name hyph-hu.pat.txt | head -n 1)
+# Beside each, the same run before the loading was made lean (commit
+# c687df2).
+declare -A loaded_before=([txhyphen.dat]=9502951 [hyph-de-1996.pat.txt]=83217820
+  [hyph-hu.pat.txt]=159652585)
+echo "hyphpat hyphenate --tex, loading the patterns (empty input), instructions:"
+for patterns in txhyphen.dat "$german_patterns" "$hungarian_patterns"; do
+  name=$(basename "$patterns")
+  bytes=$(wc -c <"$patterns")
+  load=$(instructions_of empty "$hyphpat" hyphenate --tex -p "$patterns")
+  before=${loaded_before[$name]}
+  printf '  %-21s %7d bytes: %11d, %3d a byte (before %d, %d a byte)\n' \
+    "$name" "$bytes" "$load" $((load / bytes)) "$before" $((before / bytes))
+done
 
 hyperfine --warmup 3 --runs 30 --export-json startup.json "'$binary' <empty >/dev/null" >/dev/null 2>&1
 hyperfine --warmup 1 --runs 5 --export-json million.json "'$binary' <million >/dev/null" >/dev/null 2>&1
