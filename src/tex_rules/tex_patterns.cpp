@@ -22,6 +22,8 @@ constexpr std::uint32_t kRootMark = kTexNoParent - 1;
 // What typed_letter_code gives when the letter codes have run out.
 constexpr std::uint32_t kNoCodeLeft = 0xFFFFFFFF;
 
+// In pattern_bytes, a digit's value plus this.
+constexpr std::uint32_t kDigitMark = 0x10000;
 // A node's children are looked for down its list up to this many, and
 // through the hash beyond.
 constexpr std::uint32_t kListedChildren = 16;
@@ -82,8 +84,8 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
   if (set.finished)
     return refuse(set, line, "pattern added after the patterns were finished");
   // As TeX reads \patterns: a digit stands in the gap in front of the next
-  // character; characters after the 63rd are dropped.  A letter of one
-  // byte met before is taken at once.
+  // character; characters after the 63rd are dropped.  A digit, the dot
+  // and a letter of one byte met before are known from the byte at once.
   std::uint32_t codes[kTexWordLetters];
   TexRaise raises[kTexWordLetters + 1];
   int raise_count = 0;
@@ -92,41 +94,40 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t at = 0; at < text.size();) {
     std::uint32_t code_point = bytes[at];
-    std::uint32_t code = code_point < 0x80 ? set.typed_ascii[code_point] : 0;
+    std::uint32_t code = set.pattern_bytes[code_point];
+    if (code >= kDigitMark) {
+      at++;
+      if (digit_sensed)
+        return refuse(set, line, "two digits in a row");
+      if (k < kTexWordLetters) {
+        if (code != kDigitMark)
+          raises[raise_count++] = {static_cast<std::uint8_t>(k),
+                                   static_cast<std::uint8_t>(code - kDigitMark)};
+        digit_sensed = true;
+      }
+      continue;
+    }
     if (code != 0) {
       at++;
     } else {
+      // A character of several bytes, or one met for the first time.
       int length = 1;
       if (code_point >= 0xC2 && code_point <= 0xDF && at + 1 < text.size() &&
-            (bytes[at + 1] & 0xC0) == 0x80) {
-          // Two bytes, as the letters of most alphabets take, decoded here.
-          code_point = (code_point & 0x1FU) << 6 | (bytes[at + 1] & 0x3FU);
-          length = 2;
-        } else if (code_point >= 0x80) {
-          length = decode_utf8(text, at, code_point);
+          (bytes[at + 1] & 0xC0) == 0x80) {
+        // Two bytes, as the letters of most alphabets take, decoded here.
+        code_point = (code_point & 0x1FU) << 6 | (bytes[at + 1] & 0x3FU);
+        length = 2;
+      } else if (code_point >= 0x80) {
+        length = decode_utf8(text, at, code_point);
         if (length == 0)
           return refuse(set, line, "invalid UTF-8");
       }
       at += length;
-      if (code_point >= '0' && code_point <= '9') {
-        if (digit_sensed)
-          return refuse(set, line, "two digits in a row");
-        if (k < kTexWordLetters) {
-          if (code_point != '0')
-            raises[raise_count++] = {static_cast<std::uint8_t>(k),
-                                     static_cast<std::uint8_t>(code_point - '0')};
-          digit_sensed = true;
-        }
-        continue;
-      }
-      code = kTexEdgeCode;
-      if (code_point != '.') {
-        code = typed_letter_code(set, code_point);
-        if (code == 0)
-          return refuse(set, line, "not a letter: " + character_name(code_point));
-        if (code == kNoCodeLeft)
-          return refuse(set, line, "more than 65,534 letters");
-      }
+      code = typed_letter_code(set, code_point);
+      if (code == 0)
+        return refuse(set, line, "not a letter: " + character_name(code_point));
+      if (code == kNoCodeLeft)
+        return refuse(set, line, "more than 65,534 letters");
     }
     if (k < kTexWordLetters) {
       codes[k++] = code;
@@ -282,6 +283,9 @@ void start_tables(TexPatternSet& set) {
   set.letters.assign({0, '.'});
   set.build_nodes.push_back({0, 0, 0, 0, 0});
   set.child_slots = ChildSlots(1024);
+  for (std::uint32_t digit = 0; digit <= 9; digit++)
+    set.pattern_bytes['0' + digit] = kDigitMark + digit;
+  set.pattern_bytes['.'] = kTexEdgeCode;
 }
 
 // The letter code of a code point; 0 when it is no letter.
@@ -362,10 +366,12 @@ std::uint32_t classify_letter(TexPatternSet& set, std::uint32_t code_point) {
   std::uint32_t code = add_letter(set, unicode_lowercase(code_point));
   if (code == 0)
     return kNoCodeLeft;
-  if (code_point < 0x80)
+  if (code_point < 0x80) {
     set.typed_ascii[code_point] = code;
-  else
+    set.pattern_bytes[code_point] = code;
+  } else {
     set.typed_letters[typed_letter_slot(code_point)] = {code_point, code};
+  }
   return code;
 }
 

@@ -214,6 +214,9 @@ struct TexPatternSet {
   std::uint32_t last_path[kTexWordLetters + 1] = {};
   int last_length = 0;
   std::uint32_t typed_ascii[128] = {};
+  // What each byte is in a pattern, as far as known: a letter's code, the
+  // dot's (kTexEdgeCode), a digit's value plus 0x10000; 0 to be read.
+  std::uint32_t pattern_bytes[256] = {};
   TexTypedLetter typed_letters[256] = {};
   std::vector<TexProblem> problems;
   bool finished = false;
