@@ -236,13 +236,15 @@ bool tex_finish_patterns(TexPatternSet& set) {
 
 TexSourceText tex_pattern_text(const TexPatternSet& set, std::uint32_t p) {
   const TexPattern& pattern = set.patterns.at(p);
-  return {std::string_view(set.texts.data(), set.texts.size()).substr(pattern.text_begin, pattern.text_length),
+  return {std::string_view(set.texts.data(), set.texts.size())
+              .substr(pattern.text_begin, pattern.text_length),
           pattern.line};
 }
 
 TexSourceText tex_exception_text(const TexPatternSet& set, std::uint32_t e) {
   const TexException& exception = set.exceptions.at(e);
-  return {std::string_view(set.texts.data(), set.texts.size()).substr(exception.text_begin, exception.text_length),
+  return {std::string_view(set.texts.data(), set.texts.size())
+              .substr(exception.text_begin, exception.text_length),
           exception.line};
 }
 
@@ -588,9 +590,9 @@ void pack_trie(TexPatternSet& set, const BreadthFirst& order) {
     std::copy(order.codes.begin() + first, order.codes.begin() + end, codes.begin());
     std::iter_swap(codes.begin(), std::min_element(codes.begin(), codes.begin() + family));
     first_free = next_free(free_bits, first_free);
-    std::uint32_t base = family == 1 ? next_free(free_bits, std::max(first_free, codes[0])) - codes[0]
-                                     : find_base(free_bits, codes.data(), family, first_free,
-                                                 crowded_from);
+    std::uint32_t base = family == 1
+                             ? next_free(free_bits, std::max(first_free, codes[0])) - codes[0]
+                             : find_base(free_bits, codes.data(), family, first_free, crowded_from);
     if (set.trie.size() < base + width) {
       set.trie.resize(base + width, free_entry);
       free_bits.resize(bits_for(set.trie.size()), ~std::uint64_t{0});
@@ -631,8 +633,7 @@ std::uint64_t free_bits_at(const std::vector<std::uint64_t>& free_bits, std::uin
 // first): the lowest place from the first free entry on, and from where
 // the table thinned out, at which all their entries are free.
 std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::uint32_t* codes,
-                        std::size_t family, std::uint32_t first_free,
-                        std::uint32_t& crowded_from) {
+                        std::size_t family, std::uint32_t first_free, std::uint32_t& crowded_from) {
   const std::uint32_t lowest = codes[0];
   // The places of the lowest child's entry are searched: the others lie
   // their code's distance above it, the near ones tested 64 places at once
@@ -745,8 +746,7 @@ void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fai
   std::uint8_t best[kTexWordLetters + 2] = {};
   std::uint32_t fail = fail_mark & ~kTexLongDigits;
   if ((fail_mark & kTexLongDigits) != 0) {
-    for (const TexRaise* r = set.trie_outputs.data() + set.automaton_long[fail]; r->value != 0;
-         r++)
+    for (const TexRaise* r = set.trie_outputs.data() + set.automaton_long[fail]; r->value != 0; r++)
       best[r->offset] = r->value;
   } else {
     for (int d = 0; d < 16; d++)

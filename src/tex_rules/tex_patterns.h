@@ -118,7 +118,7 @@ struct TexZeroed {
       if (place == nullptr)
         throw std::bad_alloc();
     } else {
-      place = ::operator new(n * sizeof(T), std::align_val_t{alignof(T)});
+      place = ::operator new (n * sizeof(T), std::align_val_t{alignof(T)});
       std::memset(place, 0, n * sizeof(T));
     }
     return static_cast<T*>(place);
@@ -127,7 +127,7 @@ struct TexZeroed {
     if constexpr (alignof(T) <= alignof(std::max_align_t))
       std::free(place);
     else
-      ::operator delete(place, std::align_val_t{alignof(T)});
+      ::operator delete (place, std::align_val_t{alignof(T)});
   }
   // Leaves a new element as its bytes are, zero.
   template <typename U>
@@ -138,7 +138,9 @@ struct TexZeroed {
   void construct(U* place, Args&&... args) {
     ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
   }
-  friend bool operator==(const TexZeroed& /*a*/, const TexZeroed& /*b*/) { return true; }
+  friend bool operator==(const TexZeroed& /*a*/, const TexZeroed& /*b*/) {
+    return true;
+  }
 };
 
 // A node's merged digits for the 16 gaps up to the one behind its last

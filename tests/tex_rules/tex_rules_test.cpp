@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <random>
 #include <set>
+#include <string>
 #include <tuple>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "load_source.h"
