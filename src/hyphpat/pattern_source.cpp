@@ -2,6 +2,7 @@
 #include "hyphpat/pattern_source.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -29,6 +30,7 @@ struct Cursor {
 bool has_tex_command(std::string_view bytes);
 void read_tex(std::string_view bytes, PatternSource& source);
 void read_items(std::string_view bytes, std::vector<SourceItem>& items);
+const char* list_item_end(const char* at, const char* end);
 bool is_space(unsigned char c);
 bool is_command_letter(unsigned char c);
 bool ends_item(unsigned char c);
@@ -205,11 +207,39 @@ void read_items(std::string_view bytes, std::vector<SourceItem>& items) {
     } else {
       // A list knows no braces or commands: they belong to the item.
       const char* start = at;
-      while (at != end && !kEndsListItem[static_cast<unsigned char>(*at)])
-        at++;
+      at = list_item_end(at, end);
       items.push_back({std::string_view(start, static_cast<std::size_t>(at - start)), line});
     }
   }
+}
+
+// The first byte from at on that ends an item of a list, or end.  Eight
+// bytes are looked at together: the lowest of them that is below "!" or is
+// "%" is found by word arithmetic (higher ones may be flagged falsely by a
+// borrow, never a lower one), then checked by the table.
+const char* list_item_end(const char* at, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    while (end - at >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      std::uint64_t percent = word ^ ('%' * kOnes);
+      std::uint64_t flagged =
+          (((word - '!' * kOnes) & ~word) | ((percent - kOnes) & ~percent)) & kHighs;
+      if (flagged == 0) {
+        at += 8;
+        continue;
+      }
+      at += std::countr_zero(flagged) / 8;
+      if (kEndsListItem[static_cast<unsigned char>(*at)])
+        return at;
+      at++;
+    }
+  }
+  while (at != end && !kEndsListItem[static_cast<unsigned char>(*at)])
+    at++;
+  return at;
 }
 
 // White space between items; LF is counted apart, as it ends a line.  Plain

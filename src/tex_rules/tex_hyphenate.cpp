@@ -155,10 +155,11 @@ void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums min
     for (int j = 0; j <= n; j++)
       trace.values[j] = static_cast<std::uint8_t>(bits >> j & 1);
   } else {
-    if (!set.automaton.empty())
+    if (!set.automaton.empty()) {
       find_occurrences_by_automaton(set, word, trace);
-    else
+    } else {
       find_occurrences_by_trie(set, word, trace);
+    }
     // The gaps from the patterns that occur, as the matching raises them.
     DottedGaps gaps;
     std::memset(&gaps, 0, sizeof gaps);
@@ -419,9 +420,10 @@ void find_occurrences_by_trie(const TexPatternSet& set, const DottedWord& word, 
       if (trie[entry].check != node)
         break;
       node = entry;
-      if (set.trie_patterns[entry] != 0)
+      if (set.trie_patterns[entry] != 0) {
         trace.occurrences[trace.occurrence_count++] = {set.trie_patterns[entry] - 1,
                                                        static_cast<std::uint8_t>(start)};
+      }
     }
   }
 }
@@ -436,13 +438,14 @@ void find_occurrences_by_automaton(const TexPatternSet& set, const DottedWord& w
   for (int start = 0; start <= word.letters + 1; start++) {
     std::uint32_t node = 0;
     for (int l = start; word.codes[l] != 0; l++) {
-      std::uint32_t next = automaton[node * width + word.codes[l]] / width;
+      std::uint32_t next = automaton[std::size_t{node} * width + word.codes[l]] / width;
       if (set.automaton_depths[next] != set.automaton_depths[node] + 1)
         break;
       node = next;
-      if (set.trie_patterns[node] != 0)
+      if (set.trie_patterns[node] != 0) {
         trace.occurrences[trace.occurrence_count++] = {set.trie_patterns[node] - 1,
                                                        static_cast<std::uint8_t>(start)};
+      }
     }
   }
 }

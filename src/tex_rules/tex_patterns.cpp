@@ -27,8 +27,6 @@ constexpr std::uint32_t kDigitMark = 0x10000;
 // A node's children are looked for down its list up to this many, and
 // through the hash beyond.
 constexpr std::uint32_t kListedChildren = 16;
-// Farther than any digit of a node lies from its end.
-constexpr int kNoDistance = kTexWordLetters + 2;
 
 using ChildSlots = std::vector<TexChildSlot, TexZeroed<TexChildSlot>>;
 
@@ -100,9 +98,10 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
       if (digit_sensed)
         return refuse(set, line, "two digits in a row");
       if (k < kTexWordLetters) {
-        if (code != kDigitMark)
+        if (code != kDigitMark) {
           raises[raise_count++] = {static_cast<std::uint8_t>(k),
                                    static_cast<std::uint8_t>(code - kDigitMark)};
+        }
         digit_sensed = true;
       }
       continue;
@@ -287,7 +286,7 @@ void start_tables(TexPatternSet& set) {
   set.child_slots = ChildSlots(1024);
   for (std::uint32_t digit = 0; digit <= 9; digit++)
     set.pattern_bytes['0' + digit] = kDigitMark + digit;
-  set.pattern_bytes['.'] = kTexEdgeCode;
+  set.pattern_bytes[static_cast<unsigned char>('.')] = kTexEdgeCode;
 }
 
 // The letter code of a code point; 0 when it is no letter.
@@ -567,7 +566,7 @@ void pack_trie(TexPatternSet& set, const BreadthFirst& order) {
   // children has base 0.
   const TexTrieEntry free_entry{0, kTexNoParent};
   set.trie.clear();
-  set.trie.reserve(node_count + node_count / 16 + 2 * width + 64);
+  set.trie.reserve(node_count + node_count / 16 + std::size_t{2} * width + 64);
   set.trie.resize(width, free_entry);
   set.trie[0].check = kRootMark;
   // Bit e: entry e is free.  The bits run on past the table, all free, far
@@ -586,7 +585,7 @@ void pack_trie(TexPatternSet& set, const BreadthFirst& order) {
     const std::uint32_t end = order.children[next + 1];
     if (first == end)
       continue;
-    const std::size_t family = end - first;
+    const std::uint32_t family = end - first;
     std::copy(order.codes.begin() + first, order.codes.begin() + end, codes.begin());
     std::iter_swap(codes.begin(), std::min_element(codes.begin(), codes.begin() + family));
     first_free = next_free(free_bits, first_free);
@@ -642,10 +641,11 @@ std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::
   std::size_t near_count = 0;
   bool far = false;
   for (std::size_t i = 1; i < family; i++) {
-    if (codes[i] - lowest < 64)
+    if (codes[i] - lowest < 64) {
       near[near_count++] = codes[i] - lowest;
-    else
+    } else {
       far = true;
+    }
   }
   std::uint32_t from = std::max({first_free, lowest, crowded_from});
   std::size_t word = from / 64;

@@ -124,10 +124,11 @@ struct TexZeroed {
     return static_cast<T*>(place);
   }
   void deallocate(T* place, std::size_t /*n*/) noexcept {
-    if constexpr (alignof(T) <= alignof(std::max_align_t))
+    if constexpr (alignof(T) <= alignof(std::max_align_t)) {
       std::free(place);
-    else
+    } else {
       ::operator delete (place, std::align_val_t{alignof(T)});
+    }
   }
   // Leaves a new element as its bytes are, zero.
   template <typename U>
