@@ -50,6 +50,7 @@ std::uint32_t typed_letter_code(TexPatternSet& set, std::uint32_t code_point);
 std::uint32_t typed_letter_slot(std::uint32_t code_point);
 std::uint32_t classify_letter(TexPatternSet& set, std::uint32_t code_point);
 std::uint32_t keep_text(TexPatternSet& set, std::string_view text);
+void make_text_room(TexPatternSet& set, std::size_t bytes);
 template <std::size_t kBytes>
 void copy_bytes(const char* from, char* to);
 std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k);
@@ -167,7 +168,7 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
 
 void tex_expect_patterns(TexPatternSet& set, std::size_t count, std::size_t bytes) {
   start_tables(set);
-  set.texts.reserve(set.texts.size() + bytes);
+  make_text_room(set, bytes);
   set.patterns.reserve(set.patterns.size() + count);
   set.raises.reserve(set.raises.size() + bytes / 2);
   // Some one node for every four bytes, in the pattern files of hyph-utf8.
@@ -235,14 +236,14 @@ bool tex_finish_patterns(TexPatternSet& set) {
 
 TexSourceText tex_pattern_text(const TexPatternSet& set, std::uint32_t p) {
   const TexPattern& pattern = set.patterns.at(p);
-  return {std::string_view(set.texts.data(), set.texts.size())
+  return {std::string_view(set.texts.data(), set.text_length)
               .substr(pattern.text_begin, pattern.text_length),
           pattern.line};
 }
 
 TexSourceText tex_exception_text(const TexPatternSet& set, std::uint32_t e) {
   const TexException& exception = set.exceptions.at(e);
-  return {std::string_view(set.texts.data(), set.texts.size())
+  return {std::string_view(set.texts.data(), set.text_length)
               .substr(exception.text_begin, exception.text_length),
           exception.line};
 }
@@ -321,9 +322,11 @@ std::uint32_t add_letter(TexPatternSet& set, std::uint32_t code_point) {
 
 // Keeps a source text for messages and traces; returns where it is.
 std::uint32_t keep_text(TexPatternSet& set, std::string_view text) {
-  const std::size_t begin = set.texts.size();
+  const std::size_t begin = set.text_length;
   const std::size_t n = text.size();
-  set.texts.resize(begin + n);
+  if (set.texts.size() - begin < n)
+    make_text_room(set, n);
+  set.text_length += n;
   char* to = set.texts.data() + begin;
   const char* from = text.data();
   // A pattern's text is short: copied as two words that may overlap.
@@ -374,6 +377,14 @@ std::uint32_t classify_letter(TexPatternSet& set, std::uint32_t code_point) {
     set.typed_letters[typed_letter_slot(code_point)] = {code_point, code};
   }
   return code;
+}
+
+// Makes room in texts for at least bytes more, twice what they take at
+// least, so that growing them copies each byte a few times at most.
+void make_text_room(TexPatternSet& set, std::size_t bytes) {
+  std::size_t room = std::max(2 * set.texts.size(), set.text_length + bytes + 4096);
+  if (room > set.texts.size())
+    set.texts.resize(room);
 }
 
 // Copies a few bytes at once, as one word of the machine.

@@ -158,8 +158,10 @@ constexpr std::uint16_t kTexDecodeFirst = 0xFFFF;
 // tex_add_exception, then tex_finish_patterns; after that it is read only.
 // The fields are the engine's own; use the functions below.
 struct TexPatternSet {
-  // The source text of every pattern and exception.
+  // The source text of every pattern and exception: text_length bytes,
+  // and room behind them.
   std::vector<char, TexZeroed<char>> texts;
+  std::size_t text_length = 0;
   std::vector<TexPattern> patterns;
   std::vector<TexRaise> raises;  // the nonzero digits of each pattern
   std::vector<TexException> exceptions;
