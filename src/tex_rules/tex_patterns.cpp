@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -30,14 +32,35 @@ constexpr std::uint32_t kListedChildren = 16;
 
 using ChildSlots = std::vector<TexChildSlot, TexZeroed<TexChildSlot>>;
 
+// An allocator that leaves new elements unset, for the tables that are
+// written entry by entry before they are read.
+template <typename T>
+struct Unset : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = Unset<U>;
+  };
+  Unset() = default;
+  template <typename U>
+  Unset(const Unset<U>& /*other*/) noexcept {}  // NOLINT(google-explicit-constructor)
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+};
+
 // The trie's nodes numbered breadth first: each one's build node, code and
 // depth, and where its children start among the numbers (they follow one
 // another; children[count] ends the last).
 struct BreadthFirst {
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> builds;
-  std::vector<std::uint16_t, TexZeroed<std::uint16_t>> codes;
-  std::vector<std::uint8_t, TexZeroed<std::uint8_t>> depths;
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> children;
+  std::vector<std::uint32_t, Unset<std::uint32_t>> builds;
+  std::vector<std::uint16_t, Unset<std::uint16_t>> codes;
+  std::vector<std::uint8_t, Unset<std::uint8_t>> depths;
+  std::vector<std::uint32_t, Unset<std::uint32_t>> children;
 };
 
 bool refuse(TexPatternSet& set, std::uint32_t line, std::string message);
@@ -533,8 +556,11 @@ void build_tables(TexPatternSet& set) {
   const std::size_t node_count = set.build_nodes.size();
   BreadthFirst order;
   order.builds.resize(node_count);
-  order.codes.resize(node_count);
+  order.builds[0] = 0;
   order.depths.resize(node_count);
+  order.depths[0] = 0;
+  order.codes.resize(node_count);
+  order.codes[0] = 0;
   order.children.resize(node_count + 1);
   std::size_t count = 1;
   for (std::size_t next = 0; next < node_count; next++) {
@@ -696,7 +722,8 @@ void complete_automaton(TexPatternSet& set, const BreadthFirst& order) {
   set.automaton_long = decltype(set.automaton_long)(count);
   set.automaton_depths.assign(order.depths.begin(), order.depths.end());
   // The row of each node's failure node.
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> fail_rows(count);
+  std::vector<std::uint32_t, Unset<std::uint32_t>> fail_rows(count);
+  fail_rows[0] = 0;
   std::uint32_t* const automaton = set.automaton.data();
   for (std::size_t number = 0; number < count; number++) {
     std::uint32_t* row = automaton + number * width;
