@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds hyphtest and hyphpat for Windows with MinGW-w64, warnings as
-# errors, and runs the golden cases of both on the result under Wine, then a
-# session at Wine's console on a pseudo-terminal; makes the zip for Windows
+# errors, and runs the golden cases of both on the result under Wine, then
+# sessions at Wine's console on a pseudo-terminal; makes the zip for Windows
 # users and checks what it holds.  Cases marked posix-only need a file
 # system that tells upper from lower case.
 set -euo pipefail
@@ -69,10 +69,11 @@ if [ "$(cat "$work/pipe/status")" != 2 ] ||
 fi
 echo "a closed pipe under Wine: the write error and status 2"
 
-# The console session is a test of this machine's, driving Wine.
+# The console sessions are a test of this machine's, driving Wine; they
+# type words of tests/data's languages.
 c++ -std=c++20 -O2 -I"$root/tests/e2e" -DHYPHTEST_EXE="\"$build/hyphtest.exe\"" \
   -DHYPHPAT_EXE="\"$build/hyphpat.exe\"" \
-  -DHYPHTEST_EXAMPLES="\"$root/examples\"" -o "$work/wine_terminal_test" \
+  -DHYPHTEST_EXAMPLES="\"$root/examples\"" -DHYPHPAT_DATA="\"$root/tests/data\"" -o "$work/wine_terminal_test" \
   "$root/tests/e2e/wine_terminal_test.cpp" -lgtest_main -lgtest -lutil -pthread
 "$work/wine_terminal_test" --gtest_brief=1
 

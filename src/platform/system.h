@@ -59,3 +59,10 @@ const char* system_error_text();
 // given to the calls above are UTF-8 there too.  Elsewhere the arguments
 // are bytes, as typed, and stay as they are.
 void system_utf8_arguments(int& argc, char**& argv);
+
+// Makes every console among standard input, output and error carry text
+// from now on, whatever its code page: what is typed is handed out as UTF-8,
+// and UTF-8 written is shown as the characters it encodes.  Pipes and files
+// stay bytes.  Where a terminal carries bytes in its own encoding, as on
+// POSIX systems, nothing changes.
+void system_use_console_text();

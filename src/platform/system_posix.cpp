@@ -112,6 +112,8 @@ const char* system_error_text() {
 
 void system_utf8_arguments(int& /*argc*/, char**& /*argv*/) {}
 
+void system_use_console_text() {}
+
 namespace {
 
 // Compares two names, ASCII letters without regard to case.

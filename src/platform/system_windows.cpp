@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "platform/console_text.h"
 #include "platform/end_key.h"
 #include "platform/system.h"
 
@@ -31,7 +33,17 @@ constexpr std::size_t kLargestCall = 1U << 30;
 constexpr int kReadFlags = _O_RDONLY | _O_BINARY | _O_NOINHERIT;
 constexpr int kCreateFlags = _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT;
 
+// UTF-16 units a console read or write takes at most.
+constexpr std::size_t kConsoleUnits = 4096;
+
+struct ConsoleTextOutput;
+
 unsigned call_size(std::size_t count);
+long read_console_text(unsigned char* into, std::size_t count);
+long write_console_text(ConsoleTextOutput& out, const unsigned char* bytes, std::size_t count);
+bool write_console_units(HANDLE console, const char16_t* units, std::size_t count);
+void finish_console_text();
+bool is_console(HANDLE handle);
 std::string to_utf8(const wchar_t* text);
 bool to_wide(const char* text, std::wstring& wide);
 
@@ -58,9 +70,30 @@ struct BinaryConsole {
   }
 } binary_console;
 
+// Standard input as text, when it is a console and the program asks: the
+// typed characters as UTF-8, not yet handed out.
+struct ConsoleTextInput {
+  bool active;
+  HANDLE console;
+  Utf16Encoder encoder;
+  unsigned char bytes[utf8_room(kConsoleUnits)];
+  std::size_t start;
+  std::size_t end;
+} console_text_input;
+
+// Standard output or error as text, when it is a console and the program
+// asks.
+struct ConsoleTextOutput {
+  bool active;
+  HANDLE console;
+  Utf8Decoder decoder;
+} console_text_output, console_text_error;
+
 }  // namespace
 
 long system_read_input(unsigned char* into, std::size_t count) {
+  if (console_text_input.active)
+    return read_console_text(into, count);
   if (console_input.ended)
     return 0;
   long got = system_read_file(kStandardInput, into, count);
@@ -83,6 +116,8 @@ bool system_input_is_terminal() {
 }
 
 long system_write_output(const unsigned char* bytes, std::size_t count) {
+  if (console_text_output.active)
+    return write_console_text(console_text_output, bytes, count);
   return system_write_file(kStandardOutput, bytes, count);
 }
 
@@ -103,10 +138,13 @@ void system_close(int handle) {
 }
 
 void system_exit(int status) {
+  finish_console_text();
   std::_Exit(status);
 }
 
 long system_write_error(const unsigned char* bytes, std::size_t count) {
+  if (console_text_error.active)
+    return write_console_text(console_text_error, bytes, count);
   return system_write_file(kStandardError, bytes, count);
 }
 
@@ -163,11 +201,106 @@ void system_utf8_arguments(int& argc, char**& argv) {
   argv = utf8_arguments.pointers.data();
 }
 
+void system_use_console_text() {
+  // A console's handle has a console mode; a pipe's or a file's has none.
+  // A console found here is no longer read or written through the runtime.
+  console_text_input.console = GetStdHandle(STD_INPUT_HANDLE);
+  console_text_input.active = is_console(console_text_input.console);
+  for (ConsoleTextOutput* out : {&console_text_output, &console_text_error}) {
+    out->console = GetStdHandle(out == &console_text_output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    out->active = is_console(out->console);
+  }
+  // A character cut off by the end of the output is shown as U+FFFD.
+  std::atexit(finish_console_text);
+}
+
 namespace {
 
 // Caps a byte count at what one runtime call takes.
 unsigned call_size(std::size_t count) {
   return static_cast<unsigned>(count < kLargestCall ? count : kLargestCall);
+}
+
+// Hands out up to count bytes of what is typed at the console, as UTF-8,
+// reading a piece of it when none is left; returns the number handed out,
+// 0 at the end of input, or -1 on an error.  A line that begins with
+// Ctrl-Z ends the input, as in system_read_input.
+long read_console_text(unsigned char* into, std::size_t count) {
+  ConsoleTextInput& in = console_text_input;
+  while (in.start == in.end) {
+    if (console_input.ended)
+      return 0;
+    char16_t units[kConsoleUnits];
+    DWORD got = 0;
+    if (ReadConsoleW(in.console, units, kConsoleUnits, &got, nullptr) == 0) {
+      errno = EIO;
+      return -1;
+    }
+    // A high surrogate at the end of a piece waits in the encoder for the
+    // low half, which the next piece brings.
+    std::size_t made = got == 0 ? finish_utf16(in.encoder, in.bytes)
+                                : utf16_to_utf8(in.encoder, units, got, in.bytes);
+    std::size_t kept = bytes_before_end_key(in.bytes, made, console_input.at_line_start);
+    if (got == 0 || kept < made)
+      console_input.ended = true;
+    else if (made > 0)
+      console_input.at_line_start = in.bytes[made - 1] == '\n';
+    in.start = 0;
+    in.end = kept;
+  }
+  std::size_t take = count < in.end - in.start ? count : in.end - in.start;
+  std::memcpy(into, in.bytes + in.start, take);
+  in.start += take;
+  return static_cast<long>(take);
+}
+
+// Shows count bytes of UTF-8 at the console as the characters they encode;
+// returns count, or -1 when the console refuses them.  A character cut off
+// at the end waits in the decoder for the rest of its bytes.
+long write_console_text(ConsoleTextOutput& out, const unsigned char* bytes, std::size_t count) {
+  constexpr std::size_t kPiece = kConsoleUnits - 1;
+  char16_t units[utf16_room(kPiece)];
+  for (std::size_t done = 0; done < count;) {
+    std::size_t take = count - done < kPiece ? count - done : kPiece;
+    std::size_t made = utf8_to_utf16(out.decoder, bytes + done, take, units);
+    if (!write_console_units(out.console, units, made))
+      return -1;
+    done += take;
+  }
+  return static_cast<long>(count);
+}
+
+// Writes count UTF-16 units to a console, resuming after partial writes;
+// false, with errno set, when it fails.
+bool write_console_units(HANDLE console, const char16_t* units, std::size_t count) {
+  static_assert(sizeof(wchar_t) == sizeof(char16_t), "a console's units are UTF-16");
+  while (count > 0) {
+    DWORD written = 0;
+    if (WriteConsoleW(console, reinterpret_cast<const wchar_t*>(units), static_cast<DWORD>(count),
+                      &written, nullptr) == 0 ||
+        written == 0) {
+      errno = EIO;
+      return false;
+    }
+    units += written;
+    count -= written;
+  }
+  return true;
+}
+
+// Shows a character left unfinished at the end of the output as U+FFFD.
+void finish_console_text() {
+  for (ConsoleTextOutput* out : {&console_text_output, &console_text_error}) {
+    char16_t unit = 0;
+    if (out->active && finish_utf8(out->decoder, &unit) > 0)
+      write_console_units(out->console, &unit, 1);
+  }
+}
+
+// Tells whether a standard handle is a console.
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
 // Converts zero-terminated UTF-16 text to UTF-8.
