@@ -169,8 +169,8 @@ std::vector<std::string> cut_byte_by_byte(const std::string& bytes) {
   bool comment = false;
   for (std::size_t at = 0; at <= bytes.size(); at++) {
     char c = at < bytes.size() ? bytes[at] : '\n';
-    bool ends = c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\n' ||
-                c == '%';
+    bool ends =
+        c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\n' || c == '%';
     if (ends && !item.empty()) {
       items.push_back(item + "@" + std::to_string(line));
       item.clear();
