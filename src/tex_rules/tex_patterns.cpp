@@ -140,13 +140,15 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
         // Two bytes, as the letters of most alphabets take, decoded here.
         code_point = (code_point & 0x1FU) << 6 | (bytes[at + 1] & 0x3FU);
         length = 2;
+        code = set.pattern_two_bytes[code_point];
       } else if (code_point >= 0x80) {
         length = decode_utf8(text, at, code_point);
         if (length == 0)
           return refuse(set, line, "invalid UTF-8");
       }
       at += length;
-      code = typed_letter_code(set, code_point);
+      if (code == 0)
+        code = typed_letter_code(set, code_point);
       if (code == 0)
         return refuse(set, line, "not a letter: " + character_name(code_point));
       if (code == kNoCodeLeft)
@@ -398,6 +400,8 @@ std::uint32_t classify_letter(TexPatternSet& set, std::uint32_t code_point) {
     set.pattern_bytes[code_point] = code;
   } else {
     set.typed_letters[typed_letter_slot(code_point)] = {code_point, code};
+    if (code_point < 0x800)
+      set.pattern_two_bytes[code_point] = code;
   }
   return code;
 }

@@ -222,6 +222,9 @@ struct TexPatternSet {
   // What each byte is in a pattern, as far as known: a letter's code, the
   // dot's (kTexEdgeCode), a digit's value plus 0x10000; 0 to be read.
   std::uint32_t pattern_bytes[256] = {};
+  // The letter of each code point of two bytes (0x80 to 0x7FF) met so far;
+  // 0 to be read.
+  std::uint32_t pattern_two_bytes[0x800] = {};
   TexTypedLetter typed_letters[256] = {};
   std::vector<TexProblem> problems;
   bool finished = false;
