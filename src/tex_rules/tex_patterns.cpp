@@ -53,13 +53,12 @@ struct Unset : std::allocator<T> {
   }
 };
 
-// The trie's nodes numbered breadth first: each one's build node, code and
-// depth, and where its children start among the numbers (they follow one
-// another; children[count] ends the last).
+// The trie's nodes numbered breadth first: each one's build node and code,
+// and where its children start among the numbers (they follow one another;
+// children[count] ends the last).
 struct BreadthFirst {
   std::vector<std::uint32_t, Unset<std::uint32_t>> builds;
   std::vector<std::uint16_t, Unset<std::uint16_t>> codes;
-  std::vector<std::uint8_t, Unset<std::uint8_t>> depths;
   std::vector<std::uint32_t, Unset<std::uint32_t>> children;
 };
 
@@ -85,12 +84,13 @@ void rehash_children(TexPatternSet& set, std::size_t slots);
 void add_uppercase_forms(TexPatternSet& set);
 void hash_exceptions(TexPatternSet& set);
 void build_tables(TexPatternSet& set);
+BreadthFirst breadth_first(const TexPatternSet& set);
 void pack_trie(TexPatternSet& set, const BreadthFirst& order);
 std::uint32_t next_free(const std::vector<std::uint64_t>& free_bits, std::uint32_t at);
 std::uint64_t free_bits_at(const std::vector<std::uint64_t>& free_bits, std::uint32_t at);
 std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::uint32_t* codes,
                         std::size_t family, std::uint32_t first_free, std::uint32_t& crowded_from);
-void complete_automaton(TexPatternSet& set, const BreadthFirst& order);
+void complete_automaton(TexPatternSet& set);
 void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to);
 void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail_mark,
                        std::uint32_t p, int depth);
@@ -553,42 +553,40 @@ void hash_exceptions(TexPatternSet& set) {
   }
 }
 
-// Numbers the trie's nodes breadth first, the root 0, each node's children
-// one after another; then makes the complete automaton of them, or when
-// that would pass its budget, packs the trie for the walks from each start.
+// Makes the complete automaton of the trie, or when that would pass its
+// budget, packs the trie for the walks from each start.
 void build_tables(TexPatternSet& set) {
+  set.automaton_width = (static_cast<std::uint32_t>(set.letters.size()) + 7) & ~std::uint32_t{7};
+  set.trie_outputs.assign(1, {0, 0});
+  if (set.build_nodes.size() * set.automaton_width <= set.automaton_budget) {
+    complete_automaton(set);
+  } else {
+    pack_trie(set, breadth_first(set));
+  }
+}
+
+// Numbers the trie's nodes breadth first, the root 0, each node's children
+// one after another.
+BreadthFirst breadth_first(const TexPatternSet& set) {
   const std::size_t node_count = set.build_nodes.size();
   BreadthFirst order;
   order.builds.resize(node_count);
   order.builds[0] = 0;
-  order.depths.resize(node_count);
-  order.depths[0] = 0;
   order.codes.resize(node_count);
   order.codes[0] = 0;
   order.children.resize(node_count + 1);
   std::size_t count = 1;
   for (std::size_t next = 0; next < node_count; next++) {
     order.children[next] = static_cast<std::uint32_t>(count);
-    const auto depth = static_cast<std::uint8_t>(order.depths[next] + 1);
     for (std::uint32_t child = set.build_nodes[order.builds[next]].first_child; child != 0;
          child = set.build_nodes[child].next_sibling) {
       order.builds[count] = child;
       order.codes[count] = set.build_nodes[child].code;
-      order.depths[count] = depth;
       count++;
     }
   }
   order.children[node_count] = static_cast<std::uint32_t>(count);
-  set.automaton_width = (static_cast<std::uint32_t>(set.letters.size()) + 7) & ~std::uint32_t{7};
-  set.trie_outputs.assign(1, {0, 0});
-  if (node_count * set.automaton_width <= set.automaton_budget) {
-    set.trie_patterns = std::vector<std::uint32_t, TexZeroed<std::uint32_t>>(node_count);
-    for (std::size_t i = 0; i < node_count; i++)
-      set.trie_patterns[i] = set.build_nodes[order.builds[i]].pattern;
-    complete_automaton(set, order);
-  } else {
-    pack_trie(set, order);
-  }
+  return order;
 }
 
 // Packs the trie into one table, as TeX packs its own: each node's
@@ -710,26 +708,33 @@ std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::
   }
 }
 
-// Fills the complete automaton, breadth first, so that a node's failure
-// node (of its longest proper suffix that is a node too), being less deep,
-// is done before it.  A node's row is its failure node's with its own
+// Fills the complete automaton, numbering the nodes breadth first (the
+// root 0, each node's children one after another) as it goes, so that a
+// node's failure node (of its longest proper suffix that is a node too),
+// being less deep, is done before it.  A node's row is its failure node's with its own
 // children written over it; the failure node of its child by a code is
 // where its failure node's row leads by that code (the root's children
 // fail to the root).  Its digits are its failure node's, merged with its
 // own pattern's, the larger where both have one.  The rows start as zero,
 // which the root's keeps where it has no child.
-void complete_automaton(TexPatternSet& set, const BreadthFirst& order) {
+void complete_automaton(TexPatternSet& set) {
   const std::uint32_t width = set.automaton_width;
-  const std::size_t count = order.builds.size();
+  const std::size_t count = set.build_nodes.size();
   set.automaton = decltype(set.automaton)(count * width);
   set.automaton_digits = decltype(set.automaton_digits)(count);
   set.automaton_long = decltype(set.automaton_long)(count);
-  set.automaton_depths.assign(order.depths.begin(), order.depths.end());
-  // The row of each node's failure node.
+  set.automaton_depths.resize(count);
+  set.trie_patterns = std::vector<std::uint32_t, TexZeroed<std::uint32_t>>(count);
+  // The build node of each number, and the row of its failure node.
+  std::vector<std::uint32_t, Unset<std::uint32_t>> builds(count);
   std::vector<std::uint32_t, Unset<std::uint32_t>> fail_rows(count);
+  builds[0] = 0;
   fail_rows[0] = 0;
+  set.automaton_depths[0] = 0;
+  std::uint32_t numbered = 1;
   std::uint32_t* const automaton = set.automaton.data();
   for (std::size_t number = 0; number < count; number++) {
+    const TexBuildNode& node = set.build_nodes[builds[number]];
     std::uint32_t* row = automaton + number * width;
     const std::uint32_t* fail_row = automaton + fail_rows[number];
     std::uint32_t mark = 0;
@@ -739,16 +744,20 @@ void complete_automaton(TexPatternSet& set, const BreadthFirst& order) {
       set.automaton_digits[number] = set.automaton_digits[fail];
       mark = fail_row[0] & kTexLongDigits;
     }
-    for (std::uint32_t child = order.children[number]; child < order.children[number + 1];
-         child++) {
-      std::uint32_t code = order.codes[child];
-      fail_rows[child] = number == 0 ? 0 : fail_row[code];
-      row[code] = child * width;
+    const int depth = set.automaton_depths[number];
+    for (std::uint32_t child = node.first_child; child != 0;
+         child = set.build_nodes[child].next_sibling) {
+      std::uint32_t code = set.build_nodes[child].code;
+      builds[numbered] = child;
+      fail_rows[numbered] = number == 0 ? 0 : fail_row[code];
+      set.automaton_depths[numbered] = static_cast<std::uint8_t>(depth + 1);
+      row[code] = numbered * width;
+      numbered++;
     }
-    std::uint32_t p = set.trie_patterns[number];
+    std::uint32_t p = node.pattern;
+    set.trie_patterns[number] = p;
     if (p != 0) {
       const TexPattern& pattern = set.patterns[p - 1];
-      const int depth = order.depths[number];
       for (std::uint32_t i = 0; i < pattern.raise_count; i++) {
         const TexRaise& raise = set.raises[pattern.first_raise + i];
         int distance = depth - raise.offset;
@@ -762,7 +771,7 @@ void complete_automaton(TexPatternSet& set, const BreadthFirst& order) {
     }
     row[0] = static_cast<std::uint32_t>(number) | mark;
     if (mark != 0)
-      merge_long_digits(set, number, fail_row[0], p, order.depths[number]);
+      merge_long_digits(set, number, fail_row[0], p, depth);
   }
 }
 
