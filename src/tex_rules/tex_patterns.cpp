@@ -142,9 +142,12 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
         length = 2;
         code = set.pattern_two_bytes[code_point];
       } else if (code_point >= 0x80) {
-        length = decode_utf8(text, at, code_point);
+        // Decoded apart, so that code_point itself can stay in a register.
+        std::uint32_t decoded = 0;
+        length = decode_utf8(text, at, decoded);
         if (length == 0)
           return refuse(set, line, "invalid UTF-8");
+        code_point = decoded;
       }
       at += length;
       if (code == 0)
