@@ -3,11 +3,14 @@
 # instructions per word and at start-up (callgrind, repeatable on a busy
 # machine), and wall-clock words per second and start-up time (hyperfine);
 # then hyphpat hyphenate on the same words, by the tester's rules and by
-# TeX's, and by TeX's on German words; and the loading of the patterns by
-# TeX's rules, English, German and Hungarian.
+# TeX's, and by TeX's on German words; the loading of the patterns by TeX's
+# rules, English, German and Hungarian; last, hyphpat convert
+# --to=libhyphen on the Hungarian patterns side by side with libhyphen's
+# substrings.pl.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake g++ make wamerican wngerman hyperfine valgrind unicode-data
+bash "$root/scripts/install-deps.sh" cmake g++ make wamerican wngerman hyperfine valgrind unicode-data \
+  libhyphen-dev perl texlive-lang-european
 
 build=$root/build-bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
@@ -85,18 +88,15 @@ echo "  per word, instructions:    $(((german_words - german_start) / german_cou
 # Loading patterns by TeX's rules: hyphpat hyphenate --tex on an empty
 # input, so that the run is the start-up and the loading alone, in
 # instructions a byte of the pattern file.  Hungarian (the largest file of
-# hyph-utf8's Latin-script languages) comes from Debian's
-# texlive-lang-european, fetched at run time; German and the bundled
-# English are the files above.
-(cd "$work" && apt-get download texlive-lang-european >/dev/null 2>&1 &&
-  dpkg -x texlive-lang-european_*.deb european)
-hungarian_patterns=$(find "$work/european" -name hyph-hu.pat.txt | head -n 1)
+# hyph-utf8's Latin-script languages) is Debian's texlive-lang-european's,
+# installed above; German and the bundled English are the files above.
+hungarian=/usr/share/texlive/texmf-dist/tex/generic/hyph-utf8/patterns/txt/hyph-hu.pat.txt
 # Beside each, the same run before the loading was made lean (commit
 # c687df2).
 declare -A loaded_before=([txhyphen.dat]=9502951 [hyph-de-1996.pat.txt]=83217820
   [hyph-hu.pat.txt]=159652585)
 echo "hyphpat hyphenate --tex, loading the patterns (empty input), instructions:"
-for patterns in txhyphen.dat "$german_patterns" "$hungarian_patterns"; do
+for patterns in txhyphen.dat "$german_patterns" "$hungarian"; do
   name=$(basename "$patterns")
   bytes=$(wc -c <"$patterns")
   load=$(instructions_of empty "$hyphpat" hyphenate --tex -p "$patterns")
@@ -111,3 +111,19 @@ mean() { sed -n 's/.*"mean": *\([0-9.e-]*\).*/\1/p' "$1" | head -n 1; }
 awk -v s="$(mean startup.json)" 'BEGIN { printf "start-up to first prompt:    %.2f ms\n", s * 1000 }'
 awk -v t="$(mean million.json)" -v n="$million_count" \
   'BEGIN { printf "%d lines:              %.3f s, %.0f words/s\n", n, t, n / t }'
+
+# A libhyphen dictionary of hyph-utf8's Hungarian patterns (528 KB), at
+# their minimums 2 and 2: hyphpat convert against libhyphen's own
+# substrings.pl, wall clock, and the size of what each writes, its two
+# minimum lines aside (substrings.pl writes them in another order).
+substrings=$(dpkg -L libhyphen-dev | grep '/substrings.pl$')
+hyperfine --warmup 1 --runs 10 --export-json convert.json \
+  "'$hyphpat' convert --to=libhyphen --left=2 --right=2 '$hungarian' ours.dic" >/dev/null 2>&1
+hyperfine --warmup 1 --runs 3 --export-json substrings.json \
+  "perl '$substrings' '$hungarian' theirs.dic UTF-8 2 2 >/dev/null" >/dev/null 2>&1
+without_minimums() { grep -v HYPHENMIN "$1" | wc -c; }
+awk -v ours="$(mean convert.json)" -v theirs="$(mean substrings.json)" 'BEGIN {
+  printf "libhyphen dictionary, Hungarian: hyphpat convert %.3f s, substrings.pl %.3f s (%.1f times)\n",
+    ours, theirs, theirs / ours }'
+echo "  dictionary bytes, minimum lines aside: hyphpat $(without_minimums ours.dic)," \
+  "substrings.pl $(without_minimums theirs.dic)"

@@ -1,34 +1,77 @@
 // hyphpat convert: a TeX pattern source or a list in any order, written in
-// the tester's layout.
+// the tester's layout, or, read by TeX's rules, for another program: a
+// libhyphen dictionary, a TeX source, hyph-utf8's pair of lists.
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
+#include "export/engine_table.h"
+#include "export/libhyphen_dic.h"
+#include "export/tex_layouts.h"
 #include "hyphpat/diagnostics.h"
 #include "hyphpat/options.h"
 #include "hyphpat/pattern_source.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
+#include "hyphpat/word_rules.h"
 #include "patterns/pattern_file.h"
 
 namespace {
 
-// The file that OUT names, when it is not standard output.
+// The file that OUT names, when it is not standard output, and the
+// exception list that stands beside hyph-utf8's pattern list.
 OutputStream converted_output{-1, false, false, "", {}, 0, {}};
+OutputStream exception_output{-1, false, false, "", {}, 0, {}};
+
+// The layouts convert writes.
+enum class Format : std::uint8_t { tester, libhyphen, tex, hyph_utf8 };
+
+// Each layout's name for --to.
+struct FormatName {
+  const char* name;
+  Format format;
+};
+constexpr FormatName kFormats[] = {
+    {"tester", Format::tester},
+    {"libhyphen", Format::libhyphen},
+    {"tex", Format::tex},
+    {"hyph-utf8", Format::hyph_utf8},
+};
+
+// The suffix of hyph-utf8's pattern list, and of its exception list.
+constexpr std::string_view kPatternListSuffix = ".pat.txt";
+constexpr std::string_view kExceptionListSuffix = ".hyp.txt";
+
+// TeX's rules for the other layouts; large, so kept here.
+WordRules engine_rules;
 
 constexpr char kConvertHelp[] =
-    "Usage: hyphpat convert [IN [OUT]]\n"
+    "Usage: hyphpat convert [--to=FORMAT] [--tex] [--exceptions=FILE]\n"
+    "                       [--left=N --right=N] [IN [OUT]]\n"
     "Reads a TeX pattern source (\\patterns{...}, % comments, patterns separated\n"
     "by white space; \\hyphenation{...} and other commands passed over) or a\n"
-    "plain list in any order, and writes it in hyphtest's layout: word-start\n"
-    "patterns first, then the others grouped by key letter a to z, one a line,\n"
+    "plain list in any order, and writes it in the layout FORMAT names:\n"
+    "  tester     (the default) hyphtest's layout: word-start patterns first,\n"
+    "             then the others grouped by key letter a to z, one a line\n"
+    "  libhyphen  a dictionary for libhyphen (LibreOffice, Scribus, pyphen...)\n"
+    "             that hyphenates as TeX does, the exceptions included\n"
+    "  tex        a TeX source, \\patterns{...} and \\hyphenation{...}\n"
+    "  hyph-utf8  hyph-utf8's lists: OUT.pat.txt, and OUT.hyp.txt beside it\n"
     "LF line ends.  IN and OUT default to standard input and output; \"-\" names\n"
     "them too.\n"
     "\n"
-    "Refuses, with IN:LINE: messages, what the tester cannot hold: letters other\n"
-    "than a to z, two digits in a row.  Warns when the result is longer than the\n"
-    "32,002 bytes the tester reads, when it has no z group, and when an\n"
-    "exception list is dropped.\n"
+    "  --tex                TeX's rules read IN, UTF-8 (implied by all but tester)\n"
+    "  --exceptions=FILE    more exceptions, one a line (.hyp.txt)\n"
+    "  --left=N, --right=N  the libhyphen dictionary's LEFTHYPHENMIN and\n"
+    "                       RIGHTHYPHENMIN, TeX's minimums (default 2 and 3)\n"
+    "\n"
+    "For the tester, refuses with IN:LINE: messages what it cannot hold: letters\n"
+    "other than a to z, two digits in a row; warns when the result is longer\n"
+    "than the 32,002 bytes the tester reads, when it has no z group, and when an\n"
+    "exception list is dropped.  For the others, refuses what TeX refuses, and,\n"
+    "for libhyphen, an exception where the patterns give 9 between letters it\n"
+    "does not hyphenate.\n"
     "\n"
     "Exit status: 0 when the file is written, 1 when the input is refused, 2 for\n"
     "a usage error or a file that cannot be read or written.\n";
@@ -42,6 +85,10 @@ struct ConvertedPattern {
 };
 
 int run_convert(const Subcommand& self, Arguments args);
+int convert_to_tester(const char* in, const char* out);
+int convert_for_engine(const Subcommand& self, WordOptions& options, Format format, const char* in,
+                       const char* out);
+bool write_whole_file(OutputStream& stream, const char* path, const std::string& text);
 bool tester_can_hold(const SourceItem& item, Diagnostics& diagnostics, int& group);
 void drop_repeats(std::vector<ConvertedPattern>& patterns, Diagnostics& diagnostics);
 void warn_of_result(const std::vector<ConvertedPattern>& ordered, const PatternSource& source,
@@ -50,22 +97,49 @@ void warn_of_result(const std::vector<ConvertedPattern>& ordered, const PatternS
 }  // namespace
 
 const Subcommand kConvertCommand = {"convert",
-                                    "turn a TeX pattern source or a list into the tester's layout",
+                                    "write patterns in the tester's layout, libhyphen's or TeX's",
                                     kConvertHelp, run_convert};
 
 namespace {
 
-// Converts IN to OUT; writes nothing when IN is refused.
+// Converts IN to OUT in the layout asked for; writes nothing when IN is
+// refused.
 int run_convert(const Subcommand& self, Arguments args) {
   WordOptions options;
   std::vector<const char*> operands;
-  if (std::optional<int> status = parse_word_options(self, args, 0, options, operands))
+  if (std::optional<int> status = parse_word_options(
+          self, args, kTexOption | kLeftOption | kRightOption | kExceptionsOption | kToOption,
+          options, operands))
     return *status;
   if (operands.size() > 2)
     return usage_error(self, "more than two files given");
   const char* in = operands.empty() ? "-" : operands[0];
   const char* out = operands.size() < 2 ? "-" : operands[1];
+  const FormatName* chosen = options.to == nullptr ? &kFormats[0] : nullptr;
+  for (const FormatName& format : kFormats) {
+    if (options.to != nullptr && std::strcmp(options.to, format.name) == 0)
+      chosen = &format;
+  }
+  if (chosen == nullptr) {
+    return usage_error(self, "unknown format '" + std::string(options.to) +
+                                 "': tester, libhyphen, tex or hyph-utf8");
+  }
+  if (chosen->format == Format::tester) {
+    if (options.tex || options.exceptions != nullptr || options.left_given || options.right_given) {
+      return usage_error(
+          self, "--tex, --exceptions, --left and --right go with --to=libhyphen, tex or hyph-utf8");
+    }
+    return convert_to_tester(in, out);
+  }
+  if ((options.left_given || options.right_given) && chosen->format != Format::libhyphen)
+    return usage_error(self, "--left and --right go with --to=libhyphen");
+  if (chosen->format == Format::hyph_utf8 && !std::string_view(out).ends_with(kPatternListSuffix))
+    return usage_error(self, "--to=hyph-utf8 writes two files: name OUT ending in .pat.txt");
+  return convert_for_engine(self, options, chosen->format, in, out);
+}
 
+// Converts IN to OUT in the tester's layout.
+int convert_to_tester(const char* in, const char* out) {
   std::vector<unsigned char> bytes;
   if (!read_whole_file(in, bytes))
     return kExitTrouble;
@@ -116,6 +190,64 @@ int run_convert(const Subcommand& self, Arguments args) {
   if (&result == &converted_output && !close_output_file(result))
     return kExitTrouble;
   return kExitSuccess;
+}
+
+// Converts IN, read by TeX's rules, to OUT in another program's layout.
+int convert_for_engine(const Subcommand& self, WordOptions& options, Format format, const char* in,
+                       const char* out) {
+  options.patterns = in;
+  options.tex = true;
+  // No word is hyphenated here: the complete automaton is not built.
+  engine_rules.tex_patterns.automaton_budget = 0;
+  if (!load_word_rules(self, options, engine_rules))
+    return engine_rules.refused ? kExitFindings : kExitTrouble;
+  EngineTable table;
+  engine_table_from_set(engine_rules.tex_patterns, engine_rules.source_exceptions, table);
+  std::string text;
+  switch (format) {
+    case Format::libhyphen: {
+      std::vector<EngineProblem> problems;
+      if (!make_libhyphen_dic(table, engine_rules.minimums, text, problems)) {
+        for (const EngineProblem& problem : problems) {
+          report_line("hyphpat convert: " +
+                      std::string(problem.in_exception_file ? options.exceptions : in) + ":" +
+                      std::to_string(problem.line) + ": " + problem.message);
+        }
+        return kExitFindings;
+      }
+      break;
+    }
+    case Format::tex:
+      write_tex_source(table, text);
+      break;
+    case Format::hyph_utf8: {
+      write_pattern_list(table, text);
+      std::string exceptions;
+      write_exception_list(table, exceptions);
+      std::string beside(out, std::strlen(out) - kPatternListSuffix.size());
+      beside += kExceptionListSuffix;
+      if (!write_whole_file(converted_output, out, text) ||
+          !write_whole_file(exception_output, beside.c_str(), exceptions))
+        return kExitTrouble;
+      return kExitSuccess;
+    }
+    case Format::tester:
+      break;
+  }
+  return write_whole_file(converted_output, out, text) ? kExitSuccess : kExitTrouble;
+}
+
+// Writes text to the file at path, or to standard output for "-"; false,
+// said on standard error, when it cannot.
+bool write_whole_file(OutputStream& stream, const char* path, const std::string& text) {
+  if (std::strcmp(path, "-") == 0) {
+    write_text(standard_output, text);
+    return true;
+  }
+  if (!open_output_file(stream, path))
+    return false;
+  write_text(stream, text);
+  return close_output_file(stream);
 }
 
 // Tells whether the tester can hold the pattern as it stands, reporting

@@ -25,6 +25,7 @@ constexpr OptionEntry kOptionTable[] = {
     {kBothOption, 0, "both", false},
     {kListOption, 0, "list", false},
     {kExceptionsOption, 0, "exceptions", true},
+    {kToOption, 0, "to", true},
 };
 
 const OptionEntry* find_long(std::string_view name, unsigned accepted);
@@ -131,6 +132,9 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
     case kExceptionsOption:
       options.exceptions = value;
       break;
+    case kToOption:
+      options.to = value;
+      break;
     case kTexOption:
       options.tex = true;
       break;
@@ -152,8 +156,10 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
       break;
     }
   }
-  if (entry.takes_value && value[0] == 0 && entry.bit != kLeftOption && entry.bit != kRightOption)
-    return usage_error(command, "option '" + std::string(shown) + "' needs a file name");
+  if (entry.takes_value && value[0] == 0 && entry.bit != kLeftOption && entry.bit != kRightOption) {
+    return usage_error(command, "option '" + std::string(shown) + "' needs " +
+                                    (entry.bit == kToOption ? "a format" : "a file name"));
+  }
   return std::nullopt;
 }
 

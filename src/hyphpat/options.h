@@ -20,6 +20,7 @@ enum WordOption : unsigned {
   kBothOption = 1U << 4,        // --both
   kListOption = 1U << 5,        // --list
   kExceptionsOption = 1U << 6,  // --exceptions=FILE
+  kToOption = 1U << 7,          // --to=FORMAT
 };
 
 // Plain TeX's \lefthyphenmin and \righthyphenmin.
@@ -32,6 +33,7 @@ constexpr unsigned kLargestMinimum = 999;
 struct WordOptions {
   const char* patterns = nullptr;    // nullptr: the file hyphtest opens
   const char* exceptions = nullptr;  // nullptr: none but the source's own
+  const char* to = nullptr;          // nullptr: the tester's layout
   bool tex = false;
   bool both = false;
   bool list = false;

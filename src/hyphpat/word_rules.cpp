@@ -104,6 +104,7 @@ bool load_tex_rules(const Subcommand& command, const WordOptions& options,
   for (const SourceItem& exception : source.exceptions)
     tex_add_exception(set, exception.text, exception.line);
   std::size_t from_patterns = set.problems.size();
+  rules.source_exceptions = set.exceptions.size();
 
   std::vector<unsigned char> exception_bytes;
   PatternSource exception_source;
@@ -118,6 +119,7 @@ bool load_tex_rules(const Subcommand& command, const WordOptions& options,
   }
   std::size_t from_exceptions = set.problems.size();
   if (!tex_finish_patterns(set) || !fine) {
+    rules.refused = true;
     for (std::size_t i = 0; i < set.problems.size(); i++) {
       bool in_exceptions = i >= from_patterns && i < from_exceptions;
       report_at(command, in_exceptions ? std::string(options.exceptions) : rules.shown,

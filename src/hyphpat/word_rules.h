@@ -54,6 +54,8 @@ struct WordRules {
   TesterPatterns tester_patterns;
   TexPatternSet tex_patterns;
   TexMinimums minimums;
+  std::size_t source_exceptions = 0;  // the first exceptions, from the pattern file
+  bool refused = false;               // TeX refused something the files hold
 };
 
 // Loads the pattern file (and the exceptions) that options name, for the

@@ -1,0 +1,125 @@
+// Reading a loaded TexPatternSet back into the plain form of its patterns
+// and exceptions.
+#include "export/engine_table.h"
+
+#include <unordered_map>
+
+#include "tex_rules/unicode.h"
+
+namespace {
+
+EngineEntry read_pattern(std::string_view text, std::uint32_t line, EngineTable& table);
+EngineEntry read_exception(std::string_view text, std::uint32_t line, EngineTable& table);
+
+}  // namespace
+
+void engine_table_from_set(const TexPatternSet& set, std::size_t source_exceptions,
+                           EngineTable& table) {
+  table = EngineTable{};
+  for (std::uint32_t p = 0; p < set.patterns.size(); p++) {
+    TexSourceText pattern = tex_pattern_text(set, p);
+    table.patterns.push_back(read_pattern(pattern.text, pattern.line, table));
+  }
+  // A later exception of the same letters takes the earlier one's place,
+  // as TeX keeps the last.
+  std::unordered_map<std::string, std::size_t> by_letters;
+  for (std::uint32_t e = 0; e < set.exceptions.size(); e++) {
+    TexSourceText exception = tex_exception_text(set, e);
+    EngineEntry entry = read_exception(exception.text, exception.line, table);
+    entry.from_exception_file = e >= source_exceptions;
+    auto [found, added] =
+        by_letters.try_emplace(std::string(engine_text(table, entry)), table.exceptions.size());
+    if (added) {
+      table.exceptions.push_back(entry);
+    } else {
+      table.exceptions[found->second] = entry;
+    }
+  }
+}
+
+void append_utf8(std::string& out, std::uint32_t code_point) {
+  if (code_point < 0x80) {
+    out += static_cast<char>(code_point);
+    return;
+  }
+  if (code_point < 0x800) {
+    out += static_cast<char>(0xC0 | code_point >> 6);
+  } else {
+    if (code_point < 0x10000) {
+      out += static_cast<char>(0xE0 | code_point >> 12);
+    } else {
+      out += static_cast<char>(0xF0 | code_point >> 18);
+      out += static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (code_point & 0x3F));
+}
+
+namespace {
+
+// Reads a pattern that TeX accepted, as TeX reads it: a digit stands in
+// front of the next character, characters past the 63rd are dropped, and a
+// digit outside a "." at an edge has no gap to go to.
+EngineEntry read_pattern(std::string_view text, std::uint32_t line, EngineTable& table) {
+  EngineEntry entry{static_cast<std::uint32_t>(table.texts.size()),
+                    0,
+                    static_cast<std::uint32_t>(table.values.size()),
+                    0,
+                    line,
+                    false};
+  table.values.push_back(0);
+  bool last_is_edge = false;
+  for (std::size_t at = 0; at < text.size();) {
+    std::uint32_t code_point = 0;
+    int length = decode_utf8(text, at, code_point);
+    if (length == 0 || entry.characters == kTexWordLetters)
+      break;
+    at += static_cast<std::size_t>(length);
+    if (code_point >= '0' && code_point <= '9') {
+      table.values.back() = static_cast<std::uint8_t>(code_point - '0');
+      continue;
+    }
+    last_is_edge = code_point == '.';
+    if (entry.characters == 0 && last_is_edge)
+      table.values.back() = 0;
+    append_utf8(table.texts, last_is_edge ? '.' : unicode_lowercase(code_point));
+    table.values.push_back(0);
+    entry.characters++;
+  }
+  if (last_is_edge)
+    table.values.back() = 0;
+  entry.text_length = static_cast<std::uint32_t>(table.texts.size()) - entry.text_begin;
+  return entry;
+}
+
+// Reads an exception that TeX accepted: its letters, lower case, and a 1
+// in front of each letter that follows a "-".
+EngineEntry read_exception(std::string_view text, std::uint32_t line, EngineTable& table) {
+  EngineEntry entry{static_cast<std::uint32_t>(table.texts.size()),
+                    0,
+                    static_cast<std::uint32_t>(table.values.size()),
+                    0,
+                    line,
+                    false};
+  table.values.push_back(0);
+  for (std::size_t at = 0; at < text.size();) {
+    std::uint32_t code_point = 0;
+    int length = decode_utf8(text, at, code_point);
+    if (length == 0 || entry.characters == kTexWordLetters)
+      break;
+    at += static_cast<std::size_t>(length);
+    if (code_point == '-') {
+      table.values.back() = entry.characters > 0 ? 1 : 0;
+      continue;
+    }
+    append_utf8(table.texts, unicode_lowercase(code_point));
+    table.values.push_back(0);
+    entry.characters++;
+  }
+  table.values.back() = 0;
+  entry.text_length = static_cast<std::uint32_t>(table.texts.size()) - entry.text_begin;
+  return entry;
+}
+
+}  // namespace
