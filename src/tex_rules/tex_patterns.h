@@ -193,9 +193,9 @@ struct TexPatternSet {
   // The trie as an automaton over the dotted word (Aho and Corasick's),
   // made complete, one row of automaton_width entries (the letter codes,
   // rounded up to a multiple of 8) for each node: entry c the row of the
-  // node after letter code c, entry 0
-  // the node's number in automaton_digits, with kTexLongDigits added when
-  // a digit lies 16 or more back (then trie_outputs holds them all, from
+  // node after letter code c, entry 0 the node's number in
+  // automaton_digits, with kTexLongDigits added when a digit lies 16 or
+  // more back (then trie_outputs holds them all, from
   // automaton_long[number]).  Left empty when it would pass
   // automaton_budget entries; the words are then matched down the trie
   // from each start.
@@ -209,9 +209,9 @@ struct TexPatternSet {
   std::size_t automaton_budget = std::size_t{1} << 24;  // 64 MB
   // Kept while loading only: the trie's nodes, the hash that finds the
   // children of a node with many (and how many it holds), the letters of
-  // the last pattern and the nodes along it
-  // (the next pattern, in a sorted file, starts mostly the same), and the
-  // letters met so far by their code points as typed.
+  // the last pattern and the nodes along it (the next pattern, in a sorted
+  // file, starts mostly the same), and the letters met so far by their
+  // code points as typed.
   std::vector<TexBuildNode> build_nodes;
   std::vector<TexChildSlot, TexZeroed<TexChildSlot>> child_slots;
   std::size_t hashed_children = 0;
