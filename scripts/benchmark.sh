@@ -4,13 +4,13 @@
 # machine), and wall-clock words per second and start-up time (hyperfine);
 # then hyphpat hyphenate on the same words, by the tester's rules and by
 # TeX's, and by TeX's on German words; the loading of the patterns by TeX's
-# rules, English, German and Hungarian; last, hyphpat convert
-# --to=libhyphen on the Hungarian patterns side by side with libhyphen's
-# substrings.pl.
+# rules, English, German and Hungarian; then hyphpat convert --to=libhyphen
+# on the Hungarian patterns side by side with libhyphen's substrings.pl;
+# last, hyphpat generate beside patgen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" cmake g++ make wamerican wngerman hyperfine valgrind unicode-data \
-  libhyphen-dev perl texlive-lang-european
+  libhyphen-dev perl texlive-lang-european texlive-binaries time
 
 build=$root/build-bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
@@ -127,3 +127,39 @@ awk -v ours="$(mean convert.json)" -v theirs="$(mean substrings.json)" 'BEGIN {
     ours, theirs, theirs / ours }'
 echo "  dictionary bytes, minimum lines aside: hyphpat $(without_minimums ours.dic)," \
   "substrings.pl $(without_minimums theirs.dic)"
+
+# hyphpat generate beside patgen, on the English list as TeX hyphenated it,
+# with five levels like those of TeX's own English patterns; patgen gets
+# the same answers on standard input.  Instructions on every fourth word,
+# on one thread; wall-clock and peak memory on the whole list.
+printf '1 5\n2 5\n1 2 20\n2 5\n2 1 8\n2 6\n1 4 7\n2 7\n3 2 1\n2 8\n1 4 1\ny\n' >answers
+awk 'NR % 4 == 1' hyphenated >quarter
+mkdir -p by-patgen by-hyphpat
+quarter_patgen=$(cd by-patgen && instructions_of ../answers "$(command -v patgen)" ../quarter ../empty out.pat ../empty)
+quarter_hyphpat=$(cd by-hyphpat && instructions_of ../empty "$hyphpat" generate --jobs=1 \
+  --params=../answers -o out.pat ../quarter)
+cmp -s by-patgen/out.pat by-hyphpat/out.pat || { echo "generate: patterns differ from patgen's"; exit 1; }
+echo "generate, every fourth English word ($(wc -l <quarter)), five levels, instructions:"
+echo "  patgen:                    $quarter_patgen"
+echo "  hyphpat generate --jobs=1: $quarter_hyphpat"
+(cd by-patgen && hyperfine --warmup 1 --runs 3 --export-json ../patgen.json \
+  "patgen ../hyphenated ../empty out.pat ../empty <../answers" >/dev/null 2>&1)
+(cd by-hyphpat && hyperfine --warmup 1 --runs 3 --export-json ../one.json \
+  "'$hyphpat' generate --quiet --jobs=1 --params=../answers -o out.pat ../hyphenated" >/dev/null 2>&1)
+(cd by-hyphpat && hyperfine --warmup 1 --runs 5 --export-json ../all.json \
+  "'$hyphpat' generate --quiet --params=../answers -o out.pat ../hyphenated" >/dev/null 2>&1)
+peak=$(cd by-hyphpat && /usr/bin/time -f %M "$hyphpat" generate --quiet --params=../answers \
+  -o out.pat ../hyphenated 2>&1 >/dev/null | tail -n 1)
+awk -v p="$(mean patgen.json)" -v o="$(mean one.json)" -v a="$(mean all.json)" \
+  -v n="$(nproc)" -v m="$peak" 'BEGIN {
+    printf "generate, whole English list, wall-clock:\n"
+    printf "  patgen:                    %.2f s\n", p
+    printf "  hyphpat generate --jobs=1: %.2f s\n", o
+    printf "  hyphpat generate (%d cores): %.2f s, peak memory %.1f MB\n", n, a, m / 1024 }'
+
+# A million words: the English list sixteen times over, cut.
+for _ in $(seq 16); do cat hyphenated; done | head -n 1000000 >million-hyphenated
+(cd by-hyphpat && hyperfine --runs 1 --export-json ../generate-million.json \
+  "'$hyphpat' generate --quiet --params=../answers -o out.pat ../million-hyphenated" >/dev/null 2>&1)
+awk -v t="$(mean generate-million.json)" \
+  'BEGIN { printf "generate, a million words, five levels: %.2f s\n", t }'

@@ -15,6 +15,7 @@ constexpr const Subcommand* kSubcommands[] = {
     &kTraceCommand,
     &kHyphenateCommand,
     &kScoreCommand,
+    &kGenerateCommand,
 };
 
 constexpr char kUsageHead[] =

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Makes the inputs of each generation case again and patgen's answers for
+# them: its patterns, its pattmp.N list and its report, without its banner,
+# prompts and the figures of its own tables.  Run from anywhere; it needs
+# patgen (texlive-binaries), python3 and gzip.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+data=$(cd "$here/.." && pwd)
+bash "$here/../../../scripts/install-deps.sh" texlive-binaries python3 gzip
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+zcat "$data/en-us-all/answers-2-3.txt.gz" >"$work/en.dic"
+
+# patgen's transcript as hyphpat generate reports it.
+report_of() {
+  sed -e 's/^hyph_start, hyph_finish: //' -e 's/pat_start, pat_finish: //g' \
+    -e 's/good weight, bad weight, threshold: //g' -e 's/^hyphenate word list? //' \
+    -e 's/^left_hyphen_min, right_hyphen_min: //' "$1" |
+    grep -v -E -e '^This is PATGEN' -e '^pattern trie has' -e 'nodes in count trie' \
+      -e 'outputs deleted' -e '^([0-9]+K )* $' -e '^$' || true
+}
+
+# Runs patgen on a case: its words (words.dic, or the file words-from names
+# in the data folder), start.pat and patgen.tr when there, params on
+# standard input; keeps what it wrote.
+answer() {
+  local case=$here/$1 run=$work/run-$1 words
+  rm -rf "$run" && mkdir -p "$run"
+  if [ -f "$case/words-from" ]; then
+    words=$data/$(cat "$case/words-from")
+    case $words in *.gz) zcat "$words" >"$run/words.dic"; words=$run/words.dic ;; esac
+  else
+    words=$case/words.dic
+  fi
+  local patterns=/dev/null translate=/dev/null
+  [ -f "$case/start.pat" ] && patterns=$case/start.pat
+  [ -f "$case/patgen.tr" ] && translate=$case/patgen.tr
+  (cd "$run" && patgen "$words" "$patterns" out.pat "$translate" <"$case/params" >log 2>&1) ||
+    { echo "patgen failed on $1"; cat "$run/log"; exit 1; }
+  cp "$run/out.pat" "$case/expected.pat"
+  report_of "$run/log" >"$case/expected.report"
+  rm -f "$case"/expected-pattmp.*
+  for list in "$run"/pattmp.*; do
+    [ -e "$list" ] || continue
+    if [ "$(stat -c %s "$list")" -gt 100000 ]; then
+      gzip -9 -n -c "$list" >"$case/expected-$(basename "$list").gz"
+    else
+      cp "$list" "$case/expected-$(basename "$list")"
+    fi
+  done
+}
+
+# The inputs made from the test data, each case's own.
+python3 - "$here" "$data" "$work/en.dic" <<'PY'
+import sys, os, unicodedata
+here, data, en = sys.argv[1], sys.argv[2], sys.argv[3]
+english = open(en, encoding='ascii').read().split('\n')[:-1]
+def put(case, name, text):
+    os.makedirs(os.path.join(here, case), exist_ok=True)
+    with open(os.path.join(here, case, name), 'w', encoding='utf-8', newline='\n') as f:
+        f.write(text)
+
+# Every fourth English word, with word weights (sticky) and gap weights.
+lines = []
+for k, word in enumerate(english[::4]):
+    if k % 97 == 0:
+        lines.append(str(k % 10))
+    if k % 13 == 0 and len(word) > 3:
+        word = word[:2] + str(k % 9 + 1) + word[2:]
+    if k % 31 == 0:
+        word = word.upper()
+    lines.append(word)
+put('weights', 'words.dic', '\n'.join(lines) + '\n')
+
+# Every eighth English word, and then words beyond patgen's 48 letters at
+# weight 0: they change no pattern.
+sample = english[1::8]
+put('starting-patterns', 'words.dic', '\n'.join(sample) + '\n')
+few = english[3::32]
+put('long-words', 'patgen-part.dic', '\n'.join(few) + '\n')
+long = ['-'.join(english[k:k + 12]) for k in range(100, 2000, 97)]
+put('long-words', 'words.dic', '\n'.join(few) + '\n0' + '\n'.join(long) + '\n')
+
+# German in UTF-8: patgen gets a translate file of the same letters in
+# the same order (code point of the lower case), each with its upper case.
+german = open(os.path.join(data, 'de', 'answers-2-2.txt'), encoding='utf-8').read()
+letters = sorted({c.lower() for c in german if c not in '-\n'})
+forms = {l: sorted({c for c in german if c not in '-\n' and c.lower() == l} - {l}) for l in letters}
+lines = [' 2 2']
+for l in letters:
+    upper = l.upper() if len(l.upper()) == 1 else None
+    reps = [l] + [u for u in ([upper] if upper and upper != l else []) + forms[l] if u != l]
+    reps = list(dict.fromkeys(reps))
+    lines.append(' ' + ' '.join(reps) + ' ')
+put('german-utf8', 'patgen.tr', '\n'.join(lines) + '\n')
+
+# The tiny and the empty list: their own letters for patgen too.
+for case in ('tiny', 'empty'):
+    text = open(os.path.join(here, case, 'words.dic'), encoding='utf-8').read()
+    own = sorted({c.lower() for c in text if c.isalpha()})
+    put(case, 'patgen.tr', ' 2 3\n' + ''.join(' %s %s \n' % (l, l.upper()) for l in own))
+
+# A translate file of its own: hyphen characters ! = + for the erroneous,
+# the true and the found hyphen, letters in reverse order, the German
+# letters as UTF-8 and as TeX control sequences, a delimiter other than a
+# space, and a comment line.
+lines = [' 2 2!=+', '== the letters, from z to a']
+for l in reversed(letters):
+    if l == 'ß':
+        lines.append(' \\ss \\SS ß ')
+    elif l in 'äöü':
+        lines.append('/' + l + '/' + l.upper() + '/\\"' + {'ä': 'a', 'ö': 'o', 'ü': 'u'}[l] + '//')
+    else:
+        lines.append(' ' + l + ' ' + l.upper() + ' ')
+put('translate-multibyte', 'patgen.tr', '\n'.join(lines) + '\n')
+words = []
+for k, word in enumerate(german.split('\n')[:-1]):
+    if k % 3 == 0:
+        word = word.replace('ä', '\\"a').replace('ß', '\\SS' if k % 2 else '\\ss')
+    words.append(word.replace('-', '=' if k % 2 else '+'))
+put('translate-multibyte', 'words.dic', '\n'.join(words) + '\n')
+PY
+cp "$data/patgen/starting-patterns/start.pat" "$work/start.pat" 2>/dev/null || true
+
+answer en-us-all
+answer weights
+answer german-utf8
+answer translate-multibyte
+answer tiny
+answer empty
+# The starting patterns are patgen's first two levels over the same words.
+printf '1 2\n2 4\n1 2 10\n2 5\n2 1 5\nn\n' >"$work/two-levels"
+(cd "$work" && patgen "$here/starting-patterns/words.dic" /dev/null start.pat /dev/null \
+  <two-levels >/dev/null)
+cp "$work/start.pat" "$here/starting-patterns/start.pat"
+answer starting-patterns
+cp "$here/starting-patterns/start.pat" "$here/starting-warning/start.pat"
+answer starting-warning
+# The long words are beyond patgen: it answers for the list without them.
+cp "$here/long-words/words.dic" "$work/long-words.dic"
+cp "$here/long-words/patgen-part.dic" "$here/long-words/words.dic"
+answer long-words
+cp "$work/long-words.dic" "$here/long-words/words.dic"
+rm -f "$here"/long-words/expected-pattmp.*
+echo "made the answers of $(ls -d "$here"/*/ | wc -l) cases"

@@ -1,0 +1,2 @@
+a1b
+abcdefghijklmno1p
