@@ -25,8 +25,14 @@ struct LineInput {
   bool in_cut_line;  // the line handed out goes on beyond the buffer
 } line_input;
 
+// The stream that write_whole_files writes each of its files through, one
+// after another.
+OutputStream whole_file_output{kStandardStream, false, false, "", {}, 0, {}};
+
 long write_raw(const OutputStream& out, const unsigned char* bytes, std::size_t count);
 void remember_failure(OutputStream& out, const char* why);
+bool open_named_file(OutputStream& out, const char* path, const char* shown);
+bool write_named_file(const char* path, const WholeFile& file, bool& made);
 bool read_all(int handle, bool standard_input, std::vector<unsigned char>& bytes);
 bool refill_line_input();
 LineRead take_line(InputLineView& line);
@@ -89,22 +95,8 @@ bool flush_output(OutputStream& out) {
 }
 
 bool open_output_file(OutputStream& out, const char* path) {
-  out.used = 0;
-  out.failed = false;
-  out.failure[0] = 0;
-  out.to_error = false;
-  if (std::strcmp(path, "-") == 0) {
-    out.handle = kStandardStream;
-    out.name = "standard output";
-    return true;
-  }
-  out.name = path;
-  out.handle = system_create_file(path);
-  if (out.handle < 0) {
-    report_error(std::string("cannot create ") + path + ": " + system_error_text());
-    return false;
-  }
-  return true;
+  bool dash = std::strcmp(path, "-") == 0;
+  return open_named_file(out, dash ? nullptr : path, dash ? "standard output" : path);
 }
 
 bool close_output_file(OutputStream& out) {
@@ -118,6 +110,60 @@ bool close_output_file(OutputStream& out) {
   }
   if (!written)
     report_error(std::string("cannot write ") + out.name + ": " + out.failure);
+  return written;
+}
+
+bool write_whole_files(std::span<const WholeFile> files) {
+  // What stands at each path is looked at before anything is written, so
+  // that a file written here is not taken for what stood there.  An empty
+  // temporary: the path is written to as it stands, or is standard output.
+  // Temporaries from the second on are numbered, so that two paths to one
+  // file do not share one: the later file is renamed over the earlier.
+  std::vector<std::string> temporaries(files.size());
+  for (std::size_t i = 0; i < files.size(); i++) {
+    if (std::strcmp(files[i].path, "-") == 0 || system_path_kind(files[i].path) == PathKind::other)
+      continue;
+    temporaries[i] = std::string(files[i].path) + kPartialSuffix;
+    if (i > 0) {
+      temporaries[i] += '-';
+      temporaries[i] += std::to_string(i + 1);
+    }
+  }
+  // The temporaries created; one that could not be created is another's to
+  // remove, if anyone's.
+  std::size_t created = 0;
+  bool written = true;
+  for (std::size_t i = 0; i < files.size() && written; i++) {
+    if (temporaries[i].empty())
+      continue;
+    bool made = false;
+    written = write_named_file(temporaries[i].c_str(), files[i], made);
+    if (!made)
+      temporaries[i].clear();
+    created = i + 1;
+  }
+  for (std::size_t i = 0; i < files.size() && written; i++) {
+    bool made = false;
+    if (temporaries[i].empty() && std::strcmp(files[i].path, "-") != 0)
+      written = write_named_file(files[i].path, files[i], made);
+  }
+  for (std::size_t i = 0; i < files.size() && written; i++) {
+    if (std::strcmp(files[i].path, "-") == 0)
+      write_bytes(standard_output, files[i].bytes.data(), files[i].bytes.size());
+  }
+  for (std::size_t i = 0; i < files.size() && written; i++) {
+    if (temporaries[i].empty())
+      continue;
+    written = system_rename_file(temporaries[i].c_str(), files[i].path);
+    if (!written)
+      report_error(std::string("cannot write ") + files[i].path + ": " + system_error_text());
+    else
+      temporaries[i].clear();
+  }
+  for (std::size_t i = 0; i < created && !written; i++) {
+    if (!temporaries[i].empty())
+      (void)system_remove_file(temporaries[i].c_str());
+  }
   return written;
 }
 
@@ -310,6 +356,35 @@ void remember_failure(OutputStream& out, const char* why) {
     length = sizeof out.failure - 1;
   std::memcpy(out.failure, why, length);
   out.failure[length] = 0;
+}
+
+// Opens out, emptied, on the file at path, created or emptied, or on
+// standard output for a null path; shows it in messages as shown.  Says why
+// on standard error and returns false when it cannot.
+bool open_named_file(OutputStream& out, const char* path, const char* shown) {
+  out.used = 0;
+  out.failed = false;
+  out.failure[0] = 0;
+  out.to_error = false;
+  out.name = shown;
+  out.handle = path == nullptr ? kStandardStream : system_create_file(path);
+  if (path != nullptr && out.handle < 0) {
+    report_error(std::string("cannot create ") + shown + ": " + system_error_text());
+    return false;
+  }
+  return true;
+}
+
+// Writes file's bytes to the file at path, shown as file's path; sets made
+// once the file is created.  Says why on standard error and returns false
+// when anything written was lost.
+bool write_named_file(const char* path, const WholeFile& file, bool& made) {
+  OutputStream& out = whole_file_output;
+  made = open_named_file(out, path, file.path);
+  if (!made)
+    return false;
+  write_bytes(out, file.bytes.data(), file.bytes.size());
+  return close_output_file(out);
 }
 
 // Appends everything the handle has to bytes.
