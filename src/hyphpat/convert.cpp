@@ -69,7 +69,8 @@ constexpr char kConvertHelp[] =
     "does not hyphenate.\n"
     "\n"
     "Exit status: 0 when the file is written, 1 when the input is refused, 2 for\n"
-    "a usage error or a file that cannot be read or written.\n";
+    "a usage error or a file that cannot be read or written.  OUT is written\n"
+    "whole or not at all, for hyph-utf8 both files or neither.\n";
 
 // A pattern the tester can hold, and the group it goes in: 0 for the
 // word-start patterns, 1 to 26 for the key letters "a" to "z".

@@ -25,6 +25,14 @@ struct LineInput {
   bool in_cut_line;  // the line handed out goes on beyond the buffer
 } line_input;
 
+// How write_whole_files writes one of its files.
+enum class WriteWay : unsigned char {
+  renamed,          // into a temporary beside it, renamed in place
+  as_it_stands,     // straight to what stands at the path
+  standard_output,  // the path "-"
+  passed_over,      // the path is given again later
+};
+
 // The stream that write_whole_files writes each of its files through, one
 // after another.
 OutputStream whole_file_output{kStandardStream, false, false, "", {}, 0, {}};
@@ -114,53 +122,55 @@ bool close_output_file(OutputStream& out) {
 }
 
 bool write_whole_files(std::span<const WholeFile> files) {
-  // What stands at each path is looked at before anything is written, so
-  // that a file written here is not taken for what stood there.  An empty
-  // temporary: the path is written to as it stands, or is standard output.
-  // Temporaries from the second on are numbered, so that two paths to one
-  // file do not share one: the later file is renamed over the earlier.
-  std::vector<std::string> temporaries(files.size());
+  // How each file is written, decided before anything is, so that a file
+  // written here is not taken for what stood there.  Of a path given twice
+  // the later file is written.
+  std::vector<WriteWay> ways(files.size(), WriteWay::renamed);
   for (std::size_t i = 0; i < files.size(); i++) {
-    if (std::strcmp(files[i].path, "-") == 0 || system_path_kind(files[i].path) == PathKind::other)
+    const char* path = files[i].path;
+    if (std::strcmp(path, "-") == 0) {
+      ways[i] = WriteWay::standard_output;
       continue;
-    temporaries[i] = std::string(files[i].path) + kPartialSuffix;
-    if (i > 0) {
-      temporaries[i] += '-';
-      temporaries[i] += std::to_string(i + 1);
     }
+    for (std::size_t later = i + 1; later < files.size(); later++) {
+      if (std::strcmp(files[later].path, path) == 0)
+        ways[i] = WriteWay::passed_over;
+    }
+    if (ways[i] == WriteWay::renamed && system_path_kind(path) == PathKind::other)
+      ways[i] = WriteWay::as_it_stands;
   }
-  // The temporaries created; one that could not be created is another's to
-  // remove, if anyone's.
-  std::size_t created = 0;
+  // The temporaries made and not yet renamed, by file.
+  std::vector<std::string> temporaries(files.size());
   bool written = true;
   for (std::size_t i = 0; i < files.size() && written; i++) {
-    if (temporaries[i].empty())
+    if (ways[i] != WriteWay::renamed)
       continue;
+    std::string temporary = std::string(files[i].path) + kPartialSuffix;
     bool made = false;
-    written = write_named_file(temporaries[i].c_str(), files[i], made);
-    if (!made)
-      temporaries[i].clear();
-    created = i + 1;
+    written = write_named_file(temporary.c_str(), files[i], made);
+    if (made)
+      temporaries[i] = std::move(temporary);
   }
   for (std::size_t i = 0; i < files.size() && written; i++) {
     bool made = false;
-    if (temporaries[i].empty() && std::strcmp(files[i].path, "-") != 0)
+    if (ways[i] == WriteWay::as_it_stands)
       written = write_named_file(files[i].path, files[i], made);
   }
   for (std::size_t i = 0; i < files.size() && written; i++) {
-    if (std::strcmp(files[i].path, "-") == 0)
+    if (ways[i] == WriteWay::standard_output)
       write_bytes(standard_output, files[i].bytes.data(), files[i].bytes.size());
   }
   for (std::size_t i = 0; i < files.size() && written; i++) {
-    if (temporaries[i].empty())
+    if (ways[i] != WriteWay::renamed)
       continue;
     written = system_rename_file(temporaries[i].c_str(), files[i].path);
-    if (!written)
+    if (!written) {
       report_error(std::string("cannot write ") + files[i].path + ": " + system_error_text());
-    else
-      temporaries[i].clear();
+      break;
+    }
+    temporaries[i].clear();
   }
-  for (std::size_t i = 0; i < created && !written; i++) {
+  for (std::size_t i = 0; i < files.size() && !written; i++) {
     if (!temporaries[i].empty())
       (void)system_remove_file(temporaries[i].c_str());
   }

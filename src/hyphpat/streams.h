@@ -74,8 +74,8 @@ struct WholeFile {
 inline constexpr char kPartialSuffix[] = ".hyphpat-partial";
 
 // Writes the files whole or not at all: each into PATH.hyphpat-partial
-// beside it first (PATH.hyphpat-partial-N for the Nth from the second on),
-// all of them, then each renamed in place, in order.  A path where
+// beside it first, all of them, then each renamed in place, in order; of a
+// path given twice, the later file.  A path where
 // something other than a regular file stands (a device, a pipe, a link, a
 // folder) is written to as it stands, after the others are written and
 // before any is renamed: a rename would put a file in its place.  Says why

@@ -221,8 +221,7 @@ bool system_rename_file(const char* from, const char* to) {
 
 bool system_remove_file(const char* path) {
   std::wstring wide;
-  bool removed =
-      to_wide(path, wide) ? DeleteFileW(wide.c_str()) != 0 : DeleteFileA(path) != 0;
+  bool removed = to_wide(path, wide) ? DeleteFileW(wide.c_str()) != 0 : DeleteFileA(path) != 0;
   if (!removed)
     keep_system_error();
   return removed;

@@ -53,7 +53,7 @@ struct Record {
   bool file_closed = false;
   std::string created_name;  // the output file created last, and what it holds
   std::string created_file;
-  std::map<std::string, std::string> folder;  // the world's folder as it stands now
+  std::map<std::string, std::string> folder;         // the world's folder as it stands now
   std::map<std::string, std::string> device_output;  // bytes written to each device
   int renames = 0;
 };
