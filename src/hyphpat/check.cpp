@@ -159,6 +159,7 @@ int check_as_tex(const WordOptions& options, std::string_view bytes, Diagnostics
     }
   }
   TexPatternSet set;
+  tex_expect_patterns(set, source.patterns.size(), items_span(source.patterns));
   for (const SourceItem& pattern : source.patterns) {
     if (!tex_add_pattern(set, pattern.text, pattern.line))
       name_the_item(set, pattern);

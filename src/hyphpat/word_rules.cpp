@@ -98,6 +98,7 @@ bool load_tex_rules(const Subcommand& command, const WordOptions& options,
       fine = false;
     }
   }
+  tex_expect_patterns(set, source.patterns.size(), items_span(source.patterns));
   for (const SourceItem& pattern : source.patterns)
     tex_add_pattern(set, pattern.text, pattern.line);
   for (const SourceItem& exception : source.exceptions)

@@ -2,9 +2,13 @@
 // the trace, and the automaton against the walk down the trie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <random>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "load_source.h"
@@ -488,6 +492,142 @@ TEST(TexRules, AutomatonAgreesWithTheWalk) {
       for (int j = 1; j < trace.letters; j++)
         from_trace += std::string(trace.values[j] % 2 == 1 ? "-" : "") + word[j];
       EXPECT_EQ(hyphenate(by_automaton, word, 1, 1), from_trace) << word;
+    }
+  }
+}
+
+// UTF-8 of a code point of two bytes or one, as the test alphabets need.
+std::string utf8_of(std::uint32_t code_point) {
+  if (code_point < 0x80)
+    return std::string(1, static_cast<char>(code_point));
+  return {static_cast<char>(0xC0 | code_point >> 6), static_cast<char>(0x80 | (code_point & 0x3F))};
+}
+
+// A pattern of a random set: its letters (indexes into the alphabet, -1
+// for the word's edge) and the digit in front of each and behind the last.
+struct RandomPattern {
+  std::vector<int> letters;
+  std::vector<int> digits;
+  std::string text;
+};
+
+// The trie built from patterns in any order, sorted or not, matches what a
+// plain scan of every pattern at every start of the dotted word finds,
+// both as the complete automaton and as the packed trie: the same patterns
+// occur in the trace, by start and then by length, and the same hyphens
+// come out.  The alphabets run past 64 letters and the patterns past 16,
+// so that a family of children spreads far and digits lie far back.
+TEST(TexRules, TrieMatchesAPlainScanOfThePatterns) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 60; round++) {
+    // Latin, Greek and Cyrillic small letters: 3 to 83 of them.
+    std::vector<std::uint32_t> alphabet;
+    for (std::uint32_t c = 'a'; c <= 'z'; c++)
+      alphabet.push_back(c);
+    for (std::uint32_t c = 0x3B1; c <= 0x3C9; c++)
+      alphabet.push_back(c);
+    for (std::uint32_t c = 0x430; c <= 0x44F; c++)
+      alphabet.push_back(c);
+    std::shuffle(alphabet.begin(), alphabet.end(), random);
+    alphabet.resize(round % 3 == 0 ? 3 + random() % 4 : 3 + random() % 81);
+    auto letter = [&] { return static_cast<int>(random() % alphabet.size()); };
+
+    std::vector<RandomPattern> patterns;
+    std::set<std::vector<int>> seen;
+    for (int p = 0; p < 600; p++) {
+      RandomPattern pattern;
+      int length = random() % 10 == 0 ? 16 + static_cast<int>(random() % 6)
+                                      : 1 + static_cast<int>(random() % 5);
+      for (int i = 0; i < length; i++)
+        pattern.letters.push_back(letter());
+      if (random() % 5 == 0)
+        pattern.letters.front() = -1;
+      if (random() % 5 == 0)
+        pattern.letters.back() = -1;
+      if (!seen.insert(pattern.letters).second)
+        continue;
+      for (int i = 0; i <= length; i++) {
+        // No digit outside the edges, where it would have no gap.
+        bool outside = (i == 0 && pattern.letters.front() == -1) ||
+                       (i == length && pattern.letters.back() == -1);
+        pattern.digits.push_back(outside || random() % 3 != 0 ? 0 : 1 + random() % 9);
+        if (pattern.digits[i] != 0)
+          pattern.text += static_cast<char>('0' + pattern.digits[i]);
+        if (i < length)
+          pattern.text += pattern.letters[i] < 0 ? "." : utf8_of(alphabet[pattern.letters[i]]);
+      }
+      patterns.push_back(pattern);
+    }
+    if (round % 2 == 0)
+      std::sort(patterns.begin(), patterns.end(),
+                [](const RandomPattern& a, const RandomPattern& b) { return a.text < b.text; });
+
+    TexPatternSet by_automaton;
+    TexPatternSet by_trie;
+    by_trie.automaton_budget = 0;
+    for (TexPatternSet* set : {&by_automaton, &by_trie}) {
+      for (std::size_t p = 0; p < patterns.size(); p++)
+        ASSERT_TRUE(tex_add_pattern(*set, patterns[p].text, static_cast<std::uint32_t>(p + 1)))
+            << patterns[p].text;
+      ASSERT_TRUE(tex_finish_patterns(*set));
+    }
+    ASSERT_FALSE(by_automaton.automaton.empty());
+    ASSERT_TRUE(by_trie.automaton.empty());
+
+    for (int w = 0; w < 60; w++) {
+      // Random letters with a pattern's letters inside, so that long
+      // patterns occur too.
+      std::vector<int> word;
+      for (int i = static_cast<int>(random() % 4); i > 0; i--)
+        word.push_back(letter());
+      for (int c : patterns[random() % patterns.size()].letters)
+        word.push_back(c < 0 ? letter() : c);
+      for (int i = static_cast<int>(random() % 4); i > 0; i--)
+        word.push_back(letter());
+      if (word.size() > 40)
+        word.resize(40);
+      std::string text;
+      for (int c : word)
+        text += utf8_of(alphabet[c]);
+
+      // The plain scan over the dotted word.
+      std::vector<int> dotted{-1};
+      dotted.insert(dotted.end(), word.begin(), word.end());
+      dotted.push_back(-1);
+      std::vector<std::pair<int, std::string>> expected_occurrences;  // start, then length
+      std::vector<int> values(dotted.size() + 1, 0);
+      std::vector<std::tuple<int, std::size_t, const RandomPattern*>> found;
+      for (const RandomPattern& pattern : patterns) {
+        for (std::size_t start = 0; start + pattern.letters.size() <= dotted.size(); start++) {
+          if (std::equal(pattern.letters.begin(), pattern.letters.end(), dotted.begin() + start))
+            found.emplace_back(static_cast<int>(start), pattern.letters.size(), &pattern);
+        }
+      }
+      std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::get<0>(a) != std::get<0>(b) ? std::get<0>(a) < std::get<0>(b)
+                                                : std::get<1>(a) < std::get<1>(b);
+      });
+      for (const auto& [start, length, pattern] : found) {
+        expected_occurrences.emplace_back(start, pattern->text);
+        for (std::size_t i = 0; i < pattern->digits.size(); i++)
+          values[start + i] = std::max(values[start + i], pattern->digits[i]);
+      }
+      // values[g] is the gap in front of dotted[g]: after letter g - 1.
+      std::string expected = utf8_of(alphabet[word[0]]);
+      for (std::size_t j = 1; j < word.size(); j++)
+        expected += std::string(values[j + 1] % 2 == 1 ? "-" : "") + utf8_of(alphabet[word[j]]);
+
+      for (const TexPatternSet* set : {&by_automaton, &by_trie}) {
+        EXPECT_EQ(hyphenate(*set, text, 1, 1), expected) << text;
+        TexTrace trace;
+        tex_trace(*set, text, tex_minimums(1, 1), trace);
+        std::vector<std::pair<int, std::string>> occurrences;
+        for (std::size_t o = 0; o < trace.occurrence_count; o++)
+          occurrences.emplace_back(
+              trace.occurrences[o].start,
+              std::string(tex_pattern_text(*set, trace.occurrences[o].pattern).text));
+        EXPECT_EQ(occurrences, expected_occurrences) << text;
+      }
     }
   }
 }
