@@ -1,6 +1,7 @@
 // Buffered output and whole-file input over the system's raw calls.
 #include "hyphpat/streams.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -397,20 +398,27 @@ bool write_named_file(const char* path, const WholeFile& file, bool& made) {
   return close_output_file(out);
 }
 
-// Appends everything the handle has to bytes.
+// Puts everything the handle has in bytes.  A regular file's size is known
+// before it is read: one read then takes it whole, into room neither grown
+// nor copied, and one more finds its end.  Other input grows the room by
+// half what it holds, at least a block at a time.
 bool read_all(int handle, bool standard_input, std::vector<unsigned char>& bytes) {
   constexpr std::size_t kBlock = 1 << 16;
   bytes.clear();
+  long long size = standard_input ? -1 : system_file_size(handle);
+  std::size_t room = size >= 0 ? static_cast<std::size_t>(size) + 1 : kBlock;
+  std::size_t have = 0;
   for (;;) {
-    std::size_t have = bytes.size();
-    bytes.resize(have + kBlock);
-    long got = standard_input ? system_read_input(bytes.data() + have, kBlock)
-                              : system_read_file(handle, bytes.data() + have, kBlock);
-    bytes.resize(have + static_cast<std::size_t>(got > 0 ? got : 0));
-    if (got < 0)
-      return false;
-    if (got == 0)
-      return true;
+    if (have == bytes.size())
+      bytes.resize(have + room);
+    long got = standard_input ? system_read_input(bytes.data() + have, bytes.size() - have)
+                              : system_read_file(handle, bytes.data() + have, bytes.size() - have);
+    if (got <= 0) {
+      bytes.resize(have);
+      return got == 0;
+    }
+    have += static_cast<std::size_t>(got);
+    room = std::max(kBlock, have / 2);
   }
 }
 

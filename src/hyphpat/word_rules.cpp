@@ -1,6 +1,7 @@
 // Loading the rule sets of the word commands.
 #include "hyphpat/word_rules.h"
 
+#include <utility>
 #include <vector>
 
 #include "hyphpat/pattern_source.h"
@@ -11,7 +12,8 @@ namespace {
 bool load_tester_rules(const Subcommand& command, const std::vector<unsigned char>& bytes,
                        WordRules& rules);
 bool load_tex_rules(const Subcommand& command, const WordOptions& options,
-                    const PatternSource& source, WordRules& rules);
+                    const PatternSource& source, std::vector<unsigned char>& bytes,
+                    WordRules& rules);
 void report_at(const Subcommand& command, const std::string& file, std::uint32_t line,
                const std::string& message);
 
@@ -50,7 +52,7 @@ bool load_word_rules(const Subcommand& command, const WordOptions& options, Word
                 " is a TeX source, which the tester reads line by line as it stands" +
                 " (hyphpat convert writes it in the tester's layout)");
   }
-  if (rules.tex && !load_tex_rules(command, options, source, rules))
+  if (rules.tex && !load_tex_rules(command, options, source, bytes, rules))
     return false;
   return true;
 }
@@ -94,10 +96,13 @@ bool load_tester_rules(const Subcommand& command, const std::vector<unsigned cha
 }
 
 // Loads TeX's pattern set from the file's patterns and exceptions, and from
-// the exceptions file.
+// the exceptions file.  The set takes the file's bytes, which the source's
+// items are views into, and keeps their texts there.
 bool load_tex_rules(const Subcommand& command, const WordOptions& options,
-                    const PatternSource& source, WordRules& rules) {
+                    const PatternSource& source, std::vector<unsigned char>& bytes,
+                    WordRules& rules) {
   TexPatternSet& set = rules.tex_patterns;
+  tex_adopt_source(set, std::move(bytes));
   bool fine = true;
   for (const SourceDiagnostic& fault : source.diagnostics) {
     if (fault.is_error) {

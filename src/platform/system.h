@@ -24,6 +24,10 @@ int system_open_for_reading(const char* name);
 // its end, or -1 on an error.  Interrupted calls are resumed.
 long system_read_file(int handle, unsigned char* into, std::size_t count);
 
+// The size in bytes of an open regular file, or -1 when it is no regular
+// file or its size is not known.
+long long system_file_size(int handle);
+
 // Closes an open file.
 void system_close(int handle);
 

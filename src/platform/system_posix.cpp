@@ -73,6 +73,13 @@ long system_read_file(int handle, unsigned char* into, std::size_t count) {
   return got;
 }
 
+long long system_file_size(int handle) {
+  struct stat status {};
+  if (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode))
+    return -1;
+  return static_cast<long long>(status.st_size);
+}
+
 void system_close(int handle) {
   close(handle);
 }

@@ -134,6 +134,13 @@ long system_read_file(int handle, unsigned char* into, std::size_t count) {
   return got;
 }
 
+long long system_file_size(int handle) {
+  struct _stat64 status {};
+  if (_fstat64(handle, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)
+    return -1;
+  return static_cast<long long>(status.st_size);
+}
+
 void system_close(int handle) {
   _close(handle);
 }

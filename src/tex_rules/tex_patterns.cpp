@@ -72,6 +72,7 @@ std::uint32_t typed_letter_code(TexPatternSet& set, std::uint32_t code_point);
 std::uint32_t typed_letter_slot(std::uint32_t code_point);
 std::uint32_t classify_letter(TexPatternSet& set, std::uint32_t code_point);
 std::uint32_t keep_text(TexPatternSet& set, std::string_view text);
+std::string_view kept_text(const TexPatternSet& set, std::uint32_t begin, std::uint32_t length);
 void make_text_room(TexPatternSet& set, std::size_t bytes);
 template <std::size_t kBytes>
 void copy_bytes(const char* from, char* to);
@@ -186,12 +187,24 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
         set, line,
         "the same letters as on line " + std::to_string(earlier.line) + " with other digits");
   }
-  set.patterns.push_back({keep_text(set, text), static_cast<std::uint32_t>(text.size()), line,
+  // A text in the adopted source, as every pattern of a file is, stays
+  // there: told here, without a call.
+  const auto at = reinterpret_cast<std::uintptr_t>(text.data()) -
+                  reinterpret_cast<std::uintptr_t>(set.source.data());
+  const std::uint32_t text_begin = at <= set.source.size() && text.size() <= set.source.size() - at
+                                       ? static_cast<std::uint32_t>(at) | kTexInSource
+                                       : keep_text(set, text);
+  set.patterns.push_back({text_begin, static_cast<std::uint32_t>(text.size()), line,
                           static_cast<std::uint32_t>(set.raises.size()), own_count});
-  for (std::uint32_t i = 0; i < own_count; i++)
-    set.raises.push_back(own[i]);
+  set.raises.insert(set.raises.end(), own, own + own_count);
   set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns.size());
   return true;
+}
+
+void tex_adopt_source(TexPatternSet& set, std::vector<unsigned char>&& bytes) {
+  // Offsets with kTexInSource must stay below it.
+  if (set.source.empty() && bytes.size() < kTexInSource)
+    set.source = std::move(bytes);
 }
 
 void tex_expect_patterns(TexPatternSet& set, std::size_t count, std::size_t bytes) {
@@ -278,16 +291,12 @@ bool tex_finish_patterns(TexPatternSet& set) {
 
 TexSourceText tex_pattern_text(const TexPatternSet& set, std::uint32_t p) {
   const TexPattern& pattern = set.patterns.at(p);
-  return {std::string_view(set.texts.data(), set.text_length)
-              .substr(pattern.text_begin, pattern.text_length),
-          pattern.line};
+  return {kept_text(set, pattern.text_begin, pattern.text_length), pattern.line};
 }
 
 TexSourceText tex_exception_text(const TexPatternSet& set, std::uint32_t e) {
   const TexException& exception = set.exceptions.at(e);
-  return {std::string_view(set.texts.data(), set.text_length)
-              .substr(exception.text_begin, exception.text_length),
-          exception.line};
+  return {kept_text(set, exception.text_begin, exception.text_length), exception.line};
 }
 
 std::uint32_t tex_exception_hash(const std::uint16_t* codes, int count) {
@@ -362,10 +371,15 @@ std::uint32_t add_letter(TexPatternSet& set, std::uint32_t code_point) {
   return code;
 }
 
-// Keeps a source text for messages and traces; returns where it is.
+// Keeps a source text for messages and traces; returns where it is.  A
+// text in the adopted source stays there.
 std::uint32_t keep_text(TexPatternSet& set, std::string_view text) {
-  const std::size_t begin = set.text_length;
   const std::size_t n = text.size();
+  const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+  const auto source = reinterpret_cast<std::uintptr_t>(set.source.data());
+  if (at - source <= set.source.size() && n <= set.source.size() - (at - source))
+    return static_cast<std::uint32_t>(at - source) | kTexInSource;
+  const std::size_t begin = set.text_length;
   if (set.texts.size() - begin < n)
     make_text_room(set, n);
   set.text_length += n;
@@ -382,6 +396,15 @@ std::uint32_t keep_text(TexPatternSet& set, std::string_view text) {
     std::memcpy(to, from, n);
   }
   return static_cast<std::uint32_t>(begin);
+}
+
+// A text kept by keep_text.
+std::string_view kept_text(const TexPatternSet& set, std::uint32_t begin, std::uint32_t length) {
+  if ((begin & kTexInSource) != 0) {
+    return std::string_view(reinterpret_cast<const char*>(set.source.data()), set.source.size())
+        .substr(begin & ~kTexInSource, length);
+  }
+  return std::string_view(set.texts.data(), set.text_length).substr(begin, length);
 }
 
 // The code of a letter typed in a pattern or exception, given one when it
@@ -745,47 +768,59 @@ void complete_automaton(TexPatternSet& set) {
   // The build node of each number, and the row of its failure node.
   std::vector<std::uint32_t, Unset<std::uint32_t>> builds(count);
   std::vector<std::uint32_t, Unset<std::uint32_t>> fail_rows(count);
-  builds[0] = 0;
-  fail_rows[0] = 0;
-  set.automaton_depths[0] = 0;
-  std::uint32_t numbered = 1;
+  // The tables through plain pointers: the digits and depths are bytes,
+  // and a byte written through a vector would make every table's place be
+  // read again.
   std::uint32_t* const automaton = set.automaton.data();
+  TexDigitRow* const digit_rows = set.automaton_digits.data();
+  std::uint8_t* const depths = set.automaton_depths.data();
+  std::uint32_t* const patterns_at = set.trie_patterns.data();
+  std::uint32_t* const build_of = builds.data();
+  std::uint32_t* const fail_row_of = fail_rows.data();
+  const TexBuildNode* const nodes = set.build_nodes.data();
+  const TexPattern* const patterns = set.patterns.data();
+  const TexRaise* const raises = set.raises.data();
+  build_of[0] = 0;
+  fail_row_of[0] = 0;
+  depths[0] = 0;
+  std::uint32_t numbered = 1;
   for (std::size_t number = 0; number < count; number++) {
-    const TexBuildNode& node = set.build_nodes[builds[number]];
+    const TexBuildNode& node = nodes[build_of[number]];
     std::uint32_t* row = automaton + number * width;
-    const std::uint32_t* fail_row = automaton + fail_rows[number];
+    const std::uint32_t* fail_row = automaton + fail_row_of[number];
     std::uint32_t mark = 0;
+    TexDigitRow digits{};
     if (number != 0) {
       copy_row(fail_row, width, row);
-      std::uint32_t fail = fail_row[0] & ~kTexLongDigits;
-      set.automaton_digits[number] = set.automaton_digits[fail];
+      digits = digit_rows[fail_row[0] & ~kTexLongDigits];
       mark = fail_row[0] & kTexLongDigits;
     }
-    const int depth = set.automaton_depths[number];
-    for (std::uint32_t child = node.first_child; child != 0;
-         child = set.build_nodes[child].next_sibling) {
-      std::uint32_t code = set.build_nodes[child].code;
-      builds[numbered] = child;
-      fail_rows[numbered] = number == 0 ? 0 : fail_row[code];
-      set.automaton_depths[numbered] = static_cast<std::uint8_t>(depth + 1);
+    const int depth = depths[number];
+    const auto child_depth = static_cast<std::uint8_t>(depth + 1);
+    for (std::uint32_t child = node.first_child; child != 0; child = nodes[child].next_sibling) {
+      const std::uint32_t code = nodes[child].code;
+      build_of[numbered] = child;
+      fail_row_of[numbered] = number == 0 ? 0 : fail_row[code];
+      depths[numbered] = child_depth;
       row[code] = numbered * width;
       numbered++;
     }
-    std::uint32_t p = node.pattern;
-    set.trie_patterns[number] = p;
+    const std::uint32_t p = node.pattern;
+    patterns_at[number] = p;
     if (p != 0) {
-      const TexPattern& pattern = set.patterns[p - 1];
-      for (std::uint32_t i = 0; i < pattern.raise_count; i++) {
-        const TexRaise& raise = set.raises[pattern.first_raise + i];
-        int distance = depth - raise.offset;
+      const TexPattern& pattern = patterns[p - 1];
+      const TexRaise* raise = raises + pattern.first_raise;
+      for (const TexRaise* last = raise + pattern.raise_count; raise != last; raise++) {
+        const int distance = depth - raise->offset;
         if (distance < 16) {
-          std::uint8_t& digit = set.automaton_digits[number].digits[15 - distance];
-          digit = std::max(digit, raise.value);
+          std::uint8_t& digit = digits.digits[15 - distance];
+          digit = std::max(digit, raise->value);
         } else {
           mark = kTexLongDigits;
         }
       }
     }
+    digit_rows[number] = digits;
     row[0] = static_cast<std::uint32_t>(number) | mark;
     if (mark != 0)
       merge_long_digits(set, number, fail_row[0], p, depth);

@@ -156,6 +156,8 @@ struct alignas(16) TexDigitRow {
 };
 
 constexpr std::uint32_t kTexLongDigits = 0x80000000;
+// Added to a text_begin that lies in the adopted source.
+constexpr std::uint32_t kTexInSource = 0x80000000;
 constexpr std::uint16_t kTexDecodeFirst = 0xFFFF;
 
 // The loaded patterns and exceptions.  Fill it with tex_add_pattern and
@@ -163,9 +165,11 @@ constexpr std::uint16_t kTexDecodeFirst = 0xFFFF;
 // The fields are the engine's own; use the functions below.
 struct TexPatternSet {
   // The source text of every pattern and exception: text_length bytes,
-  // and room behind them.
+  // and room behind them; or, for a text_begin with kTexInSource, the
+  // bytes of the source file that tex_adopt_source handed over.
   std::vector<char, TexZeroed<char>> texts;
   std::size_t text_length = 0;
+  std::vector<unsigned char> source;
   std::vector<TexPattern> patterns;
   std::vector<TexRaise> raises;  // the nonzero digits of each pattern
   std::vector<TexException> exceptions;
@@ -254,6 +258,12 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
 // the tables of a large file are not copied again and again as they grow.
 // A guess too small or too large only costs that time or some memory.
 void tex_expect_patterns(TexPatternSet& set, std::size_t count, std::size_t bytes);
+
+// Hands the set the bytes of the source file that the patterns and
+// exceptions to come are views into, before any is added: the texts that
+// lie in them are then kept where they are, not copied.  Any other text is
+// copied as ever.
+void tex_adopt_source(TexPatternSet& set, std::vector<unsigned char>&& bytes);
 
 // Adds one exception as it stands in the file ("hy-phen-ation"); returns
 // false, with a problem recorded, when TeX would refuse it.  A later

@@ -121,6 +121,12 @@ long system_read_file(int handle, unsigned char* into, std::size_t count) {
   return hand_out(*world.file, file_at, world.file_chunk, into, count);
 }
 
+// The fake's files are read as a pipe is, their size not known first, so
+// that reads cut anywhere are met.
+long long system_file_size(int /*handle*/) {
+  return -1;
+}
+
 void system_close(int handle) {
   done.file_closed = handle == kPatternFileHandle;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/system.h"
 #include "posix_faults.h"
@@ -151,6 +152,20 @@ TEST(SystemCalls, PathKindsAndARenameOverAFile) {
   EXPECT_TRUE(system_remove_file("old"));
   EXPECT_FALSE(system_remove_file("old"));
   EXPECT_STREQ(system_error_text(), std::strerror(ENOENT));
+}
+
+TEST(SystemCalls, TheSizeOfARegularFileAloneIsKnown) {
+  InFolder folder;
+  InFolder::make("five", "12345");
+  InFolder::make("empty", "");
+  for (auto [name, size] : {std::pair{"five", 5LL}, {"empty", 0LL}, {".", -1LL}, {"/dev/null", -1LL}}) {
+    int handle = system_open_path(name);
+    ASSERT_GE(handle, 0) << name;
+    EXPECT_EQ(system_file_size(handle), size) << name;
+    system_close(handle);
+  }
+  StreamOnPipe input(STDIN_FILENO);
+  EXPECT_EQ(system_file_size(STDIN_FILENO), -1);
 }
 
 TEST(OpenForReading, TakesTheExactNameFirst) {
