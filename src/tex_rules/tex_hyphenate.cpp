@@ -221,7 +221,7 @@ inline void raise_gaps(const TexRaise* raise, std::uint8_t* behind) {
 // Raises the 16 gaps up to behind by the digit row of an automaton node
 // at once, and by its list of digits when some lie further back.
 inline void raise_by_node(const TexPatternSet& set, std::uint32_t number, std::uint8_t* behind) {
-  const TexDigitRow& row = set.automaton_digits[number & ~kTexLongDigits];
+  const TexDigitRow& row = set.automaton_digits[number];
   std::uint8_t* first = behind - 15;
 #if defined(__SSE2__)
   __m128i gaps = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
@@ -231,8 +231,8 @@ inline void raise_by_node(const TexPatternSet& set, std::uint32_t number, std::u
   for (int b = 0; b < 16; b++)
     first[b] = std::max(first[b], row.digits[b]);
 #endif
-  if ((number & kTexLongDigits) != 0)
-    raise_gaps(set.trie_outputs.data() + set.automaton_long[number & ~kTexLongDigits], behind);
+  if (std::uint32_t list = set.automaton_long[number]; list != 0)
+    raise_gaps(set.trie_outputs.data() + list, behind);
 }
 
 // Takes the word's letters from input[at] on, up to the first character
@@ -245,13 +245,15 @@ bool take_word(const TexPatternSet& set, std::string_view input, std::size_t& at
                DottedGaps& gaps) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
   const std::uint32_t* automaton = set.automaton.data();
+  const std::uint32_t* rows = set.automaton_rows.data();
   const std::size_t begin = at;
   std::uint32_t row = 0;
   std::uint8_t* behind = gaps.v + 1;
   auto match = [&](std::uint32_t code) {
     if constexpr (kByAutomaton) {
-      row = automaton[row + code];
-      raise_by_node(set, automaton[row], behind);
+      std::uint32_t node = automaton[row + code];
+      row = rows[node];
+      raise_by_node(set, node, behind);
     }
     behind++;
   };
@@ -435,11 +437,10 @@ void find_occurrences_by_trie(const TexPatternSet& set, const DottedWord& word, 
 void find_occurrences_by_automaton(const TexPatternSet& set, const DottedWord& word,
                                    TexTrace& trace) {
   const std::uint32_t* automaton = set.automaton.data();
-  const std::uint32_t width = set.automaton_width;
   for (int start = 0; start <= word.letters + 1; start++) {
     std::uint32_t node = 0;
     for (int l = start; word.codes[l] != 0; l++) {
-      std::uint32_t next = automaton[std::size_t{node} * width + word.codes[l]] / width;
+      std::uint32_t next = automaton[set.automaton_rows[node] + word.codes[l]];
       if (set.automaton_depths[next] != set.automaton_depths[node] + 1)
         break;
       node = next;

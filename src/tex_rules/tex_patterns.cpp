@@ -93,7 +93,7 @@ std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::
                         std::size_t family, std::uint32_t first_free, std::uint32_t& crowded_from);
 void complete_automaton(TexPatternSet& set);
 void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to);
-void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail_mark,
+void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail,
                        std::uint32_t p, int depth);
 }  // namespace
 
@@ -751,59 +751,77 @@ std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::
 // Fills the complete automaton, numbering the nodes breadth first (the
 // root 0, each node's children one after another) as it goes, so that a
 // node's failure node (of its longest proper suffix that is a node too),
-// being less deep, is done before it.  A node's row is its failure node's with its own
-// children written over it; the failure node of its child by a code is
-// where its failure node's row leads by that code (the root's children
-// fail to the root).  Its digits are its failure node's, merged with its
-// own pattern's, the larger where both have one.  The rows start as zero,
-// which the root's keeps where it has no child.
+// being less deep, is done before it.  A node's row is its failure node's
+// with its own children written over it; the failure node of its child by
+// a code is where its failure node's row leads by that code (the root's
+// children fail to the root).  A node without children, most of them,
+// keeps its failure node's row.  Its digits are its failure node's, merged
+// with its own pattern's, the larger where both have one.  The rows start
+// as zero, which the root's keeps where it has no child.
 void complete_automaton(TexPatternSet& set) {
   const std::uint32_t width = set.automaton_width;
   const std::size_t count = set.build_nodes.size();
-  set.automaton = decltype(set.automaton)(count * width);
+  const TexBuildNode* const nodes = set.build_nodes.data();
+  std::size_t parents = 0;
+  for (std::size_t n = 0; n < count; n++)
+    parents += nodes[n].first_child != 0 ? 1 : 0;
+  set.automaton = decltype(set.automaton)(std::max<std::size_t>(parents, 1) * width);
+  set.automaton_rows = decltype(set.automaton_rows)(count);
   set.automaton_digits = decltype(set.automaton_digits)(count);
   set.automaton_long = decltype(set.automaton_long)(count);
   set.automaton_depths.resize(count);
   set.trie_patterns = std::vector<std::uint32_t, TexZeroed<std::uint32_t>>(count);
-  // The build node of each number, and the row of its failure node.
+  // The build node and the failure node of each number.
   std::vector<std::uint32_t, Unset<std::uint32_t>> builds(count);
-  std::vector<std::uint32_t, Unset<std::uint32_t>> fail_rows(count);
+  std::vector<std::uint32_t, Unset<std::uint32_t>> fails(count);
   // The tables through plain pointers: the digits and depths are bytes,
   // and a byte written through a vector would make every table's place be
   // read again.
   std::uint32_t* const automaton = set.automaton.data();
+  std::uint32_t* const rows = set.automaton_rows.data();
   TexDigitRow* const digit_rows = set.automaton_digits.data();
+  const std::uint32_t* const long_digits = set.automaton_long.data();
   std::uint8_t* const depths = set.automaton_depths.data();
   std::uint32_t* const patterns_at = set.trie_patterns.data();
   std::uint32_t* const build_of = builds.data();
-  std::uint32_t* const fail_row_of = fail_rows.data();
-  const TexBuildNode* const nodes = set.build_nodes.data();
+  std::uint32_t* const fail_of = fails.data();
   const TexPattern* const patterns = set.patterns.data();
   const TexRaise* const raises = set.raises.data();
   build_of[0] = 0;
-  fail_row_of[0] = 0;
+  fail_of[0] = 0;
   depths[0] = 0;
   std::uint32_t numbered = 1;
+  std::uint32_t next_row = width;
   for (std::size_t number = 0; number < count; number++) {
     const TexBuildNode& node = nodes[build_of[number]];
-    std::uint32_t* row = automaton + number * width;
-    const std::uint32_t* fail_row = automaton + fail_row_of[number];
-    std::uint32_t mark = 0;
+    const std::uint32_t fail = fail_of[number];
+    const std::uint32_t* fail_row = automaton + rows[fail];
+    bool long_digit = false;
     TexDigitRow digits{};
     if (number != 0) {
-      copy_row(fail_row, width, row);
-      digits = digit_rows[fail_row[0] & ~kTexLongDigits];
-      mark = fail_row[0] & kTexLongDigits;
+      digits = digit_rows[fail];
+      long_digit = long_digits[fail] != 0;
     }
     const int depth = depths[number];
-    const auto child_depth = static_cast<std::uint8_t>(depth + 1);
-    for (std::uint32_t child = node.first_child; child != 0; child = nodes[child].next_sibling) {
-      const std::uint32_t code = nodes[child].code;
-      build_of[numbered] = child;
-      fail_row_of[numbered] = number == 0 ? 0 : fail_row[code];
-      depths[numbered] = child_depth;
-      row[code] = numbered * width;
-      numbered++;
+    if (node.first_child == 0) {
+      rows[number] = rows[fail];
+    } else {
+      std::uint32_t* row = automaton;
+      if (number != 0) {
+        rows[number] = next_row;
+        row += next_row;
+        next_row += width;
+        copy_row(fail_row, width, row);
+      }
+      const auto child_depth = static_cast<std::uint8_t>(depth + 1);
+      for (std::uint32_t child = node.first_child; child != 0; child = nodes[child].next_sibling) {
+        const std::uint32_t code = nodes[child].code;
+        build_of[numbered] = child;
+        fail_of[numbered] = number == 0 ? 0 : fail_row[code];
+        depths[numbered] = child_depth;
+        row[code] = numbered;
+        numbered++;
+      }
     }
     const std::uint32_t p = node.pattern;
     patterns_at[number] = p;
@@ -816,14 +834,13 @@ void complete_automaton(TexPatternSet& set) {
           std::uint8_t& digit = digits.digits[15 - distance];
           digit = std::max(digit, raise->value);
         } else {
-          mark = kTexLongDigits;
+          long_digit = true;
         }
       }
     }
     digit_rows[number] = digits;
-    row[0] = static_cast<std::uint32_t>(number) | mark;
-    if (mark != 0)
-      merge_long_digits(set, number, fail_row[0], p, depth);
+    if (long_digit)
+      merge_long_digits(set, number, fail, p, depth);
   }
 }
 
@@ -844,11 +861,10 @@ void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to)
 // Lists in trie_outputs the merged digits of a node with one 16 or more
 // back: its failure node's (its list, or its digit row when it has none
 // so far back) and its own pattern's (p, plus one; 0 for none).
-void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail_mark,
+void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail,
                        std::uint32_t p, int depth) {
   std::uint8_t best[kTexWordLetters + 2] = {};
-  std::uint32_t fail = fail_mark & ~kTexLongDigits;
-  if ((fail_mark & kTexLongDigits) != 0) {
+  if (set.automaton_long[fail] != 0) {
     for (const TexRaise* r = set.trie_outputs.data() + set.automaton_long[fail]; r->value != 0; r++)
       best[r->offset] = r->value;
   } else {

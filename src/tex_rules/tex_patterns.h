@@ -155,7 +155,6 @@ struct alignas(16) TexDigitRow {
   std::uint8_t digits[16];
 };
 
-constexpr std::uint32_t kTexLongDigits = 0x80000000;
 // Added to a text_begin that lies in the adopted source.
 constexpr std::uint32_t kTexInSource = 0x80000000;
 constexpr std::uint16_t kTexDecodeFirst = 0xFFFF;
@@ -203,15 +202,18 @@ struct TexPatternSet {
   // automaton, or by its entry in the trie when there is no automaton.
   std::vector<std::uint32_t, TexZeroed<std::uint32_t>> trie_patterns;
   // The trie as an automaton over the dotted word (Aho and Corasick's),
-  // made complete, one row of automaton_width entries (the letter codes,
-  // rounded up to a multiple of 8) for each node: entry c the row of the
-  // node after letter code c, entry 0 the node's number in
-  // automaton_digits, with kTexLongDigits added when a digit lies 16 or
-  // more back (then trie_outputs holds them all, from
-  // automaton_long[number]).  Left empty when it would pass
-  // automaton_budget entries; the words are then matched down the trie
-  // from each start.
+  // made complete, its nodes numbered breadth first (the root 0): one row
+  // of automaton_width entries (the letter codes, rounded up to a multiple
+  // of 8) for each node that has children, entry c the number of the node
+  // after letter code c, entry 0 the root.  A node without children steps
+  // as its failure node does, so it has no row of its own: automaton_rows
+  // holds the row each node steps by.  Its digits, merged with those of
+  // its suffixes, are in automaton_digits; when one lies 16 or more back,
+  // trie_outputs holds them all, from automaton_long (0 for none).  Left
+  // empty when it would pass automaton_budget entries; the words are then
+  // matched down the trie from each start.
   std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton;
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton_rows;
   std::vector<TexDigitRow, TexZeroed<TexDigitRow>> automaton_digits;
   std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton_long;
   // Each node's depth, its count of characters: a row's entry for a code
