@@ -196,7 +196,8 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
                                        : keep_text(set, text);
   set.patterns.push_back({text_begin, static_cast<std::uint32_t>(text.size()), line,
                           static_cast<std::uint32_t>(set.raises.size()), own_count});
-  set.raises.insert(set.raises.end(), own, own + own_count);
+  for (std::uint32_t i = 0; i < own_count; i++)
+    set.raises.push_back(own[i]);
   set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns.size());
   return true;
 }
@@ -605,6 +606,13 @@ void build_tables(TexPatternSet& set) {
   }
 }
 
+// A node of the automaton as it is numbered: its build node and its
+// failure node's number.
+struct NumberedNode {
+  std::uint32_t build;
+  std::uint32_t fail;
+};
+
 // Numbers the trie's nodes breadth first, the root 0, each node's children
 // one after another.
 BreadthFirst breadth_first(const TexPatternSet& set) {
@@ -772,8 +780,7 @@ void complete_automaton(TexPatternSet& set) {
   set.automaton_depths.resize(count);
   set.trie_patterns = std::vector<std::uint32_t, TexZeroed<std::uint32_t>>(count);
   // The build node and the failure node of each number.
-  std::vector<std::uint32_t, Unset<std::uint32_t>> builds(count);
-  std::vector<std::uint32_t, Unset<std::uint32_t>> fails(count);
+  std::vector<NumberedNode, Unset<NumberedNode>> numbers(count);
   // The tables through plain pointers: the digits and depths are bytes,
   // and a byte written through a vector would make every table's place be
   // read again.
@@ -783,18 +790,16 @@ void complete_automaton(TexPatternSet& set) {
   const std::uint32_t* const long_digits = set.automaton_long.data();
   std::uint8_t* const depths = set.automaton_depths.data();
   std::uint32_t* const patterns_at = set.trie_patterns.data();
-  std::uint32_t* const build_of = builds.data();
-  std::uint32_t* const fail_of = fails.data();
+  NumberedNode* const numbered_nodes = numbers.data();
   const TexPattern* const patterns = set.patterns.data();
   const TexRaise* const raises = set.raises.data();
-  build_of[0] = 0;
-  fail_of[0] = 0;
+  numbered_nodes[0] = {0, 0};
   depths[0] = 0;
   std::uint32_t numbered = 1;
   std::uint32_t next_row = width;
   for (std::size_t number = 0; number < count; number++) {
-    const TexBuildNode& node = nodes[build_of[number]];
-    const std::uint32_t fail = fail_of[number];
+    const TexBuildNode& node = nodes[numbered_nodes[number].build];
+    const std::uint32_t fail = numbered_nodes[number].fail;
     const std::uint32_t* fail_row = automaton + rows[fail];
     bool long_digit = false;
     TexDigitRow digits{};
@@ -816,8 +821,7 @@ void complete_automaton(TexPatternSet& set) {
       const auto child_depth = static_cast<std::uint8_t>(depth + 1);
       for (std::uint32_t child = node.first_child; child != 0; child = nodes[child].next_sibling) {
         const std::uint32_t code = nodes[child].code;
-        build_of[numbered] = child;
-        fail_of[numbered] = number == 0 ? 0 : fail_row[code];
+        numbered_nodes[numbered] = {child, number == 0 ? 0 : fail_row[code]};
         depths[numbered] = child_depth;
         row[code] = numbered;
         numbered++;
