@@ -53,6 +53,15 @@ struct Unset : std::allocator<T> {
   }
 };
 
+// A pattern as read from its text: its letter codes and its nonzero
+// digits, each with the count of letters in front of it.
+struct ReadPattern {
+  std::uint32_t codes[kTexWordLetters];
+  TexRaise raises[kTexWordLetters + 1];
+  int k;
+  int raise_count;
+};
+
 // The trie's nodes numbered breadth first: each one's build node and code,
 // and where its children start among the numbers (they follow one another;
 // children[count] ends the last).
@@ -63,6 +72,9 @@ struct BreadthFirst {
 };
 
 bool refuse(TexPatternSet& set, std::uint32_t line, std::string message);
+template <bool kCapped>
+bool read_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line,
+                  ReadPattern& read);
 std::string character_name(std::uint32_t code_point);
 void start_tables(TexPatternSet& set);
 std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point);
@@ -78,6 +90,7 @@ template <std::size_t kBytes>
 void copy_bytes(const char* from, char* to);
 std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k);
 std::uint32_t find_child(const TexPatternSet& set, std::uint32_t node, std::uint32_t code);
+std::uint64_t child_code_bit(std::uint32_t code);
 std::uint32_t add_child(TexPatternSet& set, std::uint32_t node, std::uint32_t code);
 void hash_children(TexPatternSet& set, std::uint32_t node, std::uint32_t count);
 std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_t code);
@@ -107,62 +120,17 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
   if (set.finished)
     return refuse(set, line, "pattern added after the patterns were finished");
   // As TeX reads \patterns: a digit stands in the gap in front of the next
-  // character; characters after the 63rd are dropped.  A digit, the dot
-  // and a letter of one byte met before are known from the byte at once.
-  std::uint32_t codes[kTexWordLetters];
-  TexRaise raises[kTexWordLetters + 1];
-  int raise_count = 0;
-  int k = 0;
-  bool digit_sensed = false;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t at = 0; at < text.size();) {
-    std::uint32_t code_point = bytes[at];
-    std::uint32_t code = set.pattern_bytes[code_point];
-    if (code >= kDigitMark) {
-      at++;
-      if (digit_sensed)
-        return refuse(set, line, "two digits in a row");
-      if (k < kTexWordLetters) {
-        if (code != kDigitMark) {
-          raises[raise_count++] = {static_cast<std::uint8_t>(k),
-                                   static_cast<std::uint8_t>(code - kDigitMark)};
-        }
-        digit_sensed = true;
-      }
-      continue;
-    }
-    if (code != 0) {
-      at++;
-    } else {
-      // A character of several bytes, or one met for the first time.
-      int length = 1;
-      if (code_point >= 0xC2 && code_point <= 0xDF && at + 1 < text.size() &&
-          (bytes[at + 1] & 0xC0) == 0x80) {
-        // Two bytes, as the letters of most alphabets take, decoded here.
-        code_point = (code_point & 0x1FU) << 6 | (bytes[at + 1] & 0x3FU);
-        length = 2;
-        code = set.pattern_two_bytes[code_point];
-      } else if (code_point >= 0x80) {
-        // Decoded apart, so that code_point itself can stay in a register.
-        std::uint32_t decoded = 0;
-        length = decode_utf8(text, at, decoded);
-        if (length == 0)
-          return refuse(set, line, "invalid UTF-8");
-        code_point = decoded;
-      }
-      at += length;
-      if (code == 0)
-        code = typed_letter_code(set, code_point);
-      if (code == 0)
-        return refuse(set, line, "not a letter: " + character_name(code_point));
-      if (code == kNoCodeLeft)
-        return refuse(set, line, "more than 65,534 letters");
-    }
-    if (k < kTexWordLetters) {
-      codes[k++] = code;
-      digit_sensed = false;
-    }
-  }
+  // character; characters after the 63rd are dropped.  A pattern of 63
+  // bytes or fewer (as nearly all are) has no character to drop, and is
+  // read without counting.
+  ReadPattern read;
+  if (!(text.size() <= kTexWordLetters ? read_pattern<false>(set, text, line, read)
+                                       : read_pattern<true>(set, text, line, read)))
+    return false;
+  const std::uint32_t* codes = read.codes;
+  const TexRaise* raises = read.raises;
+  int raise_count = read.raise_count;
+  const int k = read.k;
   if (k == 0)
     return true;
   // A digit outside the word's edges has no gap to go to.
@@ -309,6 +277,71 @@ std::uint32_t tex_exception_hash(const std::uint16_t* codes, int count) {
 
 namespace {
 
+// Reads a pattern's letter codes and digits as tex_add_pattern takes them,
+// each character after the 63rd dropped when kCapped (a text of 63 bytes or
+// fewer has none); false, with a problem recorded, when TeX would refuse it.
+template <bool kCapped>
+bool read_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line,
+                  ReadPattern& read) {
+  std::uint32_t* const codes = read.codes;
+  TexRaise* const raises = read.raises;
+  int raise_count = 0;
+  int k = 0;
+  bool digit_sensed = false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t at = 0; at < text.size();) {
+    std::uint32_t code_point = bytes[at];
+    std::uint32_t code = set.pattern_bytes[code_point];
+    if (code >= kDigitMark) {
+      at++;
+      if (digit_sensed)
+        return refuse(set, line, "two digits in a row");
+      if (!kCapped || k < kTexWordLetters) {
+        if (code != kDigitMark) {
+          raises[raise_count++] = {static_cast<std::uint8_t>(k),
+                                   static_cast<std::uint8_t>(code - kDigitMark)};
+        }
+        digit_sensed = true;
+      }
+      continue;
+    }
+    if (code != 0) {
+      at++;
+    } else {
+      // A character of several bytes, or one met for the first time.
+      int length = 1;
+      if (code_point >= 0xC2 && code_point <= 0xDF && at + 1 < text.size() &&
+          (bytes[at + 1] & 0xC0) == 0x80) {
+        // Two bytes, as the letters of most alphabets take, decoded here.
+        code_point = (code_point & 0x1FU) << 6 | (bytes[at + 1] & 0x3FU);
+        length = 2;
+        code = set.pattern_two_bytes[code_point];
+      } else if (code_point >= 0x80) {
+        // Decoded apart, so that code_point itself can stay in a register.
+        std::uint32_t decoded = 0;
+        length = decode_utf8(text, at, decoded);
+        if (length == 0)
+          return refuse(set, line, "invalid UTF-8");
+        code_point = decoded;
+      }
+      at += length;
+      if (code == 0)
+        code = typed_letter_code(set, code_point);
+      if (code == 0)
+        return refuse(set, line, "not a letter: " + character_name(code_point));
+      if (code == kNoCodeLeft)
+        return refuse(set, line, "more than 65,534 letters");
+    }
+    if (!kCapped || k < kTexWordLetters) {
+      codes[k++] = code;
+      digit_sensed = false;
+    }
+  }
+  read.k = k;
+  read.raise_count = raise_count;
+  return true;
+}
+
 // Records a problem at a line; returns false for the caller to pass on.
 bool refuse(TexPatternSet& set, std::uint32_t line, std::string message) {
   set.problems.push_back({line, std::move(message)});
@@ -335,7 +368,7 @@ void start_tables(TexPatternSet& set) {
   set.code_block_of.assign(kBlockCount, 0);
   set.code_blocks.assign(kBlockSize, 0);
   set.letters.assign({0, '.'});
-  set.build_nodes.push_back({0, 0, 0, 0, 0});
+  set.build_nodes.push_back({0, 0, 0, 0, 0, 0});
   set.child_slots = ChildSlots(1024);
   for (std::uint32_t digit = 0; digit <= 9; digit++)
     set.pattern_bytes['0' + digit] = kDigitMark + digit;
@@ -494,6 +527,8 @@ std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k)
 // of a node's children while it has few, else through the open hash.
 std::uint32_t find_child(const TexPatternSet& set, std::uint32_t node, std::uint32_t code) {
   const TexBuildNode* nodes = set.build_nodes.data();
+  if ((nodes[node].child_codes & child_code_bit(code)) == 0)
+    return 0;
   if (nodes[node].children <= kListedChildren) {
     for (std::uint32_t child = nodes[node].first_child; child != 0;
          child = nodes[child].next_sibling) {
@@ -505,14 +540,20 @@ std::uint32_t find_child(const TexPatternSet& set, std::uint32_t node, std::uint
   return set.child_slots[child_slot(set.child_slots, node, code)].child;
 }
 
+// The bit of a code in a build node's child_codes.
+std::uint64_t child_code_bit(std::uint32_t code) {
+  return std::uint64_t{1} << std::min<std::uint32_t>(code, 63);
+}
+
 // Adds a node's child for a code it has no child for; returns the child.
 // A node that comes to have many children has them put in the hash.
 std::uint32_t add_child(TexPatternSet& set, std::uint32_t node, std::uint32_t code) {
   auto child = static_cast<std::uint32_t>(set.build_nodes.size());
   set.build_nodes.push_back(
-      {0, set.build_nodes[node].first_child, static_cast<std::uint16_t>(code), 0, 0});
+      {0, set.build_nodes[node].first_child, static_cast<std::uint16_t>(code), 0, 0, 0});
   TexBuildNode& parent = set.build_nodes[node];
   parent.first_child = child;
+  parent.child_codes |= child_code_bit(code);
   parent.children++;
   if (parent.children > kListedChildren)
     hash_children(set, node, parent.children == kListedChildren + 1 ? parent.children : 1);

@@ -86,6 +86,9 @@ struct TexBuildNode {
   std::uint16_t code;
   std::uint16_t children;  // how many it has
   std::uint32_t pattern;   // the pattern ending here, plus one; 0 for none
+  // Bit c set for a child of code c below 63, bit 63 for any child of a
+  // code from 63 on: a clear bit tells at once that there is no child.
+  std::uint64_t child_codes;
 };
 
 // A child of the trie as the patterns are added, in an open hash of
