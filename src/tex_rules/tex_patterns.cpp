@@ -552,6 +552,7 @@ std::uint32_t add_child(TexPatternSet& set, std::uint32_t node, std::uint32_t co
   set.build_nodes.push_back(
       {0, set.build_nodes[node].first_child, static_cast<std::uint16_t>(code), 0, 0, 0});
   TexBuildNode& parent = set.build_nodes[node];
+  set.parent_nodes += parent.first_child == 0 ? 1 : 0;
   parent.first_child = child;
   parent.child_codes |= child_code_bit(code);
   parent.children++;
@@ -811,10 +812,7 @@ void complete_automaton(TexPatternSet& set) {
   const std::uint32_t width = set.automaton_width;
   const std::size_t count = set.build_nodes.size();
   const TexBuildNode* const nodes = set.build_nodes.data();
-  std::size_t parents = 0;
-  for (std::size_t n = 0; n < count; n++)
-    parents += nodes[n].first_child != 0 ? 1 : 0;
-  set.automaton = decltype(set.automaton)(std::max<std::size_t>(parents, 1) * width);
+  set.automaton = decltype(set.automaton)(std::max<std::size_t>(set.parent_nodes, 1) * width);
   set.automaton_rows = decltype(set.automaton_rows)(count);
   set.automaton_digits = decltype(set.automaton_digits)(count);
   set.automaton_long = decltype(set.automaton_long)(count);

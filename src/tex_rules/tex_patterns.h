@@ -225,13 +225,15 @@ struct TexPatternSet {
   std::uint32_t automaton_width = 0;
   std::size_t automaton_budget = std::size_t{1} << 24;  // 64 MB
   // Kept while loading only: the trie's nodes, the hash that finds the
-  // children of a node with many (and how many it holds), the letters of
+  // children of a node with many (and how many it holds), how many nodes
+  // have children, the letters of
   // the last pattern and the nodes along it (the next pattern, in a sorted
   // file, starts mostly the same), and the letters met so far by their
   // code points as typed.
   std::vector<TexBuildNode> build_nodes;
   std::vector<TexChildSlot, TexZeroed<TexChildSlot>> child_slots;
   std::size_t hashed_children = 0;
+  std::size_t parent_nodes = 0;  // the nodes with a child
   std::uint32_t last_codes[kTexWordLetters] = {};
   std::uint32_t last_path[kTexWordLetters + 1] = {};
   int last_length = 0;
