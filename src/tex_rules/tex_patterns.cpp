@@ -72,6 +72,10 @@ struct BreadthFirst {
 };
 
 bool refuse(TexPatternSet& set, std::uint32_t line, std::string message);
+[[gnu::noinline]] bool refuse_character(TexPatternSet& set, std::uint32_t line,
+                                        std::uint32_t code_point);
+[[gnu::noinline]] bool refuse_other_digits(TexPatternSet& set, std::uint32_t line,
+                                           std::uint32_t earlier_line);
 template <bool kCapped>
 bool read_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line,
                   ReadPattern& read);
@@ -151,9 +155,7 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
                            });
     if (same)
       return true;
-    return refuse(
-        set, line,
-        "the same letters as on line " + std::to_string(earlier.line) + " with other digits");
+    return refuse_other_digits(set, line, earlier.line);
   }
   // A text in the adopted source, as every pattern of a file is, stays
   // there: told here, without a call.
@@ -328,7 +330,7 @@ bool read_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line,
       if (code == 0)
         code = typed_letter_code(set, code_point);
       if (code == 0)
-        return refuse(set, line, "not a letter: " + character_name(code_point));
+        return refuse_character(set, line, code_point);
       if (code == kNoCodeLeft)
         return refuse(set, line, "more than 65,534 letters");
     }
@@ -346,6 +348,19 @@ bool read_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line,
 bool refuse(TexPatternSet& set, std::uint32_t line, std::string message) {
   set.problems.push_back({line, std::move(message)});
   return false;
+}
+
+// Refuses a character that is no letter.  The messages of the loop over a
+// pattern's characters are made apart, out of the loop's way.
+bool refuse_character(TexPatternSet& set, std::uint32_t line, std::uint32_t code_point) {
+  return refuse(set, line, "not a letter: " + character_name(code_point));
+}
+
+// Refuses a pattern whose letters an earlier one had with other digits.
+bool refuse_other_digits(TexPatternSet& set, std::uint32_t line, std::uint32_t earlier_line) {
+  return refuse(set, line,
+                "the same letters as on line " + std::to_string(earlier_line) +
+                    " with other digits");
 }
 
 // A character as a message shows it: itself when printable, else U+XXXX.
