@@ -3,6 +3,7 @@
 #include "generate/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -10,14 +11,20 @@
 #include <thread>
 #endif
 
+#include "generate/pool.h"
+
 namespace {
 
 // The largest alphabet whose trie nodes hold a table of children by code;
 // a larger one keeps them in a hash table.
 constexpr std::uint32_t kDenseCodes = 64;
 
-// The words one pass hands to one thread go by in blocks of this many
-// between calls of the progress.
+// The threads of a pass take its words in chunks of this many, each the
+// next chunk not yet taken, so that a thread slowed by other programs
+// holds up none of the others.
+constexpr std::size_t kChunkWords = 512;
+
+// The progress is called about once in this many words.
 constexpr std::size_t kProgressBlock = 8192;
 
 // The widest pattern gap a level tries, and the liveness flags of its dots.
@@ -43,10 +50,9 @@ struct PassShape {
   unsigned dot;
 };
 
-// One thread's share of a pass, and its own tables.
-struct Worker {
-  std::size_t first_word = 0;
-  std::size_t end_word = 0;
+// One thread's tables, each on cache lines of its own so that no two
+// threads write to one line.
+struct alignas(64) Worker {
   CountTable counts;
   HyphenTotals totals;
 };
@@ -64,6 +70,21 @@ struct Worker {
 struct WordStates {
   std::vector<std::uint8_t> values;
   std::vector<std::uint64_t> knocks;
+};
+
+struct WordStates;
+
+// What the threads of one pass share: the patterns new to the words, the
+// pass, the tables, and the next chunk of words to take.
+struct PassWork {
+  const PatternTrie* added = nullptr;
+  const Generation* generation = nullptr;
+  PassShape shape{};
+  unsigned bits = 0;
+  std::vector<Worker>* workers = nullptr;
+  WordStates* states = nullptr;
+  const Reporter* progress = nullptr;
+  std::atomic<std::size_t> next_word{0};
 };
 
 // An entry decided in the pass before, still to be matched against the
@@ -99,11 +120,11 @@ void apply_new_patterns(const PatternTrie& added, const std::uint32_t* word, std
                         unsigned level, std::uint8_t* values, std::uint64_t* knocks);
 void note_knock(std::uint64_t& knocks, unsigned dot, unsigned behind);
 bool knocked_out(std::uint64_t knocks, unsigned length, unsigned dot);
-void run_share(const PatternTrie& added, const Generation& generation, const PassShape& shape,
-               Worker& worker, WordStates& states, const Reporter* reporter);
+void run_share(void* context, unsigned participant);
+void run_words(const PassWork& work, std::size_t first, std::size_t end, Worker& worker);
 PassOutcome run_pass(const Generation& generation, const LevelParameters& parameters,
-                     const PassShape& shape, std::vector<Worker>& workers, PatternTrie& trie,
-                     WordStates& states, std::vector<PendingEntry>& pending,
+                     const PassShape& shape, SharePool& pool, std::vector<Worker>& workers,
+                     PatternTrie& trie, WordStates& states, std::vector<PendingEntry>& pending,
                      const Reporter& reporter);
 bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShape& shape,
             const std::uint32_t* codes, std::uint64_t good, std::uint64_t bad, PassOutcome& outcome,
@@ -166,11 +187,8 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
   unsigned jobs = generation.jobs == 0 ? 1 : generation.jobs;
   if (jobs > words / 256 + 1)
     jobs = static_cast<unsigned>(words / 256 + 1);
+  SharePool pool(jobs);
   std::vector<Worker> workers(jobs);
-  for (unsigned k = 0; k < jobs; k++) {
-    workers[k].first_word = words * k / jobs;
-    workers[k].end_word = words * (k + 1) / jobs;
-  }
   WordStates states;
   states.values.assign(generation.dictionary->codes.size() + words, 0);
   // The patterns there are at the start are new to the words.
@@ -208,7 +226,7 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
           continue;
         PassShape shape{level, length, dot};
         PassOutcome outcome =
-            run_pass(generation, parameters, shape, workers, trie, states, pending, reporter);
+            run_pass(generation, parameters, shape, pool, workers, trie, states, pending, reporter);
         live[dot] = outcome.more_to_come;
         total += outcome.good_patterns;
       }
@@ -467,12 +485,37 @@ void hyphenate_word(const PatternTrie& trie, const std::uint32_t* word, std::siz
   }
 }
 
-// Matches the patterns the pass before added against each of the worker's
-// words, then adds up the totals and counts the candidates.
-void run_share(const PatternTrie& added, const Generation& generation, const PassShape& shape,
-               Worker& worker, WordStates& states, const Reporter* reporter) {
-  const Dictionary& dictionary = *generation.dictionary;
+// Runs one participant's share of a pass: empties its count table, then
+// takes chunks of words until none is left.
+void run_share(void* context, unsigned participant) {
+  auto& work = *static_cast<PassWork*>(context);
+  Worker& worker = (*work.workers)[participant];
   worker.totals = HyphenTotals();
+  start_counts(worker.counts, work.bits, work.shape.length);
+  std::size_t words = word_count(*work.generation->dictionary);
+  const Reporter* reporter = participant == 0 ? work.progress : nullptr;
+  std::size_t reported = 0;
+  for (;;) {
+    std::size_t first = work.next_word.fetch_add(kChunkWords, std::memory_order_relaxed);
+    if (first >= words)
+      break;
+    if (reporter != nullptr && (first == 0 || first / kProgressBlock > reported)) {
+      reported = first / kProgressBlock;
+      reporter->progress(reporter->context, work.shape.level, work.shape.length, work.shape.dot,
+                         first, words);
+    }
+    run_words(work, first, std::min(first + kChunkWords, words), worker);
+  }
+}
+
+// Matches the patterns the pass before added against the words first to
+// end, then adds up their totals and counts their candidates.
+void run_words(const PassWork& work, std::size_t first, std::size_t end, Worker& worker) {
+  const Generation& generation = *work.generation;
+  const PatternTrie& added = *work.added;
+  const PassShape& shape = work.shape;
+  WordStates& states = *work.states;
+  const Dictionary& dictionary = *generation.dictionary;
   std::size_t left = generation.left;
   std::size_t right = generation.right;
   std::size_t length = shape.length;
@@ -480,11 +523,8 @@ void run_share(const PatternTrie& added, const Generation& generation, const Pas
   bool odd_level = (shape.level & 1U) != 0;
   bool anything_added = !added.entries.empty();
   std::uint32_t window[kLongestPattern];
-  for (std::size_t w = worker.first_word; w < worker.end_word; w++) {
-    if (reporter != nullptr && (w - worker.first_word) % kProgressBlock == 0) {
-      reporter->progress(reporter->context, shape.level, shape.length, shape.dot,
-                         w - worker.first_word, worker.end_word - worker.first_word);
-    }
+  HyphenTotals totals = worker.totals;
+  for (std::size_t w = first; w < end; w++) {
     std::size_t start = dictionary.starts[w];
     std::size_t edged = dictionary.starts[w + 1] - start;
     std::size_t letters = edged - 2;
@@ -502,9 +542,9 @@ void run_share(const PatternTrie& added, const Generation& generation, const Pas
       unsigned gap_weight = gaps[j] & kWeightBits;
       bool odd = (values[j + 1] & 1U) != 0;
       if ((gaps[j] & kHyphenBit) != 0) {
-        (odd ? worker.totals.good : worker.totals.missed) += gap_weight;
+        (odd ? totals.good : totals.missed) += gap_weight;
       } else if (odd) {
-        worker.totals.bad += gap_weight;
+        totals.bad += gap_weight;
       }
     }
     // The candidates' gaps: the window of length codes around each, dot
@@ -533,6 +573,7 @@ void run_share(const PatternTrie& added, const Generation& generation, const Pas
       count_candidate(worker.counts, window, good ? weight : 0, bad ? weight : 0);
     }
   }
+  worker.totals = totals;
 }
 
 // Matches the patterns of added against the edged word: raises the values
@@ -588,8 +629,8 @@ inline bool knocked_out(std::uint64_t knocks, unsigned length, unsigned dot) {
 // Runs one pass: hyphenates and counts over all workers, reports, and
 // decides every candidate.
 PassOutcome run_pass(const Generation& generation, const LevelParameters& parameters,
-                     const PassShape& shape, std::vector<Worker>& workers, PatternTrie& trie,
-                     WordStates& states, std::vector<PendingEntry>& pending,
+                     const PassShape& shape, SharePool& pool, std::vector<Worker>& workers,
+                     PatternTrie& trie, WordStates& states, std::vector<PendingEntry>& pending,
                      const Reporter& reporter) {
   // The patterns the words have not met yet, in a trie of their own.
   PatternTrie added;
@@ -602,26 +643,15 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
   say(reporter, "processing dictionary with pat_len = " + std::to_string(shape.length) +
                     ", pat_dot = " + std::to_string(shape.dot));
   auto bits = static_cast<unsigned>(std::bit_width(generation.highest_code));
-  for (Worker& worker : workers)
-    start_counts(worker.counts, bits, shape.length);
-  const Reporter* progress = reporter.progress != nullptr ? &reporter : nullptr;
-#if GENERATE_HAS_THREADS
-  if (workers.size() == 1) {
-    run_share(added, generation, shape, workers[0], states, progress);
-  } else {
-    std::vector<std::thread> threads;
-    for (std::size_t k = 1; k < workers.size(); k++) {
-      threads.emplace_back(run_share, std::cref(added), std::cref(generation), std::cref(shape),
-                           std::ref(workers[k]), std::ref(states), nullptr);
-    }
-    run_share(added, generation, shape, workers[0], states, progress);
-    for (std::thread& thread : threads)
-      thread.join();
-  }
-#else
-  for (std::size_t k = 0; k < workers.size(); k++)
-    run_share(added, generation, shape, workers[k], states, k == 0 ? progress : nullptr);
-#endif
+  PassWork work;
+  work.added = &added;
+  work.generation = &generation;
+  work.shape = shape;
+  work.bits = bits;
+  work.workers = &workers;
+  work.states = &states;
+  work.progress = reporter.progress != nullptr ? &reporter : nullptr;
+  pool.run(run_share, &work);
   // The sums do not depend on how the words were shared out.
   HyphenTotals totals;
   CountTable& counts = workers[0].counts;
@@ -707,12 +737,15 @@ bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShap
   return false;
 }
 
-// Empties table for candidates of length codes of bits bits each.
+// Empties table for candidates of length codes of bits bits each.  It
+// keeps the slots the passes before grew it to: memory given back and
+// taken again at every pass costs each thread page faults, and all of
+// them the kernel's flushes of their address maps.
 void start_counts(CountTable& table, unsigned bits, unsigned length) {
   table.bits = bits;
   table.length = length;
   table.stride = (bits * length + 63) / 64;
-  std::size_t slots = 4096;
+  std::size_t slots = std::max<std::size_t>(4096, table.good.size());
   table.keys.assign(slots * table.stride, 0);
   table.good.assign(slots, 0);
   table.bad.assign(slots, 0);
