@@ -87,12 +87,22 @@ struct PassWork {
   std::atomic<std::size_t> next_word{0};
 };
 
-// An entry decided in the pass before, still to be matched against the
-// words: its node in the trie of all patterns.
+// A pattern decided in the pass before, still to be matched against the
+// words: where its codes start among the pending codes, how many, and its
+// value and dot.
 struct PendingEntry {
-  std::uint32_t node;
+  std::uint32_t first;
+  std::uint8_t length;
   std::uint8_t value;
   std::uint8_t dot;
+};
+
+// The patterns still to be matched.  The hopeless ones stand only here:
+// they count only in the pass after the one that found them, and go with
+// the level, so the trie of all patterns never holds them.
+struct PendingPatterns {
+  std::vector<std::uint32_t> codes;
+  std::vector<PendingEntry> entries;
 };
 
 // No pattern of the level at a gap.
@@ -112,7 +122,9 @@ std::uint32_t trie_insert(PatternTrie& trie, const std::uint32_t* codes, std::si
 void add_entry(PatternTrie& trie, std::uint32_t node, std::uint8_t value, std::uint8_t dot);
 void grow_slots(PatternTrie& trie);
 std::size_t slot_of(std::uint64_t key, std::size_t mask);
-void drop_hopeless(PatternTrie& trie);
+void add_pending(PendingPatterns& pending, const std::uint32_t* codes, std::size_t length,
+                 std::uint8_t value, std::uint8_t dot);
+void pend_entries(const PatternTrie& trie, unsigned lowest, PendingPatterns& pending);
 std::vector<std::uint32_t> node_codes(const PatternTrie& trie, std::uint32_t node);
 void hyphenate_word(const PatternTrie& trie, const std::uint32_t* word, std::size_t edged,
                     std::uint8_t* values);
@@ -124,11 +136,11 @@ void run_share(void* context, unsigned participant);
 void run_words(const PassWork& work, std::size_t first, std::size_t end, Worker& worker);
 PassOutcome run_pass(const Generation& generation, const LevelParameters& parameters,
                      const PassShape& shape, SharePool& pool, std::vector<Worker>& workers,
-                     PatternTrie& trie, WordStates& states, std::vector<PendingEntry>& pending,
+                     PatternTrie& trie, WordStates& states, PendingPatterns& pending,
                      const Reporter& reporter);
 bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShape& shape,
             const std::uint32_t* codes, std::uint64_t good, std::uint64_t bad, PassOutcome& outcome,
-            std::vector<PendingEntry>& pending);
+            PendingPatterns& pending);
 void start_counts(CountTable& table, unsigned bits, unsigned length);
 void count_candidate(CountTable& table, const std::uint32_t* codes, std::uint64_t good,
                      std::uint64_t bad);
@@ -192,11 +204,8 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
   WordStates states;
   states.values.assign(generation.dictionary->codes.size() + words, 0);
   // The patterns there are at the start are new to the words.
-  std::vector<PendingEntry> pending;
-  for (std::uint32_t node = 1; node < trie.first_entry.size(); node++) {
-    for (std::uint32_t e = trie.first_entry[node]; e != kNoEntry; e = trie.entries[e].next)
-      pending.push_back({node, trie.entries[e].value, trie.entries[e].dot});
-  }
+  PendingPatterns pending;
+  pend_entries(trie, 0, pending);
   std::vector<unsigned> dots;
   for (std::size_t k = 0; k < generation.levels.size(); k++) {
     unsigned level = generation.first_level + static_cast<unsigned>(k);
@@ -208,14 +217,8 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
     }
     // Patterns of the level or above stand only among the starting ones.
     states.knocks.assign(states.values.size(), kNoKnocks);
-    if (k > 0) {
-      for (std::uint32_t node = 1; node < trie.first_entry.size(); node++) {
-        for (std::uint32_t e = trie.first_entry[node]; e != kNoEntry; e = trie.entries[e].next) {
-          if (trie.entries[e].value >= level)
-            pending.push_back({node, trie.entries[e].value, trie.entries[e].dot});
-        }
-      }
-    }
+    if (k > 0)
+      pend_entries(trie, level, pending);
     bool live[kDotFlags];
     std::fill(live, live + kDotFlags, true);
     unsigned long long total = 0;
@@ -238,20 +241,9 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
       }
     }
     // The last pass's hopeless patterns go with the level; its chosen ones
-    // are still to be matched.  The trie is made again, so the pending
-    // entries are kept by their codes' node in the new one.
-    std::vector<std::vector<std::uint32_t>> kept_codes;
-    std::vector<PendingEntry> kept;
-    for (const PendingEntry& entry : pending) {
-      if (entry.value != kHopeless) {
-        kept_codes.push_back(node_codes(trie, entry.node));
-        kept.push_back(entry);
-      }
-    }
-    drop_hopeless(trie);
-    for (std::size_t e = 0; e < kept.size(); e++)
-      kept[e].node = trie_insert(trie, kept_codes[e].data(), kept_codes[e].size());
-    pending = std::move(kept);
+    // are still to be matched.
+    std::erase_if(pending.entries,
+                  [](const PendingEntry& entry) { return entry.value == kHopeless; });
     say(reporter,
         "total of " + std::to_string(total) + " patterns at hyph_level " + std::to_string(level));
   }
@@ -434,25 +426,25 @@ inline std::size_t slot_of(std::uint64_t key, std::size_t mask) {
   return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
 }
 
-// Makes the trie again without the hopeless entries of the level done.
-void drop_hopeless(PatternTrie& trie) {
-  PatternTrie kept;
-  start_trie(kept, trie.codes - 1);
+// Adds a pattern to those still to be matched.
+void add_pending(PendingPatterns& pending, const std::uint32_t* codes, std::size_t length,
+                 std::uint8_t value, std::uint8_t dot) {
+  pending.entries.push_back({static_cast<std::uint32_t>(pending.codes.size()),
+                             static_cast<std::uint8_t>(length), value, dot});
+  pending.codes.insert(pending.codes.end(), codes, codes + length);
+}
+
+// Adds to pending every entry of trie of value lowest or above.
+void pend_entries(const PatternTrie& trie, unsigned lowest, PendingPatterns& pending) {
   for (std::uint32_t node = 1; node < trie.first_entry.size(); node++) {
-    std::vector<PatternEntry> entries;
     for (std::uint32_t e = trie.first_entry[node]; e != kNoEntry; e = trie.entries[e].next) {
-      if (trie.entries[e].value != kHopeless)
-        entries.push_back(trie.entries[e]);
+      if (trie.entries[e].value >= lowest) {
+        std::vector<std::uint32_t> codes = node_codes(trie, node);
+        add_pending(pending, codes.data(), codes.size(), trie.entries[e].value,
+                    trie.entries[e].dot);
+      }
     }
-    if (entries.empty())
-      continue;
-    std::vector<std::uint32_t> codes = node_codes(trie, node);
-    std::uint32_t copy = trie_insert(kept, codes.data(), codes.size());
-    // The chain was built newest first; it is kept in that order.
-    for (auto e = entries.rbegin(); e != entries.rend(); ++e)
-      add_entry(kept, copy, e->value, e->dot);
   }
-  trie = std::move(kept);
 }
 
 // The codes of the string that ends at node.
@@ -630,16 +622,17 @@ inline bool knocked_out(std::uint64_t knocks, unsigned length, unsigned dot) {
 // decides every candidate.
 PassOutcome run_pass(const Generation& generation, const LevelParameters& parameters,
                      const PassShape& shape, SharePool& pool, std::vector<Worker>& workers,
-                     PatternTrie& trie, WordStates& states, std::vector<PendingEntry>& pending,
+                     PatternTrie& trie, WordStates& states, PendingPatterns& pending,
                      const Reporter& reporter) {
   // The patterns the words have not met yet, in a trie of their own.
   PatternTrie added;
   start_trie(added, trie.codes - 1);
-  for (const PendingEntry& entry : pending) {
-    std::vector<std::uint32_t> codes = node_codes(trie, entry.node);
-    add_entry(added, trie_insert(added, codes.data(), codes.size()), entry.value, entry.dot);
+  for (const PendingEntry& entry : pending.entries) {
+    std::uint32_t node = trie_insert(added, pending.codes.data() + entry.first, entry.length);
+    add_entry(added, node, entry.value, entry.dot);
   }
-  pending.clear();
+  pending.codes.clear();
+  pending.entries.clear();
   say(reporter, "processing dictionary with pat_len = " + std::to_string(shape.length) +
                     ", pat_dot = " + std::to_string(shape.dot));
   auto bits = static_cast<unsigned>(std::bit_width(generation.highest_code));
@@ -713,13 +706,11 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
 // true when chosen.
 bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShape& shape,
             const std::uint32_t* codes, std::uint64_t good, std::uint64_t bad, PassOutcome& outcome,
-            std::vector<PendingEntry>& pending) {
+            PendingPatterns& pending) {
   std::uint64_t merit = parameters.good_weight * good;
   auto dot = static_cast<std::uint8_t>(shape.dot);
   if (merit < parameters.threshold) {
-    std::uint32_t node = trie_insert(trie, codes, shape.length);
-    add_entry(trie, node, kHopeless, dot);
-    pending.push_back({node, kHopeless, dot});
+    add_pending(pending, codes, shape.length, kHopeless, dot);
     outcome.bad_patterns++;
     return false;
   }
@@ -727,7 +718,7 @@ bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShap
     std::uint32_t node = trie_insert(trie, codes, shape.length);
     auto value = static_cast<std::uint8_t>(shape.level);
     add_entry(trie, node, value, dot);
-    pending.push_back({node, value, dot});
+    add_pending(pending, codes, shape.length, value, dot);
     outcome.good_patterns++;
     outcome.good_found += good;
     outcome.bad_found += bad;
