@@ -24,6 +24,9 @@ constexpr std::uint32_t kDenseCodes = 64;
 // holds up none of the others.
 constexpr std::size_t kChunkWords = 512;
 
+// The fewest slots of a part of a count table.
+constexpr std::size_t kFewestSlots = 256;
+
 // The progress is called about once in this many words.
 constexpr std::size_t kProgressBlock = 8192;
 
@@ -51,9 +54,12 @@ struct PassShape {
 };
 
 // One thread's tables, each on cache lines of its own so that no two
-// threads write to one line.
+// threads write to one line.  Its counts are split in as many parts as
+// there are threads, by the candidates' hashes: after the counting, thread
+// k adds the part k of every other thread to its own, so that the threads
+// merge their counts side by side.
 struct alignas(64) Worker {
-  CountTable counts;
+  std::vector<CountTable> parts;
   HyphenTotals totals;
 };
 
@@ -134,6 +140,8 @@ void note_knock(std::uint64_t& knocks, unsigned dot, unsigned behind);
 bool knocked_out(std::uint64_t knocks, unsigned length, unsigned dot);
 void run_share(void* context, unsigned participant);
 void run_words(const PassWork& work, std::size_t first, std::size_t end, Worker& worker);
+void merge_share(void* context, unsigned participant);
+std::size_t part_of(const std::uint64_t* key, unsigned stride, std::size_t parts);
 PassOutcome run_pass(const Generation& generation, const LevelParameters& parameters,
                      const PassShape& shape, SharePool& pool, std::vector<Worker>& workers,
                      PatternTrie& trie, WordStates& states, PendingPatterns& pending,
@@ -142,7 +150,7 @@ bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShap
             const std::uint32_t* codes, std::uint64_t good, std::uint64_t bad, PassOutcome& outcome,
             PendingPatterns& pending);
 void start_counts(CountTable& table, unsigned bits, unsigned length);
-void count_candidate(CountTable& table, const std::uint32_t* codes, std::uint64_t good,
+void count_candidate(Worker& worker, const std::uint32_t* codes, std::uint64_t good,
                      std::uint64_t bad);
 void count_packed(CountTable& table, const std::uint64_t* key, std::uint64_t good,
                   std::uint64_t bad);
@@ -483,7 +491,9 @@ void run_share(void* context, unsigned participant) {
   auto& work = *static_cast<PassWork*>(context);
   Worker& worker = (*work.workers)[participant];
   worker.totals = HyphenTotals();
-  start_counts(worker.counts, work.bits, work.shape.length);
+  worker.parts.resize(work.workers->size());
+  for (CountTable& part : worker.parts)
+    start_counts(part, work.bits, work.shape.length);
   std::size_t words = word_count(*work.generation->dictionary);
   const Reporter* reporter = participant == 0 ? work.progress : nullptr;
   std::size_t reported = 0;
@@ -562,7 +572,7 @@ void run_words(const PassWork& work, std::size_t first, std::size_t end, Worker&
         continue;
       std::uint64_t weight = gaps[j] & kWeightBits;
       std::memcpy(window, word + j + 1 - dot, length * sizeof window[0]);
-      count_candidate(worker.counts, window, good ? weight : 0, bad ? weight : 0);
+      count_candidate(worker, window, good ? weight : 0, bad ? weight : 0);
     }
   }
   worker.totals = totals;
@@ -645,21 +655,14 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
   work.states = &states;
   work.progress = reporter.progress != nullptr ? &reporter : nullptr;
   pool.run(run_share, &work);
+  if (workers.size() > 1)
+    pool.run(merge_share, &work);
   // The sums do not depend on how the words were shared out.
   HyphenTotals totals;
-  CountTable& counts = workers[0].counts;
-  for (std::size_t k = 0; k < workers.size(); k++) {
-    totals.good += workers[k].totals.good;
-    totals.bad += workers[k].totals.bad;
-    totals.missed += workers[k].totals.missed;
-    if (k == 0)
-      continue;
-    const CountTable& other = workers[k].counts;
-    for (std::size_t slot = 0; slot < other.good.size(); slot++) {
-      const std::uint64_t* key = other.keys.data() + slot * other.stride;
-      if (key[0] != 0)
-        count_packed(counts, key, other.good[slot], other.bad[slot]);
-    }
+  for (const Worker& worker : workers) {
+    totals.good += worker.totals.good;
+    totals.bad += worker.totals.bad;
+    totals.missed += worker.totals.missed;
   }
   report_pass_totals(totals, reporter);
 
@@ -670,18 +673,24 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
     std::uint64_t key[1];
     for (std::uint32_t code = 1; code <= generation.highest_code; code++) {
       pack_codes(&code, 1, bits, key);
+      std::size_t part = part_of(key, 1, workers.size());
+      const CountTable& counts = workers[part].parts[part];
       std::size_t slot = 0;
       bool met = find_packed(counts, key, slot);
       decide(trie, parameters, shape, &code, met ? counts.good[slot] : 0,
              met ? counts.bad[slot] : 0, outcome, pending);
     }
   } else {
-    for (std::size_t slot = 0; slot < counts.good.size(); slot++) {
-      const std::uint64_t* key = counts.keys.data() + slot * counts.stride;
-      if (key[0] == 0)
-        continue;
-      unpack_codes(key, shape.length, bits, codes);
-      decide(trie, parameters, shape, codes, counts.good[slot], counts.bad[slot], outcome, pending);
+    for (std::size_t k = 0; k < workers.size(); k++) {
+      const CountTable& counts = workers[k].parts[k];
+      for (std::size_t slot = 0; slot < counts.good.size(); slot++) {
+        const std::uint64_t* key = counts.keys.data() + slot * counts.stride;
+        if (key[0] == 0)
+          continue;
+        unpack_codes(key, shape.length, bits, codes);
+        decide(trie, parameters, shape, codes, counts.good[slot], counts.bad[slot], outcome,
+               pending);
+      }
     }
   }
   std::string patterns_added = std::to_string(outcome.good_patterns) + " good and " +
@@ -736,19 +745,47 @@ void start_counts(CountTable& table, unsigned bits, unsigned length) {
   table.bits = bits;
   table.length = length;
   table.stride = (bits * length + 63) / 64;
-  std::size_t slots = std::max<std::size_t>(4096, table.good.size());
+  std::size_t slots = std::max<std::size_t>(kFewestSlots, table.good.size());
   table.keys.assign(slots * table.stride, 0);
   table.good.assign(slots, 0);
   table.bad.assign(slots, 0);
   table.used = 0;
 }
 
-// Adds to the counts of the candidate codes.
-void count_candidate(CountTable& table, const std::uint32_t* codes, std::uint64_t good,
+// Adds to the counts of the candidate codes, in the worker's part for them.
+void count_candidate(Worker& worker, const std::uint32_t* codes, std::uint64_t good,
                      std::uint64_t bad) {
   std::uint64_t key[(kLongestPattern * 32 + 63) / 64];
-  pack_codes(codes, table.length, table.bits, key);
+  CountTable& first = worker.parts[0];
+  pack_codes(codes, first.length, first.bits, key);
+  std::size_t parts = worker.parts.size();
+  CountTable& table = parts == 1 ? first : worker.parts[part_of(key, first.stride, parts)];
   count_packed(table, key, good, bad);
+}
+
+// The part of the counts that holds key: the high bits of its hash, as the
+// slots take the low ones.
+std::size_t part_of(const std::uint64_t* key, unsigned stride, std::size_t parts) {
+  auto high = static_cast<std::uint64_t>(hash_key(key, stride)) >> 32;
+  return static_cast<std::size_t>((high * parts) >> 32);
+}
+
+// Adds the part of the participant's candidates that every other worker
+// counted to its own.
+void merge_share(void* context, unsigned participant) {
+  auto& work = *static_cast<PassWork*>(context);
+  std::vector<Worker>& workers = *work.workers;
+  CountTable& counts = workers[participant].parts[participant];
+  for (std::size_t k = 0; k < workers.size(); k++) {
+    if (k == participant)
+      continue;
+    const CountTable& other = workers[k].parts[participant];
+    for (std::size_t slot = 0; slot < other.good.size(); slot++) {
+      const std::uint64_t* key = other.keys.data() + slot * other.stride;
+      if (key[0] != 0)
+        count_packed(counts, key, other.good[slot], other.bad[slot]);
+    }
+  }
 }
 
 // Adds to the counts of the packed candidate key.
