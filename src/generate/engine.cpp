@@ -737,15 +737,16 @@ bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShap
   return false;
 }
 
-// Empties table for candidates of length codes of bits bits each.  It
-// keeps the slots the passes before grew it to: memory given back and
-// taken again at every pass costs each thread page faults, and all of
-// them the kernel's flushes of their address maps.
+// Empties table for candidates of length codes of bits bits each, with
+// slots for four times the candidates of the pass before: the passes of a
+// length find about as many.  Its memory stays: given back and taken again
+// at every pass it would cost each thread page faults, and all of them the
+// kernel's flushes of their address maps.
 void start_counts(CountTable& table, unsigned bits, unsigned length) {
   table.bits = bits;
   table.length = length;
   table.stride = (bits * length + 63) / 64;
-  std::size_t slots = std::max<std::size_t>(kFewestSlots, table.good.size());
+  std::size_t slots = std::bit_ceil(std::max(kFewestSlots, 4 * table.used));
   table.keys.assign(slots * table.stride, 0);
   table.good.assign(slots, 0);
   table.bad.assign(slots, 0);
