@@ -93,6 +93,19 @@ struct PassWork {
   std::atomic<std::size_t> next_word{0};
 };
 
+// What the threads that hyphenate the list at the end share: its inputs,
+// and each one's text and totals.
+struct ListWork {
+  const PatternTrie* trie;
+  const Dictionary* dictionary;
+  const Alphabet* alphabet;
+  unsigned left;
+  unsigned right;
+  bool write;
+  std::vector<std::string> lists;
+  std::vector<HyphenTotals> totals;
+};
+
 // A pattern decided in the pass before, still to be matched against the
 // words: where its codes start among the pending codes, how many, and its
 // value and dot.
@@ -138,6 +151,9 @@ void apply_new_patterns(const PatternTrie& added, const std::uint32_t* word, std
                         unsigned level, std::uint8_t* values, std::uint64_t* knocks);
 void note_knock(std::uint64_t& knocks, unsigned dot, unsigned behind);
 bool knocked_out(std::uint64_t knocks, unsigned length, unsigned dot);
+void hyphenate_share(void* context, unsigned participant);
+HyphenTotals hyphenate_range(const ListWork& work, std::size_t first, std::size_t end,
+                             std::string* list);
 void run_share(void* context, unsigned participant);
 void run_words(const PassWork& work, std::size_t first, std::size_t end, Worker& worker);
 void merge_share(void* context, unsigned participant);
@@ -259,54 +275,26 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
 
 HyphenTotals hyphenate_list(const PatternTrie& trie, const Dictionary& dictionary,
                             const Alphabet& alphabet, unsigned left, unsigned right,
-                            std::string* list) {
+                            std::string* list, unsigned jobs) {
+  std::size_t words = word_count(dictionary);
+  if (jobs > words / 256 + 1)
+    jobs = static_cast<unsigned>(words / 256 + 1);
+  ListWork work{&trie, &dictionary, &alphabet, left, right, list != nullptr, {}, {}};
+  work.lists.resize(jobs);
+  work.totals.resize(jobs);
+  if (jobs <= 1) {
+    work.totals[0] = hyphenate_range(work, 0, words, list);
+  } else {
+    SharePool pool(jobs);
+    pool.run(hyphenate_share, &work);
+  }
   HyphenTotals totals;
-  std::vector<std::uint8_t> values(dictionary.longest + 3, 0);
-  unsigned weight = 1;
-  for (std::size_t w = 0; w < word_count(dictionary); w++) {
-    std::size_t start = dictionary.starts[w];
-    std::size_t edged = dictionary.starts[w + 1] - start;
-    std::size_t letters = edged - 2;
-    const std::uint32_t* word = dictionary.codes.data() + start;
-    const std::uint8_t* gaps = dictionary.gaps.data() + start;
-    bool counted = letters >= left + right;
-    if (counted) {
-      hyphenate_word(trie, word, edged, values.data());
-      for (std::size_t j = left; j + right <= letters; j++) {
-        unsigned gap_weight = gaps[j] & kWeightBits;
-        bool odd = (values[j + 1] & 1U) != 0;
-        if ((gaps[j] & kHyphenBit) != 0) {
-          (odd ? totals.good : totals.missed) += gap_weight;
-        } else if (odd) {
-          totals.bad += gap_weight;
-        }
-      }
-    }
-    if (list == nullptr)
-      continue;
-    if (dictionary.word_weight[w] != weight) {
-      weight = dictionary.word_weight[w];
-      *list += static_cast<char>('0' + weight);
-    }
-    for (std::size_t j = 1; j <= letters; j++) {
-      *list += alphabet.written[word[j]];
-      if (j == letters)
-        break;
-      bool hyphen = (gaps[j] & kHyphenBit) != 0;
-      if (counted && j >= left && j + right <= letters) {
-        bool odd = (values[j + 1] & 1U) != 0;
-        if (odd) {
-          *list += static_cast<char>(hyphen ? alphabet.found : alphabet.erroneous);
-        } else if (hyphen) {
-          *list += static_cast<char>(alphabet.hyphen);
-        }
-      } else if (hyphen) {
-        *list += static_cast<char>(alphabet.hyphen);
-      }
-      if ((gaps[j] & kWeightBits) != weight)
-        *list += static_cast<char>('0' + (gaps[j] & kWeightBits));
-    }
-    *list += '\n';
+  for (unsigned k = 0; k < jobs; k++) {
+    totals.good += work.totals[k].good;
+    totals.bad += work.totals[k].bad;
+    totals.missed += work.totals[k].missed;
+    if (list != nullptr && jobs > 1)
+      *list += work.lists[k];
   }
   return totals;
 }
@@ -483,6 +471,79 @@ void hyphenate_word(const PatternTrie& trie, const std::uint32_t* word, std::siz
       node = trie_child(trie, node, word[q]);
     }
   }
+}
+
+// Hyphenates one participant's share of the list, the words in one piece
+// of it, into its own text.
+void hyphenate_share(void* context, unsigned participant) {
+  auto& work = *static_cast<ListWork*>(context);
+  std::size_t words = word_count(*work.dictionary);
+  std::size_t parts = work.totals.size();
+  std::size_t first = words * participant / parts;
+  std::size_t end = words * (participant + 1) / parts;
+  work.totals[participant] =
+      hyphenate_range(work, first, end, work.write ? &work.lists[participant] : nullptr);
+}
+
+// Hyphenates the words first to end of the list as hyphenate_list does;
+// each word's marks of weights are written against the weight of the word
+// before, as in one run over the whole list.
+HyphenTotals hyphenate_range(const ListWork& work, std::size_t first, std::size_t end,
+                             std::string* list) {
+  const PatternTrie& trie = *work.trie;
+  const Dictionary& dictionary = *work.dictionary;
+  const Alphabet& alphabet = *work.alphabet;
+  std::size_t left = work.left;
+  std::size_t right = work.right;
+  HyphenTotals totals;
+  std::vector<std::uint8_t> values(dictionary.longest + 3, 0);
+  unsigned weight = first == 0 ? 1 : dictionary.word_weight[first - 1];
+  for (std::size_t w = first; w < end; w++) {
+    std::size_t start = dictionary.starts[w];
+    std::size_t edged = dictionary.starts[w + 1] - start;
+    std::size_t letters = edged - 2;
+    const std::uint32_t* word = dictionary.codes.data() + start;
+    const std::uint8_t* gaps = dictionary.gaps.data() + start;
+    bool counted = letters >= left + right;
+    if (counted) {
+      hyphenate_word(trie, word, edged, values.data());
+      for (std::size_t j = left; j + right <= letters; j++) {
+        unsigned gap_weight = gaps[j] & kWeightBits;
+        bool odd = (values[j + 1] & 1U) != 0;
+        if ((gaps[j] & kHyphenBit) != 0) {
+          (odd ? totals.good : totals.missed) += gap_weight;
+        } else if (odd) {
+          totals.bad += gap_weight;
+        }
+      }
+    }
+    if (list == nullptr)
+      continue;
+    if (dictionary.word_weight[w] != weight) {
+      weight = dictionary.word_weight[w];
+      *list += static_cast<char>('0' + weight);
+    }
+    for (std::size_t j = 1; j <= letters; j++) {
+      *list += alphabet.written[word[j]];
+      if (j == letters)
+        break;
+      bool hyphen = (gaps[j] & kHyphenBit) != 0;
+      if (counted && j >= left && j + right <= letters) {
+        bool odd = (values[j + 1] & 1U) != 0;
+        if (odd) {
+          *list += static_cast<char>(hyphen ? alphabet.found : alphabet.erroneous);
+        } else if (hyphen) {
+          *list += static_cast<char>(alphabet.hyphen);
+        }
+      } else if (hyphen) {
+        *list += static_cast<char>(alphabet.hyphen);
+      }
+      if ((gaps[j] & kWeightBits) != weight)
+        *list += static_cast<char>('0' + (gaps[j] & kWeightBits));
+    }
+    *list += '\n';
+  }
+  return totals;
 }
 
 // Runs one participant's share of a pass: empties its count table, then

@@ -37,9 +37,9 @@ class SharePool {
   void serve(unsigned participant);
 
   unsigned participants_;
+#if GENERATE_HAS_THREADS
   Task task_ = nullptr;
   void* context_ = nullptr;
-#if GENERATE_HAS_THREADS
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable started_;

@@ -202,8 +202,8 @@ int run_generate(const Subcommand& self, Arguments args) {
     list_name = "pattmp." + std::to_string(digit);
   }
   std::string list;
-  HyphenTotals totals =
-      hyphenate_list(trie, dictionary, alphabet, left, right, list_name.empty() ? nullptr : &list);
+  HyphenTotals totals = hyphenate_list(trie, dictionary, alphabet, left, right,
+                                       list_name.empty() ? nullptr : &list, generation.jobs);
   if (!write_whole_file(options.output, written))
     return kExitTrouble;
   if (!list_name.empty()) {
