@@ -594,12 +594,13 @@ void run_words(const PassWork& work, std::size_t first, std::size_t end, Worker&
     const std::uint32_t* word = dictionary.codes.data() + start;
     std::uint8_t* values = states.values.data() + start + w;
     std::uint64_t* knocks = states.knocks.data() + start + w;
-    // Every word keeps up with the patterns, counted or not: the list
-    // written at the end is hyphenated again from the start.
-    if (anything_added)
-      apply_new_patterns(added, word, edged, shape.level, values, knocks);
+    // A word too short for a hyphen between the minimums is never counted,
+    // and the list written at the end is hyphenated again from the start:
+    // such a word need not keep up with the patterns.
     if (letters < left + right)
       continue;
+    if (anything_added)
+      apply_new_patterns(added, word, edged, shape.level, values, knocks);
     const std::uint8_t* gaps = dictionary.gaps.data() + start;
     for (std::size_t j = left; j + right <= letters; j++) {
       unsigned gap_weight = gaps[j] & kWeightBits;
@@ -871,7 +872,18 @@ void count_packed(CountTable& table, const std::uint64_t* key, std::uint64_t goo
 bool find_packed(const CountTable& table, const std::uint64_t* key, std::size_t& slot) {
   std::size_t mask = table.good.size() - 1;
   unsigned stride = table.stride;
-  for (slot = hash_key(key, stride) & mask;; slot = (slot + 1) & mask) {
+  slot = hash_key(key, stride) & mask;
+  if (stride == 1) {
+    // The keys of most passes fit one word: compared as one.
+    const std::uint64_t* keys = table.keys.data();
+    for (;; slot = (slot + 1) & mask) {
+      if (keys[slot] == key[0])
+        return true;
+      if (keys[slot] == 0)
+        return false;
+    }
+  }
+  for (;; slot = (slot + 1) & mask) {
     const std::uint64_t* there = table.keys.data() + slot * stride;
     if (there[0] == 0)
       return false;
