@@ -3,7 +3,8 @@
 # instructions per word and at start-up (callgrind, repeatable on a busy
 # machine), and wall-clock words per second and start-up time (hyperfine);
 # then hyphpat hyphenate on the same words, by the tester's rules and by
-# TeX's, and by TeX's on German words; then hyphpat convert --to=libhyphen
+# TeX's, and by TeX's on German words; the loading of the patterns by TeX's
+# rules, English, German and Hungarian; then hyphpat convert --to=libhyphen
 # on the Hungarian patterns side by side with libhyphen's substrings.pl;
 # last, hyphpat generate beside patgen: instructions, wall-clock on one
 # thread and on all cores, peak memory, and a million words.
@@ -85,6 +86,26 @@ echo "hyphpat hyphenate, by TeX's rules (--tex), German, $german_count words:"
 echo "  start-up, instructions:    $german_start"
 echo "  per word, instructions:    $(((german_words - german_start) / german_count))"
 
+# Loading patterns by TeX's rules: hyphpat hyphenate --tex on an empty
+# input, so that the run is the start-up and the loading alone, in
+# instructions a byte of the pattern file.  Hungarian (the largest file of
+# hyph-utf8's Latin-script languages) is Debian's texlive-lang-european's,
+# installed above; German and the bundled English are the files above.
+hungarian=/usr/share/texlive/texmf-dist/tex/generic/hyph-utf8/patterns/txt/hyph-hu.pat.txt
+# Beside each, the same run before the loading was made lean (commit
+# c687df2).
+declare -A loaded_before=([txhyphen.dat]=9502951 [hyph-de-1996.pat.txt]=83217820
+  [hyph-hu.pat.txt]=159652585)
+echo "hyphpat hyphenate --tex, loading the patterns (empty input), instructions:"
+for patterns in txhyphen.dat "$german_patterns" "$hungarian"; do
+  name=$(basename "$patterns")
+  bytes=$(wc -c <"$patterns")
+  load=$(instructions_of empty "$hyphpat" hyphenate --tex -p "$patterns")
+  before=${loaded_before[$name]}
+  printf '  %-21s %7d bytes: %11d, %3d a byte (before %d, %d a byte)\n' \
+    "$name" "$bytes" "$load" $((load / bytes)) "$before" $((before / bytes))
+done
+
 hyperfine --warmup 3 --runs 30 --export-json startup.json "'$binary' <empty >/dev/null" >/dev/null 2>&1
 hyperfine --warmup 1 --runs 5 --export-json million.json "'$binary' <million >/dev/null" >/dev/null 2>&1
 mean() { sed -n 's/.*"mean": *\([0-9.e-]*\).*/\1/p' "$1" | head -n 1; }
@@ -96,7 +117,6 @@ awk -v t="$(mean million.json)" -v n="$million_count" \
 # their minimums 2 and 2: hyphpat convert against libhyphen's own
 # substrings.pl, wall clock, and the size of what each writes, its two
 # minimum lines aside (substrings.pl writes them in another order).
-hungarian=/usr/share/texlive/texmf-dist/tex/generic/hyph-utf8/patterns/txt/hyph-hu.pat.txt
 substrings=$(dpkg -L libhyphen-dev | grep '/substrings.pl$')
 hyperfine --warmup 1 --runs 10 --export-json convert.json \
   "'$hyphpat' convert --to=libhyphen --left=2 --right=2 '$hungarian' ours.dic" >/dev/null 2>&1

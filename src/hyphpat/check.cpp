@@ -18,6 +18,7 @@
 #include "patterns/letter_index.h"
 #include "patterns/pattern_file.h"
 #include "tex_rules/tex_patterns.h"
+#include "tex_rules/unicode.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ constexpr char kCheckHelp[] =
     "With --tex, FILE is read as TeX reads its patterns (a TeX source or a list\n"
     "in any order, UTF-8), with the exceptions of LIST (one a line) besides its\n"
     "own, and the report says what TeX would refuse: the same letters twice\n"
-    "with other digits, two digits in a row, a character that is no letter,\n"
-    "invalid UTF-8.\n"
+    "with other digits, two digits in a row, invalid UTF-8, a character that no\n"
+    "loader can make a letter.  A character that Unicode calls no letter or mark\n"
+    "(\"'\", \"-\", ZWJ) is a warning that names the \\lccode its loader must set.\n"
     "\n"
     "Exit status: 0 when there is no error, 1 when there is one, 2 for a usage\n"
     "error or a file that cannot be read.\n";
@@ -46,6 +48,24 @@ constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned char kCarriageReturn = 0x0D;
 // Longest line the tester keeps of a typed word.
 constexpr std::size_t kLongestWord = kInputLineLength;
+
+// A character of the patterns or exceptions that Unicode calls no letter
+// or mark: where it first stands, and in how many items.
+struct LoaderLetter {
+  std::uint32_t code_point;
+  std::uint32_t line;
+  std::string_view item;       // the first item that holds it
+  std::string_view character;  // as it stands there
+  const char* last_item;       // the last item counted
+  std::size_t items;
+};
+
+// The loader's letters of a file in the order met, and where each stands
+// among them by its code point.
+struct LoaderLetters {
+  std::vector<LoaderLetter> found;
+  std::unordered_map<std::uint32_t, std::size_t> index;
+};
 
 // One line as the tester's scans see it: from its start up to the first
 // byte of 0x0A or below, LF or any other.
@@ -74,6 +94,10 @@ struct CheckedFile {
 int run_check(const Subcommand& self, Arguments args);
 int check_as_tex(const WordOptions& options, std::string_view bytes, Diagnostics& diagnostics);
 void name_the_item(TexPatternSet& set, const SourceItem& item);
+void find_loader_letters(const std::vector<SourceItem>& items, bool exceptions,
+                         LoaderLetters& letters);
+void warn_of_loader_letters(const LoaderLetters& letters, Diagnostics& diagnostics);
+std::string tex_character(std::uint32_t code_point);
 void load_as_tester(CheckedFile& file);
 void find_lines(CheckedFile& file);
 void walk_as_index(CheckedFile& file);
@@ -159,6 +183,7 @@ int check_as_tex(const WordOptions& options, std::string_view bytes, Diagnostics
     }
   }
   TexPatternSet set;
+  tex_expect_patterns(set, source.patterns.size(), items_span(source.patterns));
   for (const SourceItem& pattern : source.patterns) {
     if (!tex_add_pattern(set, pattern.text, pattern.line))
       name_the_item(set, pattern);
@@ -187,6 +212,13 @@ int check_as_tex(const WordOptions& options, std::string_view bytes, Diagnostics
   }
   std::size_t list_problems = set.problems.size();
   tex_finish_patterns(set);
+  LoaderLetters own_letters;
+  find_loader_letters(source.patterns, false, own_letters);
+  find_loader_letters(source.exceptions, true, own_letters);
+  warn_of_loader_letters(own_letters, diagnostics);
+  LoaderLetters list_letters;
+  find_loader_letters(list.exceptions, true, list_letters);
+  warn_of_loader_letters(list_letters, list_diagnostics);
   for (std::size_t i = 0; i < set.problems.size(); i++) {
     bool in_list = i >= own_problems && i < list_problems;
     add_error(in_list ? list_diagnostics : diagnostics, set.problems[i].line,
@@ -221,6 +253,65 @@ void name_the_item(TexPatternSet& set, const SourceItem& item) {
     set.problems.back().message =
         joined({"'", shown_pattern(item.text), "': ", set.problems.back().message});
   }
+}
+
+// Gathers the characters of items that TeX takes as letters only where a
+// loader gives them an \lccode: neither letters nor marks to Unicode, nor
+// a digit, ".", or an exception's "-", nor a character no loader can make
+// a letter (that is an error of its own).
+void find_loader_letters(const std::vector<SourceItem>& items, bool exceptions,
+                         LoaderLetters& letters) {
+  for (const SourceItem& item : items) {
+    std::uint32_t code_point = 0;
+    for (std::size_t at = 0, length = 0; at < item.text.size(); at += length) {
+      length = static_cast<std::size_t>(decode_utf8(item.text, at, code_point));
+      if (length == 0)
+        break;
+      if (code_point == '.' || (exceptions && code_point == '-') ||
+          !unicode_may_be_letter(code_point) || unicode_is_letter_or_mark(code_point))
+        continue;
+      auto [place, is_new] = letters.index.try_emplace(code_point, letters.found.size());
+      if (is_new) {
+        letters.found.push_back(
+            {code_point, item.line, item.text, item.text.substr(at, length), item.text.data(), 1});
+        continue;
+      }
+      LoaderLetter& same = letters.found[place->second];
+      if (same.last_item != item.text.data()) {
+        same.last_item = item.text.data();
+        same.items++;
+      }
+    }
+  }
+}
+
+// Warns of each loader's letter once, at the first item that holds it.
+void warn_of_loader_letters(const LoaderLetters& letters, Diagnostics& diagnostics) {
+  for (const LoaderLetter& letter : letters.found) {
+    std::uint32_t c = letter.code_point;
+    std::string count = std::to_string(letter.items);
+    std::string_view rule =
+        "\" is no letter or mark to Unicode: TeX takes it as a letter where the loader sets "
+        "\\lccode";
+    add_warning(diagnostics, letter.line,
+                joined({"'", shown_pattern(letter.item), "': \"", shown_pattern(letter.character),
+                        rule, tex_character(c), "=", tex_character(unicode_lowercase(c)), " (",
+                        count, letter.items == 1 ? " item holds it)" : " items hold it)"}));
+  }
+}
+
+// A character as TeX's \lccode names it: `\x for printable ASCII, else
+// its code in hexadecimal, "2019.
+std::string tex_character(std::uint32_t code_point) {
+  if (code_point > 0x20 && code_point < 0x7F)
+    return std::string("`\\") + static_cast<char>(code_point);
+  const char* digits = "0123456789ABCDEF";
+  std::string hex;
+  for (int shift = 20; shift >= 0; shift -= 4) {
+    if (shift < 16 || (code_point >> shift) != 0)
+      hex += digits[code_point >> shift & 0xF];
+  }
+  return "\"" + hex;
 }
 
 // Loads the file's first bytes into the tester's table, zeros behind them,

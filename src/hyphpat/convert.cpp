@@ -19,11 +19,6 @@
 
 namespace {
 
-// The file that OUT names, when it is not standard output, and the
-// exception list that stands beside hyph-utf8's pattern list.
-OutputStream converted_output{-1, false, false, "", {}, 0, {}};
-OutputStream exception_output{-1, false, false, "", {}, 0, {}};
-
 // The layouts convert writes.
 enum class Format : std::uint8_t { tester, libhyphen, tex, hyph_utf8 };
 
@@ -74,7 +69,8 @@ constexpr char kConvertHelp[] =
     "does not hyphenate.\n"
     "\n"
     "Exit status: 0 when the file is written, 1 when the input is refused, 2 for\n"
-    "a usage error or a file that cannot be read or written.\n";
+    "a usage error or a file that cannot be read or written.  OUT is written\n"
+    "whole or not at all, for hyph-utf8 both files or neither.\n";
 
 // A pattern the tester can hold, and the group it goes in: 0 for the
 // word-start patterns, 1 to 26 for the key letters "a" to "z".
@@ -88,7 +84,6 @@ int run_convert(const Subcommand& self, Arguments args);
 int convert_to_tester(const char* in, const char* out);
 int convert_for_engine(const Subcommand& self, WordOptions& options, Format format, const char* in,
                        const char* out);
-bool write_whole_file(OutputStream& stream, const char* path, const std::string& text);
 bool tester_can_hold(const SourceItem& item, Diagnostics& diagnostics, int& group);
 void drop_repeats(std::vector<ConvertedPattern>& patterns, Diagnostics& diagnostics);
 void warn_of_result(const std::vector<ConvertedPattern>& ordered, const PatternSource& source,
@@ -180,16 +175,12 @@ int convert_to_tester(const char* in, const char* out) {
   if (diagnostics.errors > 0)
     return kExitFindings;
 
-  OutputStream& result = std::string(out) == "-" ? standard_output : converted_output;
-  if (&result == &converted_output && !open_output_file(result, out))
-    return kExitTrouble;
+  std::string text;
   for (const ConvertedPattern& pattern : ordered) {
-    write_text(result, pattern.text);
-    write_byte(result, '\n');
+    text += pattern.text;
+    text += '\n';
   }
-  if (&result == &converted_output && !close_output_file(result))
-    return kExitTrouble;
-  return kExitSuccess;
+  return write_whole_file(out, text) ? kExitSuccess : kExitTrouble;
 }
 
 // Converts IN, read by TeX's rules, to OUT in another program's layout.
@@ -226,28 +217,14 @@ int convert_for_engine(const Subcommand& self, WordOptions& options, Format form
       write_exception_list(table, exceptions);
       std::string beside(out, std::strlen(out) - kPatternListSuffix.size());
       beside += kExceptionListSuffix;
-      if (!write_whole_file(converted_output, out, text) ||
-          !write_whole_file(exception_output, beside.c_str(), exceptions))
-        return kExitTrouble;
-      return kExitSuccess;
+      // The pair is written both or neither.
+      const WholeFile pair[] = {{out, text}, {beside.c_str(), exceptions}};
+      return write_whole_files(pair) ? kExitSuccess : kExitTrouble;
     }
     case Format::tester:
       break;
   }
-  return write_whole_file(converted_output, out, text) ? kExitSuccess : kExitTrouble;
-}
-
-// Writes text to the file at path, or to standard output for "-"; false,
-// said on standard error, when it cannot.
-bool write_whole_file(OutputStream& stream, const char* path, const std::string& text) {
-  if (std::strcmp(path, "-") == 0) {
-    write_text(standard_output, text);
-    return true;
-  }
-  if (!open_output_file(stream, path))
-    return false;
-  write_text(stream, text);
-  return close_output_file(stream);
+  return write_whole_file(out, text) ? kExitSuccess : kExitTrouble;
 }
 
 // Tells whether the tester can hold the pattern as it stands, reporting

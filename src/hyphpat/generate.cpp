@@ -1,9 +1,7 @@
 // hyphpat generate: patterns made from a hyphenated word list by Liang's
 // method, level by level, as patgen makes them, without its limits.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,7 +86,6 @@ std::optional<int> parse_generate_options(const Subcommand& self, Arguments args
 bool parse_count(const char* text, unsigned low, unsigned high, unsigned& number);
 bool read_input(const char* path, std::vector<unsigned char>& bytes);
 int input_error(const InputFault& fault, int status = kExitFindings);
-bool write_whole_file(const char* path, const std::string& bytes);
 void report_line_of(void* context, std::string_view line);
 void report_progress(void* context, unsigned level, unsigned length, unsigned dot, std::size_t done,
                      std::size_t total);
@@ -204,13 +201,14 @@ int run_generate(const Subcommand& self, Arguments args) {
   std::string list;
   HyphenTotals totals = hyphenate_list(trie, dictionary, alphabet, left, right,
                                        list_name.empty() ? nullptr : &list, generation.jobs);
-  if (!write_whole_file(options.output, written))
-    return kExitTrouble;
+  // The patterns and the list are written both or neither.
+  std::vector<WholeFile> outputs{{options.output, written}};
   if (!list_name.empty()) {
     report_line_of(&state, "writing " + list_name);
-    if (!write_whole_file(list_name.c_str(), list))
-      return kExitTrouble;
+    outputs.push_back({list_name.c_str(), list});
   }
+  if (!write_whole_files(outputs))
+    return kExitTrouble;
   report_totals(totals, reporter);
   return kExitSuccess;
 }
@@ -350,46 +348,6 @@ int input_error(const InputFault& fault, int status) {
   line += fault.reason;
   report_line(line);
   return status;
-}
-
-// Writes bytes as the file at path ("-": standard output) whole or not at
-// all: into a file beside it first, then renamed.  A device, a pipe or a
-// link is written to as it stands: a rename would put a file in its place
-// (and /dev/stderr leads to what standard error is).
-bool write_whole_file(const char* path, const std::string& bytes) {
-  // In static storage for its buffer's size.
-  static OutputStream out;
-  if (std::strcmp(path, "-") == 0) {
-    write_bytes(standard_output, bytes.data(), bytes.size());
-    return true;
-  }
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
-  bool direct =
-      !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-  if (direct) {
-    if (!open_output_file(out, path))
-      return false;
-    write_bytes(out, bytes.data(), bytes.size());
-    return close_output_file(out);
-  }
-  std::string temporary = std::string(path) + ".hyphpat-partial";
-  bool written = open_output_file(out, temporary.c_str());
-  if (written) {
-    write_bytes(out, bytes.data(), bytes.size());
-    written = close_output_file(out);
-#ifdef _WIN32
-    if (written)
-      (void)std::remove(path);
-#endif
-    if (written && std::rename(temporary.c_str(), path) != 0) {
-      report_error(std::string("cannot write ") + path + ": " + std::strerror(errno));
-      written = false;
-    }
-    if (!written)
-      (void)std::remove(temporary.c_str());
-  }
-  return written;
 }
 
 // Writes a report line to standard error, over the progress line if one is

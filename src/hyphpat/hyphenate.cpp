@@ -12,8 +12,8 @@ namespace {
 constexpr auto kHyphenateHelp = joined_text(
     "Usage: hyphpat hyphenate [OPTIONS] [WORD...]\n"
     "Writes each WORD, or else each line of standard input, back on a line of its\n"
-    "own with a \"-\" at each hyphen: one output line for each input line, LF line\n"
-    "ends, nothing else on standard output.\n"
+    "own with a \"-\" (or --mark) at each hyphen: one output line for each input\n"
+    "line, LF line ends, nothing else on standard output.\n"
     "\n"
     "By the tester's rules a line is exactly the result line that hyphtest writes\n"
     "for it as typed (its first 127 bytes, at most 40 characters shown); a line\n"
@@ -101,12 +101,15 @@ void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size
     tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
     // A line of the usual length is laid out in the output buffer itself.
     if (input.size() <= kLaidOutLength) {
-      unsigned char* out = reserve_output(standard_output, input.size() + kTexHyphenRoom + 1);
+      unsigned char* out =
+          reserve_output(standard_output, input.size() + kTexHyphenRoom * kLongestMark + 1);
+      auto* at = reinterpret_cast<char*>(out);
       commit_output_line(standard_output, out,
-                         tex_write_hyphenated(input, hyphens, reinterpret_cast<char*>(out)));
+                         rules.hyphen_mark ? tex_write_hyphenated(input, hyphens, at)
+                                           : tex_write_marked(input, hyphens, rules.mark, at));
       return;
     }
-    write_tex_hyphenated(standard_output, input, hyphens);
+    write_tex_hyphenated(standard_output, input, hyphens, rules.mark);
     write_byte(standard_output, '\n');
     return;
   }
@@ -159,7 +162,7 @@ bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
                              without_line_end(line.bytes, line.length, line.line_feed));
       TexHyphens hyphens;
       tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
-      write_tex_hyphenated(standard_output, input, hyphens);
+      write_tex_hyphenated(standard_output, input, hyphens, rules.mark);
       return true;
     }
     // A character cut by the buffer's end waits for the rest of it.
@@ -174,7 +177,7 @@ bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
       tex_trace(rules.tex_patterns, window, rules.minimums, long_line_trace);
       passed = long_line_trace.letter_offsets[0];
       if (passed == 0) {
-        write_tex_hyphenated(standard_output, window, hyphens);
+        write_tex_hyphenated(standard_output, window, hyphens, rules.mark);
         return write_rest_of_line(line, whole, standard_output);
       }
     }

@@ -26,6 +26,7 @@ constexpr OptionEntry kOptionTable[] = {
     {kListOption, 0, "list", false},
     {kExceptionsOption, 0, "exceptions", true},
     {kToOption, 0, "to", true},
+    {kMarkOption, 0, "mark", true},
 };
 
 const OptionEntry* find_long(std::string_view name, unsigned accepted);
@@ -131,6 +132,14 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
       break;
     case kExceptionsOption:
       options.exceptions = value;
+      break;
+    case kMarkOption:
+      if (value[0] == 0 || std::strlen(value) > kLongestMark) {
+        return usage_error(command, "option '" + std::string(shown) + "' takes a text of 1 to " +
+                                        std::to_string(kLongestMark) + " bytes");
+      }
+      options.mark = value;
+      options.mark_given = true;
       break;
     case kToOption:
       options.to = value;

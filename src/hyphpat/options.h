@@ -21,6 +21,7 @@ enum WordOption : unsigned {
   kListOption = 1U << 5,        // --list
   kExceptionsOption = 1U << 6,  // --exceptions=FILE
   kToOption = 1U << 7,          // --to=FORMAT
+  kMarkOption = 1U << 8,        // --mark=TEXT
 };
 
 // Plain TeX's \lefthyphenmin and \righthyphenmin.
@@ -28,11 +29,14 @@ constexpr unsigned kDefaultLeftMinimum = 2;
 constexpr unsigned kDefaultRightMinimum = 3;
 // The largest number --left and --right take.
 constexpr unsigned kLargestMinimum = 999;
+// The longest text --mark takes, in bytes.
+constexpr std::size_t kLongestMark = 16;
 
 // What the options of a command line asked for.
 struct WordOptions {
   const char* patterns = nullptr;    // nullptr: the file hyphtest opens
   const char* exceptions = nullptr;  // nullptr: none but the source's own
+  const char* mark = "-";            // what stands at a hyphen, for TeX's rules
   const char* to = nullptr;          // nullptr: the tester's layout
   bool tex = false;
   bool both = false;
@@ -41,6 +45,7 @@ struct WordOptions {
   unsigned right = kDefaultRightMinimum;
   bool left_given = false;
   bool right_given = false;
+  bool mark_given = false;
 };
 
 // Reads args: the options among accepted into options, everything else into

@@ -1,10 +1,21 @@
 // Cutting a TeX pattern source or a list into patterns and exception words.
 #include "hyphpat/pattern_source.h"
 
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
+
+// The bytes that end an item of a list: white space, a line end, "%".
+constexpr std::array<bool, 256> kEndsListItem = [] {
+  std::array<bool, 256> ends{};
+  for (unsigned char c : {' ', '\t', '\r', '\f', '\v', '\n', '%'})
+    ends[c] = true;
+  return ends;
+}();
 
 // Which command's braces the reader is in.
 enum class Block : std::uint8_t { none, patterns, exceptions };
@@ -19,6 +30,7 @@ struct Cursor {
 bool has_tex_command(std::string_view bytes);
 void read_tex(std::string_view bytes, PatternSource& source);
 void read_items(std::string_view bytes, std::vector<SourceItem>& items);
+const char* list_item_end(const char* at, const char* end);
 bool is_space(unsigned char c);
 bool is_command_letter(unsigned char c);
 bool ends_item(unsigned char c);
@@ -46,10 +58,20 @@ void read_exception_list(std::string_view bytes, PatternSource& source) {
   read_items(bytes, source.exceptions);
 }
 
+std::size_t items_span(const std::vector<SourceItem>& items) {
+  if (items.empty())
+    return 0;
+  return static_cast<std::size_t>(items.back().text.data() + items.back().text.size() -
+                                  items.front().text.data());
+}
+
 namespace {
 
 // Tells whether bytes hold \patterns or \hyphenation outside a comment.
 bool has_tex_command(std::string_view bytes) {
+  // A command starts with a backslash; most lists have none.
+  if (bytes.find('\\') == std::string_view::npos)
+    return false;
   Cursor cursor{bytes, 0, 1};
   while (cursor.at < bytes.size()) {
     auto c = static_cast<unsigned char>(bytes[cursor.at]);
@@ -166,28 +188,58 @@ void read_tex(std::string_view bytes, PatternSource& source) {
 
 // Reads items separated by white space, with "%" comments, into items.
 void read_items(std::string_view bytes, std::vector<SourceItem>& items) {
-  Cursor cursor{bytes, 0, 1};
-  while (cursor.at < bytes.size()) {
-    auto c = static_cast<unsigned char>(bytes[cursor.at]);
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  std::uint32_t line = 1;
+  // Room for an item every six bytes, as many as a pattern file has, so
+  // that a long list is not copied as it grows.
+  items.reserve(items.size() + bytes.size() / 6);
+  while (at != end) {
+    auto c = static_cast<unsigned char>(*at);
     if (c == '\n') {
-      cursor.at++;
-      cursor.line++;
+      at++;
+      line++;
     } else if (is_space(c)) {
-      cursor.at++;
+      at++;
     } else if (c == '%') {
-      skip_comment(cursor);
+      const void* line_end = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+      at = line_end != nullptr ? static_cast<const char*>(line_end) : end;
     } else {
       // A list knows no braces or commands: they belong to the item.
-      std::size_t start = cursor.at;
-      while (cursor.at < bytes.size()) {
-        auto b = static_cast<unsigned char>(bytes[cursor.at]);
-        if (b == '\n' || is_space(b) || b == '%')
-          break;
-        cursor.at++;
-      }
-      items.push_back({bytes.substr(start, cursor.at - start), cursor.line});
+      const char* start = at;
+      at = list_item_end(at, end);
+      items.push_back({std::string_view(start, static_cast<std::size_t>(at - start)), line});
     }
   }
+}
+
+// The first byte from at on that ends an item of a list, or end.  Eight
+// bytes are looked at together: the lowest of them that is below "!" or is
+// "%" is found by word arithmetic (higher ones may be flagged falsely by a
+// borrow, never a lower one), then checked by the table.
+const char* list_item_end(const char* at, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    while (end - at >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      std::uint64_t percent = word ^ ('%' * kOnes);
+      std::uint64_t flagged =
+          (((word - '!' * kOnes) & ~word) | ((percent - kOnes) & ~percent)) & kHighs;
+      if (flagged == 0) {
+        at += 8;
+        continue;
+      }
+      at += std::countr_zero(flagged) / 8;
+      if (kEndsListItem[static_cast<unsigned char>(*at)])
+        return at;
+      at++;
+    }
+  }
+  while (at != end && !kEndsListItem[static_cast<unsigned char>(*at)])
+    at++;
+  return at;
 }
 
 // White space between items; LF is counted apart, as it ends a line.  Plain

@@ -5,6 +5,7 @@
 // differ there.  Safe for any bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ struct PatternSource {
 // Any other source is a list: items separated by white space, "%" comments.
 // The items keep pointing into bytes.
 void read_pattern_source(std::string_view bytes, PatternSource& source);
+
+// The bytes from the start of the first item to the end of the last, the
+// room the items take in their source: about their size, known at once.
+std::size_t items_span(const std::vector<SourceItem>& items);
 
 // Reads a list of exception words, one a line or separated by white space
 // ("%" comments), as hyph-utf8's .hyp.txt files hold them, into

@@ -16,8 +16,9 @@ namespace {
 constexpr auto kScoreHelp = joined_text(
     "Usage: hyphpat score [OPTIONS] [LIST]\n"
     "Hyphenates each word of LIST (standard input when it is missing or \"-\"), one\n"
-    "word a line with a \"-\" at each hyphen, and compares the hyphens found with\n"
-    "those of the list; empty lines and lines starting with \"%\" are passed over.\n"
+    "word a line with a \"-\" (or --mark) at each hyphen, and compares the hyphens\n"
+    "found with those of the list; empty lines and lines starting with \"%\" are\n"
+    "passed over.\n"
     "Prints, as patgen does, the hyphens found and right (good), found but not in\n"
     "the list (bad) and in the list but not found (missed), then each as a share of\n"
     "the list's hyphens.\n"
@@ -144,11 +145,13 @@ bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreT
   }
   unsigned char* bare = line.size() <= kInputLineLength ? word.typed.text : word.long_bare;
   std::size_t length = 0;
-  for (char c : line) {
-    if (c == '-') {
+  const std::string_view mark = rules.mark;
+  for (std::size_t at = 0; at < line.size();) {
+    if (line.substr(at, mark.size()) == mark) {
       word.listed[length / 64] |= std::uint64_t{1} << (length % 64);
+      at += mark.size();
     } else {
-      bare[length++] = static_cast<unsigned char>(c);
+      bare[length++] = static_cast<unsigned char>(line[at++]);
     }
   }
   word.bare = bare;
@@ -165,6 +168,9 @@ bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreT
 bool score_held_line(const WordRules& rules, LineSource& source, bool list, ScoreTotals& totals) {
   if constexpr (std::endian::native != std::endian::little)
     return false;
+  if (rules.mark.size() != 1)
+    return false;
+  const std::uint64_t marks = kEveryByte * static_cast<unsigned char>(rules.mark[0]);
   HeldBytes held = held_bytes(source);
   std::size_t count = held.count < kInputLineLength + 1 ? held.count : kInputLineLength + 1;
   if (count == 0 || held.bytes[0] == '\n' || held.bytes[0] == '%')
@@ -180,7 +186,7 @@ bool score_held_line(const WordRules& rules, LineSource& source, bool list, Scor
     if ((zero_bytes(eight ^ kEveryByte * '\r') | zero_bytes(eight)) != 0)
       return false;
     std::uint64_t line_feeds = zero_bytes(eight ^ kEveryByte * '\n');
-    std::uint64_t hyphens = zero_bytes(eight ^ kEveryByte * '-');
+    std::uint64_t hyphens = zero_bytes(eight ^ marks);
     unsigned taken = 8;
     if (line_feeds != 0) {
       taken = static_cast<unsigned>(std::countr_zero(line_feeds)) / 8;

@@ -25,8 +25,22 @@ struct LineInput {
   bool in_cut_line;  // the line handed out goes on beyond the buffer
 } line_input;
 
+// How write_whole_files writes one of its files.
+enum class WriteWay : unsigned char {
+  renamed,          // into a temporary beside it, renamed in place
+  as_it_stands,     // straight to what stands at the path
+  standard_output,  // the path "-"
+  passed_over,      // the path is given again later
+};
+
+// The stream that write_whole_files writes each of its files through, one
+// after another.
+OutputStream whole_file_output{kStandardStream, false, false, "", {}, 0, {}};
+
 long write_raw(const OutputStream& out, const unsigned char* bytes, std::size_t count);
 void remember_failure(OutputStream& out, const char* why);
+bool open_named_file(OutputStream& out, const char* path, const char* shown);
+bool write_named_file(const char* path, const WholeFile& file, bool& made);
 bool read_all(int handle, bool standard_input, std::vector<unsigned char>& bytes);
 bool refill_line_input();
 LineRead take_line(InputLineView& line);
@@ -89,22 +103,8 @@ bool flush_output(OutputStream& out) {
 }
 
 bool open_output_file(OutputStream& out, const char* path) {
-  out.used = 0;
-  out.failed = false;
-  out.failure[0] = 0;
-  out.to_error = false;
-  if (std::strcmp(path, "-") == 0) {
-    out.handle = kStandardStream;
-    out.name = "standard output";
-    return true;
-  }
-  out.name = path;
-  out.handle = system_create_file(path);
-  if (out.handle < 0) {
-    report_error(std::string("cannot create ") + path + ": " + system_error_text());
-    return false;
-  }
-  return true;
+  bool dash = std::strcmp(path, "-") == 0;
+  return open_named_file(out, dash ? nullptr : path, dash ? "standard output" : path);
 }
 
 bool close_output_file(OutputStream& out) {
@@ -118,6 +118,62 @@ bool close_output_file(OutputStream& out) {
   }
   if (!written)
     report_error(std::string("cannot write ") + out.name + ": " + out.failure);
+  return written;
+}
+
+bool write_whole_files(std::span<const WholeFile> files) {
+  // How each file is written, decided before anything is, so that a file
+  // written here is not taken for what stood there.  Of a path given twice
+  // the later file is written.
+  std::vector<WriteWay> ways(files.size(), WriteWay::renamed);
+  for (std::size_t i = 0; i < files.size(); i++) {
+    const char* path = files[i].path;
+    if (std::strcmp(path, "-") == 0) {
+      ways[i] = WriteWay::standard_output;
+      continue;
+    }
+    for (std::size_t later = i + 1; later < files.size(); later++) {
+      if (std::strcmp(files[later].path, path) == 0)
+        ways[i] = WriteWay::passed_over;
+    }
+    if (ways[i] == WriteWay::renamed && system_path_kind(path) == PathKind::other)
+      ways[i] = WriteWay::as_it_stands;
+  }
+  // The temporaries made and not yet renamed, by file.
+  std::vector<std::string> temporaries(files.size());
+  bool written = true;
+  for (std::size_t i = 0; i < files.size() && written; i++) {
+    if (ways[i] != WriteWay::renamed)
+      continue;
+    std::string temporary = std::string(files[i].path) + kPartialSuffix;
+    bool made = false;
+    written = write_named_file(temporary.c_str(), files[i], made);
+    if (made)
+      temporaries[i] = std::move(temporary);
+  }
+  for (std::size_t i = 0; i < files.size() && written; i++) {
+    bool made = false;
+    if (ways[i] == WriteWay::as_it_stands)
+      written = write_named_file(files[i].path, files[i], made);
+  }
+  for (std::size_t i = 0; i < files.size() && written; i++) {
+    if (ways[i] == WriteWay::standard_output)
+      write_bytes(standard_output, files[i].bytes.data(), files[i].bytes.size());
+  }
+  for (std::size_t i = 0; i < files.size() && written; i++) {
+    if (ways[i] != WriteWay::renamed)
+      continue;
+    written = system_rename_file(temporaries[i].c_str(), files[i].path);
+    if (!written) {
+      report_error(std::string("cannot write ") + files[i].path + ": " + system_error_text());
+      break;
+    }
+    temporaries[i].clear();
+  }
+  for (std::size_t i = 0; i < files.size() && !written; i++) {
+    if (!temporaries[i].empty())
+      (void)system_remove_file(temporaries[i].c_str());
+  }
   return written;
 }
 
@@ -310,6 +366,35 @@ void remember_failure(OutputStream& out, const char* why) {
     length = sizeof out.failure - 1;
   std::memcpy(out.failure, why, length);
   out.failure[length] = 0;
+}
+
+// Opens out, emptied, on the file at path, created or emptied, or on
+// standard output for a null path; shows it in messages as shown.  Says why
+// on standard error and returns false when it cannot.
+bool open_named_file(OutputStream& out, const char* path, const char* shown) {
+  out.used = 0;
+  out.failed = false;
+  out.failure[0] = 0;
+  out.to_error = false;
+  out.name = shown;
+  out.handle = path == nullptr ? kStandardStream : system_create_file(path);
+  if (path != nullptr && out.handle < 0) {
+    report_error(std::string("cannot create ") + shown + ": " + system_error_text());
+    return false;
+  }
+  return true;
+}
+
+// Writes file's bytes to the file at path, shown as file's path; sets made
+// once the file is created.  Says why on standard error and returns false
+// when anything written was lost.
+bool write_named_file(const char* path, const WholeFile& file, bool& made) {
+  OutputStream& out = whole_file_output;
+  made = open_named_file(out, path, file.path);
+  if (!made)
+    return false;
+  write_bytes(out, file.bytes.data(), file.bytes.size());
+  return close_output_file(out);
 }
 
 // Appends everything the handle has to bytes.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,34 @@ bool open_output_file(OutputStream& out, const char* path);
 // Flushes and closes a stream opened by open_output_file; says why on
 // standard error and returns false when anything written was lost.
 bool close_output_file(OutputStream& out);
+
+// One file to be written whole: its path ("-": standard output) and what
+// it is to hold.
+struct WholeFile {
+  const char* path;
+  std::string_view bytes;
+};
+
+// The suffix of the file beside each path that its bytes are written to
+// before it is renamed in place.
+inline constexpr char kPartialSuffix[] = ".hyphpat-partial";
+
+// Writes the files whole or not at all: each into PATH.hyphpat-partial
+// beside it first, all of them, then each renamed in place, in order; of a
+// path given twice, the later file.  A path where
+// something other than a regular file stands (a device, a pipe, a link, a
+// folder) is written to as it stands, after the others are written and
+// before any is renamed: a rename would put a file in its place.  Says why
+// on standard error and returns false when it cannot; then no temporary is
+// left, and no path has changed unless a rename failed after another was
+// done or a path was written to as it stands.
+bool write_whole_files(std::span<const WholeFile> files);
+
+// Writes one file whole or not at all, as write_whole_files does.
+inline bool write_whole_file(const char* path, std::string_view bytes) {
+  const WholeFile file{path, bytes};
+  return write_whole_files({&file, 1});
+}
 
 // Writes "hyphpat: ", the message and a line end to standard error.
 void report_error(std::string_view message);

@@ -264,7 +264,7 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
   }
 
   write_text(standard_output, "result        ");
-  write_tex_hyphenated(standard_output, input, trace.hyphens);
+  write_tex_hyphenated(standard_output, input, trace.hyphens, rules.mark);
   write_byte(standard_output, '\n');
   // The comparison with the tester's result looks at its 127 bytes only.
   for (int h = 0; h < trace.hyphens.count && trace.hyphens.offsets[h] <= kInputLineLength; h++)

@@ -25,6 +25,12 @@ bool load_word_rules(const Subcommand& command, const WordOptions& options, Word
     usage_error(command, "--left, --right and --exceptions are TeX's rules: add --tex");
     return false;
   }
+  if (rules.tester && !rules.tex && options.mark_given) {
+    usage_error(command, "--mark is for TeX's rules: add --tex");
+    return false;
+  }
+  rules.mark = options.mark;
+  rules.hyphen_mark = rules.mark == "-";
   rules.shown = options.patterns != nullptr ? options.patterns : kTesterFileShown;
   std::vector<unsigned char> bytes;
   bool read = options.patterns != nullptr ? read_whole_file(options.patterns, bytes)
@@ -64,11 +70,12 @@ std::optional<int> start_word_command(const Subcommand& command, Arguments args,
   return std::nullopt;
 }
 
-void write_tex_hyphenated(OutputStream& out, std::string_view input, const TexHyphens& hyphens) {
+void write_tex_hyphenated(OutputStream& out, std::string_view input, const TexHyphens& hyphens,
+                          std::string_view mark) {
   std::size_t from = 0;
   for (int h = 0; h < hyphens.count; h++) {
     write_bytes(out, input.data() + from, hyphens.offsets[h] - from);
-    write_byte(out, '-');
+    write_text(out, mark);
     from = hyphens.offsets[h];
   }
   write_bytes(out, input.data() + from, input.size() - from);
@@ -98,6 +105,7 @@ bool load_tex_rules(const Subcommand& command, const WordOptions& options,
       fine = false;
     }
   }
+  tex_expect_patterns(set, source.patterns.size(), items_span(source.patterns));
   for (const SourceItem& pattern : source.patterns)
     tex_add_pattern(set, pattern.text, pattern.line);
   for (const SourceItem& exception : source.exceptions)

@@ -18,7 +18,7 @@
 
 // The options every word command takes.
 constexpr unsigned kWordRuleOptions =
-    kPatternsOption | kTexOption | kLeftOption | kRightOption | kExceptionsOption;
+    kPatternsOption | kTexOption | kLeftOption | kRightOption | kExceptionsOption | kMarkOption;
 
 // The help lines of the options the word commands share: the pattern file
 // and rule set, then TeX's minimums and exceptions (trace has --both
@@ -27,11 +27,17 @@ inline constexpr char kPatternsHelp[] =
     "  -p FILE, --patterns=FILE  the pattern file (default: the txhyphen.dat that\n"
     "                            hyphtest opens in the current folder)\n"
     "  --tex                     TeX's rules: FILE is a TeX source or a list of\n"
-    "                            patterns in any order, UTF-8\n";
+    "                            patterns in any order, UTF-8; the letters are\n"
+    "                            Unicode's letters and marks and the other\n"
+    "                            characters of the patterns and exceptions (such\n"
+    "                            as ' or -), each as its simple lower case\n";
 inline constexpr char kMinimumsHelp[] =
     "  --left=N, --right=N       TeX's \\lefthyphenmin and \\righthyphenmin\n"
     "                            (default 2 and 3)\n"
-    "  --exceptions=FILE         more exceptions for TeX's rules, one a line\n";
+    "  --exceptions=FILE         more exceptions for TeX's rules, one a line\n"
+    "  --mark=TEXT               the text at each hyphen by TeX's rules, 1 to 16\n"
+    "                            bytes (default \"-\"); a word that holds it is\n"
+    "                            ambiguous without another mark\n";
 inline constexpr char kWriterExitHelp[] =
     "Exit status: 0 when all went well, 2 for a usage error or a file that cannot\n"
     "be read or written.\n";
@@ -54,6 +60,8 @@ struct WordRules {
   TesterPatterns tester_patterns;
   TexPatternSet tex_patterns;
   TexMinimums minimums;
+  std::string_view mark;              // what marks a hyphen by TeX's rules
+  bool hyphen_mark;                   // it is "-"
   std::size_t source_exceptions = 0;  // the first exceptions, from the pattern file
   bool refused = false;               // TeX refused something the files hold
 };
@@ -72,5 +80,6 @@ std::optional<int> start_word_command(const Subcommand& command, Arguments args,
                                       const WordCommandForm& form, WordOptions& options,
                                       std::vector<const char*>& operands, WordRules& rules);
 
-// Writes input to out with a "-" in front of each byte that hyphens name.
-void write_tex_hyphenated(OutputStream& out, std::string_view input, const TexHyphens& hyphens);
+// Writes input to out with the mark in front of each byte that hyphens name.
+void write_tex_hyphenated(OutputStream& out, std::string_view input, const TexHyphens& hyphens,
+                          std::string_view mark);

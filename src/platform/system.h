@@ -51,6 +51,22 @@ long system_write_file(int handle, const unsigned char* bytes, std::size_t count
 // reached it.
 bool system_close_written(int handle);
 
+// What stands at a path, a link there not followed.
+enum class PathKind : unsigned char {
+  none,     // nothing, or nothing that can be seen
+  regular,  // a regular file
+  other,    // a folder, a device, a pipe, a link
+};
+PathKind system_path_kind(const char* path);
+
+// Puts the file at from in place of whatever is at to, at once where the
+// system can: no moment sees to missing or half there.  False when it
+// cannot.
+bool system_rename_file(const char* from, const char* to);
+
+// Removes the file at path; false when it cannot.
+bool system_remove_file(const char* path);
+
 // The system's words for why the last call failed.
 const char* system_error_text();
 

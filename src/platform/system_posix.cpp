@@ -1,9 +1,11 @@
 // The raw calls on Linux and other POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -104,6 +106,21 @@ long system_write_file(int handle, const unsigned char* bytes, std::size_t count
 
 bool system_close_written(int handle) {
   return close(handle) == 0;
+}
+
+PathKind system_path_kind(const char* path) {
+  struct stat status {};
+  if (lstat(path, &status) != 0)
+    return PathKind::none;
+  return S_ISREG(status.st_mode) ? PathKind::regular : PathKind::other;
+}
+
+bool system_rename_file(const char* from, const char* to) {
+  return std::rename(from, to) == 0;
+}
+
+bool system_remove_file(const char* path) {
+  return unlink(path) == 0;
 }
 
 const char* system_error_text() {

@@ -44,6 +44,7 @@ long write_console_text(ConsoleTextOutput& out, const unsigned char* bytes, std:
 bool write_console_units(HANDLE console, const char16_t* units, std::size_t count);
 void finish_console_text();
 bool is_console(HANDLE handle);
+void keep_system_error();
 std::string to_utf8(const wchar_t* text);
 bool to_wide(const char* text, std::wstring& wide);
 
@@ -180,6 +181,52 @@ bool system_close_written(int handle) {
   return _close(handle) == 0;
 }
 
+PathKind system_path_kind(const char* path) {
+  // A device such as NUL or CON has no attributes of its own that tell it
+  // from a file: open what is there and ask what it is.
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  constexpr DWORD kAsItStands = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+  std::wstring wide;
+  HANDLE handle =
+      to_wide(path, wide)
+          ? CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, kAsItStands, nullptr)
+          : CreateFileA(path, 0, kShareAll, nullptr, OPEN_EXISTING, kAsItStands, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                   error == ERROR_INVALID_NAME;
+    // Something that is there but cannot be looked at is not renamed over.
+    return missing ? PathKind::none : PathKind::other;
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  bool regular = GetFileType(handle) == FILE_TYPE_DISK &&
+                 GetFileInformationByHandle(handle, &information) != 0 &&
+                 (information.dwFileAttributes &
+                  (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+  CloseHandle(handle);
+  return regular ? PathKind::regular : PathKind::other;
+}
+
+bool system_rename_file(const char* from, const char* to) {
+  constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  std::wstring wide_from;
+  std::wstring wide_to;
+  bool moved = to_wide(from, wide_from) && to_wide(to, wide_to)
+                   ? MoveFileExW(wide_from.c_str(), wide_to.c_str(), kFlags) != 0
+                   : MoveFileExA(from, to, kFlags) != 0;
+  if (!moved)
+    keep_system_error();
+  return moved;
+}
+
+bool system_remove_file(const char* path) {
+  std::wstring wide;
+  bool removed = to_wide(path, wide) ? DeleteFileW(wide.c_str()) != 0 : DeleteFileA(path) != 0;
+  if (!removed)
+    keep_system_error();
+  return removed;
+}
+
 const char* system_error_text() {
   return std::strerror(errno);
 }
@@ -301,6 +348,32 @@ void finish_console_text() {
 bool is_console(HANDLE handle) {
   DWORD mode = 0;
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
+}
+
+// Puts the nearest C library error for the system's last error in errno,
+// so that system_error_text says it.
+void keep_system_error() {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      errno = ENOENT;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      errno = EACCES;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      errno = ENOSPC;
+      break;
+    case ERROR_NOT_SAME_DEVICE:
+      errno = EXDEV;
+      break;
+    default:
+      errno = EIO;
+      break;
+  }
 }
 
 // Converts zero-terminated UTF-16 text to UTF-8.

@@ -3,8 +3,9 @@
 // exceptions, and keeping the odd gaps the minimums allow.
 //
 // The patterns are matched by the complete automaton, one table step a
-// character; the trace, and a set too large for the automaton, walk down
-// the packed trie from each start as TeX does.  Both give the same gaps.
+// character; a set too large for the automaton is matched down the packed
+// trie from each start, as TeX does, and the trace walks down from each
+// start through whichever of the two there is.  All give the same gaps.
 #include "tex_rules/tex_hyphenate.h"
 
 #include <algorithm>
@@ -51,8 +52,14 @@ void find_word(const TexPatternSet& set, std::string_view input, DottedWord& wor
 int find_exception(const TexPatternSet& set, const DottedWord& word);
 void match_patterns(const TexPatternSet& set, const DottedWord& word, int last_start,
                     DottedGaps& gaps);
+void find_occurrences_by_trie(const TexPatternSet& set, const DottedWord& word, TexTrace& trace);
+void find_occurrences_by_automaton(const TexPatternSet& set, const DottedWord& word,
+                                   TexTrace& trace);
 bool valid_utf8_from(std::string_view input, std::size_t at);
 TexGap gap_outcome(std::uint8_t value, int j, int letters, TexMinimums minimums);
+template <bool kHyphen>
+std::size_t write_marked(std::string_view input, const TexHyphens& hyphens, char* out,
+                         std::string_view mark);
 
 }  // namespace
 
@@ -114,19 +121,12 @@ void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums
 }
 
 std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphens, char* out) {
-  std::size_t written = 0;
-  std::size_t from = 0;
-  for (int h = 0; h < hyphens.count && h < kTexWordLetters; h++) {
-    std::size_t to = hyphens.offsets[h];
-    if (to < from || to > input.size())
-      break;
-    std::memcpy(out + written, input.data() + from, to - from);
-    written += to - from;
-    out[written++] = '-';
-    from = to;
-  }
-  std::memcpy(out + written, input.data() + from, input.size() - from);
-  return written + input.size() - from;
+  return write_marked<true>(input, hyphens, out, "-");
+}
+
+std::size_t tex_write_marked(std::string_view input, const TexHyphens& hyphens,
+                             std::string_view mark, char* out) {
+  return write_marked<false>(input, hyphens, out, mark);
 }
 
 void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
@@ -151,23 +151,22 @@ void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums min
     for (int j = 0; j <= n; j++)
       trace.values[j] = static_cast<std::uint8_t>(bits >> j & 1);
   } else {
-    const TexTrieEntry* trie = set.trie.data();
-    for (int start = 0; start <= n + 1; start++) {
-      std::uint32_t node = 0;
-      for (int l = start;; l++) {
-        std::uint32_t entry = trie[node].base + word.codes[l];
-        if (trie[entry].check != node)
-          break;
-        node = entry;
-        if (set.trie_patterns[entry] == 0)
-          continue;
-        trace.occurrences[trace.occurrence_count++] = {set.trie_patterns[entry] - 1,
-                                                       static_cast<std::uint8_t>(start)};
-      }
+    if (!set.automaton.empty()) {
+      find_occurrences_by_automaton(set, word, trace);
+    } else {
+      find_occurrences_by_trie(set, word, trace);
     }
+    // The gaps from the patterns that occur, as the matching raises them.
     DottedGaps gaps;
     std::memset(&gaps, 0, sizeof gaps);
-    match_patterns(set, word, n + 1, gaps);
+    for (std::size_t o = 0; o < trace.occurrence_count; o++) {
+      const TexPattern& pattern = set.patterns[trace.occurrences[o].pattern];
+      for (std::uint32_t i = 0; i < pattern.raise_count; i++) {
+        const TexRaise& raise = set.raises[pattern.first_raise + i];
+        std::uint8_t& gap = gaps.v[trace.occurrences[o].start + raise.offset];
+        gap = std::max(gap, raise.value);
+      }
+    }
     for (int j = 0; j <= n; j++)
       trace.values[j] = gaps.v[j + 1];
   }
@@ -178,9 +177,14 @@ void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums min
 
 namespace {
 
-// The letter code of a code point; 0 when it is no letter.
+// The letter code of a code point; 0 when it is no letter.  A letter of
+// no pattern is looked up in Unicode's table only when the set's own table
+// has no code for it, which is at the end of most words.
 inline std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point) {
-  return set.code_blocks[set.code_block_of[code_point >> 8] + (code_point & 0xFF)];
+  std::uint32_t code = set.code_blocks[set.code_block_of[code_point >> 8] + (code_point & 0xFF)];
+  if (code == 0 && unicode_is_letter_or_mark(code_point)) [[unlikely]]
+    return set.other_letter_code;
+  return code;
 }
 
 // The letter code of the character at input[at] and its length; length 0
@@ -406,6 +410,47 @@ void match_patterns(const TexPatternSet& set, const DottedWord& word, int last_s
   }
 }
 
+// Lists the patterns that occur in the dotted word, by start and then by
+// length, walking down the trie from each start as TeX does.
+void find_occurrences_by_trie(const TexPatternSet& set, const DottedWord& word, TexTrace& trace) {
+  const TexTrieEntry* trie = set.trie.data();
+  for (int start = 0; start <= word.letters + 1; start++) {
+    std::uint32_t node = 0;
+    for (int l = start;; l++) {
+      std::uint32_t entry = trie[node].base + word.codes[l];
+      if (trie[entry].check != node)
+        break;
+      node = entry;
+      if (set.trie_patterns[entry] != 0) {
+        trace.occurrences[trace.occurrence_count++] = {set.trie_patterns[entry] - 1,
+                                                       static_cast<std::uint8_t>(start)};
+      }
+    }
+  }
+}
+
+// The same through the automaton: its row's entry for a code leads to the
+// node's child when it leads one deeper, else to a suffix, where the walk
+// from this start ends.
+void find_occurrences_by_automaton(const TexPatternSet& set, const DottedWord& word,
+                                   TexTrace& trace) {
+  const std::uint32_t* automaton = set.automaton.data();
+  const std::uint32_t width = set.automaton_width;
+  for (int start = 0; start <= word.letters + 1; start++) {
+    std::uint32_t node = 0;
+    for (int l = start; word.codes[l] != 0; l++) {
+      std::uint32_t next = automaton[std::size_t{node} * width + word.codes[l]] / width;
+      if (set.automaton_depths[next] != set.automaton_depths[node] + 1)
+        break;
+      node = next;
+      if (set.trie_patterns[node] != 0) {
+        trace.occurrences[trace.occurrence_count++] = {set.trie_patterns[node] - 1,
+                                                       static_cast<std::uint8_t>(start)};
+      }
+    }
+  }
+}
+
 // Whether input is valid UTF-8 from at on.
 bool valid_utf8_from(std::string_view input, std::size_t at) {
   std::uint32_t code_point = 0;
@@ -420,6 +465,31 @@ bool valid_utf8_from(std::string_view input, std::size_t at) {
     at += length;
   }
   return true;
+}
+
+// Writes input with the mark at each hyphen into out: a "-", the usual
+// one, as one byte, or a mark of any length.
+template <bool kHyphen>
+std::size_t write_marked(std::string_view input, const TexHyphens& hyphens, char* out,
+                         std::string_view mark) {
+  std::size_t written = 0;
+  std::size_t from = 0;
+  for (int h = 0; h < hyphens.count && h < kTexWordLetters; h++) {
+    std::size_t to = hyphens.offsets[h];
+    if (to < from || to > input.size())
+      break;
+    std::memcpy(out + written, input.data() + from, to - from);
+    written += to - from;
+    if constexpr (kHyphen) {
+      out[written++] = '-';
+    } else {
+      std::memcpy(out + written, mark.data(), mark.size());
+      written += mark.size();
+    }
+    from = to;
+  }
+  std::memcpy(out + written, input.data() + from, input.size() - from);
+  return written + input.size() - from;
 }
 
 // What became of the gap after letter j of a word, with its value.

@@ -31,7 +31,7 @@ struct TexHyphens {
   std::uint32_t offsets[kTexWordLetters];
 };
 
-// The most bytes tex_write_hyphenated adds to its input.
+// The most marks tex_write_hyphenated adds to its input.
 constexpr std::size_t kTexHyphenRoom = kTexWordLetters;
 
 // Hyphenates input by TeX's rules with the given minimums (normalised with
@@ -39,9 +39,15 @@ constexpr std::size_t kTexHyphenRoom = kTexWordLetters;
 void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
                    TexHyphens& hyphens);
 
-// Writes input with its hyphens into out, which has room for input.size() +
-// kTexHyphenRoom bytes; returns the number of bytes written.
+// Writes input with a "-" at each of its hyphens into out, which has room
+// for input.size() + kTexHyphenRoom bytes; returns the number of bytes
+// written.
 std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphens, char* out);
+
+// The same with another mark than "-": out has room for input.size() +
+// kTexHyphenRoom * mark.size() bytes.
+std::size_t tex_write_marked(std::string_view input, const TexHyphens& hyphens,
+                             std::string_view mark, char* out);
 
 // What became of the gap after a letter.
 enum class TexGap : std::uint8_t {

@@ -3,6 +3,13 @@
 #include "tex_rules/tex_patterns.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "tex_rules/unicode.h"
 
@@ -14,6 +21,46 @@ constexpr std::uint32_t kBlockCount = 0x110000 / kBlockSize;
 constexpr std::uint32_t kMostCodes = 0xFFFF;
 // Marks the root's entry, which is no node's child.
 constexpr std::uint32_t kRootMark = kTexNoParent - 1;
+// What typed_letter_code gives when the letter codes have run out.
+constexpr std::uint32_t kNoCodeLeft = 0xFFFFFFFF;
+
+// In pattern_bytes, a digit's value plus this.
+constexpr std::uint32_t kDigitMark = 0x10000;
+// A node's children are looked for down its list up to this many, and
+// through the hash beyond.
+constexpr std::uint32_t kListedChildren = 16;
+
+using ChildSlots = std::vector<TexChildSlot, TexZeroed<TexChildSlot>>;
+
+// An allocator that leaves new elements unset, for the tables that are
+// written entry by entry before they are read.
+template <typename T>
+struct Unset : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = Unset<U>;
+  };
+  Unset() = default;
+  template <typename U>
+  Unset(const Unset<U>& /*other*/) noexcept {}  // NOLINT(google-explicit-constructor)
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+};
+
+// The trie's nodes numbered breadth first: each one's build node and code,
+// and where its children start among the numbers (they follow one another;
+// children[count] ends the last).
+struct BreadthFirst {
+  std::vector<std::uint32_t, Unset<std::uint32_t>> builds;
+  std::vector<std::uint16_t, Unset<std::uint16_t>> codes;
+  std::vector<std::uint32_t, Unset<std::uint32_t>> children;
+};
 
 bool refuse(TexPatternSet& set, std::uint32_t line, std::string message);
 std::string character_name(std::uint32_t code_point);
@@ -21,15 +68,32 @@ void start_tables(TexPatternSet& set);
 std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point);
 void set_code(TexPatternSet& set, std::uint32_t code_point, std::uint32_t code);
 std::uint32_t add_letter(TexPatternSet& set, std::uint32_t code_point);
+std::uint32_t typed_letter_code(TexPatternSet& set, std::uint32_t code_point);
+std::uint32_t typed_letter_slot(std::uint32_t code_point);
+std::uint32_t classify_letter(TexPatternSet& set, std::uint32_t code_point);
 std::uint32_t keep_text(TexPatternSet& set, std::string_view text);
-std::uint32_t child_of(TexPatternSet& set, std::uint32_t node, std::uint32_t code);
+void make_text_room(TexPatternSet& set, std::size_t bytes);
+template <std::size_t kBytes>
+void copy_bytes(const char* from, char* to);
+std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k);
+std::uint32_t find_child(const TexPatternSet& set, std::uint32_t node, std::uint32_t code);
+std::uint32_t add_child(TexPatternSet& set, std::uint32_t node, std::uint32_t code);
+void hash_children(TexPatternSet& set, std::uint32_t node, std::uint32_t count);
+std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_t code);
+void rehash_children(TexPatternSet& set, std::size_t slots);
 void add_uppercase_forms(TexPatternSet& set);
 void hash_exceptions(TexPatternSet& set);
-void pack_trie(TexPatternSet& set);
-void link_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order);
-void complete_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order);
-std::uint32_t free_entry(std::vector<std::uint32_t>& up, std::uint32_t at);
-
+void build_tables(TexPatternSet& set);
+BreadthFirst breadth_first(const TexPatternSet& set);
+void pack_trie(TexPatternSet& set, const BreadthFirst& order);
+std::uint32_t next_free(const std::vector<std::uint64_t>& free_bits, std::uint32_t at);
+std::uint64_t free_bits_at(const std::vector<std::uint64_t>& free_bits, std::uint32_t at);
+std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::uint32_t* codes,
+                        std::size_t family, std::uint32_t first_free, std::uint32_t& crowded_from);
+void complete_automaton(TexPatternSet& set);
+void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to);
+void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail_mark,
+                       std::uint32_t p, int depth);
 }  // namespace
 
 TexMinimums tex_minimums(int left, int right) {
@@ -42,78 +106,102 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
   if (set.finished)
     return refuse(set, line, "pattern added after the patterns were finished");
   // As TeX reads \patterns: a digit stands in the gap in front of the next
-  // character; characters after the 63rd are dropped.
+  // character; characters after the 63rd are dropped.  A digit, the dot
+  // and a letter of one byte met before are known from the byte at once.
   std::uint32_t codes[kTexWordLetters];
-  std::uint8_t digits[kTexWordLetters + 1] = {};
+  TexRaise raises[kTexWordLetters + 1];
+  int raise_count = 0;
   int k = 0;
   bool digit_sensed = false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t at = 0; at < text.size();) {
-    std::uint32_t code_point = 0;
-    int length = decode_utf8(text, at, code_point);
-    if (length == 0)
-      return refuse(set, line, "invalid UTF-8");
-    at += length;
-    if (code_point >= '0' && code_point <= '9') {
+    std::uint32_t code_point = bytes[at];
+    std::uint32_t code = set.pattern_bytes[code_point];
+    if (code >= kDigitMark) {
+      at++;
       if (digit_sensed)
         return refuse(set, line, "two digits in a row");
       if (k < kTexWordLetters) {
-        digits[k] = static_cast<std::uint8_t>(code_point - '0');
+        if (code != kDigitMark) {
+          raises[raise_count++] = {static_cast<std::uint8_t>(k),
+                                   static_cast<std::uint8_t>(code - kDigitMark)};
+        }
         digit_sensed = true;
       }
       continue;
     }
-    std::uint32_t code = kTexEdgeCode;
-    if (code_point != '.') {
-      if (!unicode_may_be_letter(code_point))
-        return refuse(set, line, "not a letter: " + character_name(code_point));
-      code = add_letter(set, unicode_lowercase(code_point));
+    if (code != 0) {
+      at++;
+    } else {
+      // A character of several bytes, or one met for the first time.
+      int length = 1;
+      if (code_point >= 0xC2 && code_point <= 0xDF && at + 1 < text.size() &&
+          (bytes[at + 1] & 0xC0) == 0x80) {
+        // Two bytes, as the letters of most alphabets take, decoded here.
+        code_point = (code_point & 0x1FU) << 6 | (bytes[at + 1] & 0x3FU);
+        length = 2;
+        code = set.pattern_two_bytes[code_point];
+      } else if (code_point >= 0x80) {
+        // Decoded apart, so that code_point itself can stay in a register.
+        std::uint32_t decoded = 0;
+        length = decode_utf8(text, at, decoded);
+        if (length == 0)
+          return refuse(set, line, "invalid UTF-8");
+        code_point = decoded;
+      }
+      at += length;
       if (code == 0)
+        code = typed_letter_code(set, code_point);
+      if (code == 0)
+        return refuse(set, line, "not a letter: " + character_name(code_point));
+      if (code == kNoCodeLeft)
         return refuse(set, line, "more than 65,534 letters");
     }
     if (k < kTexWordLetters) {
       codes[k++] = code;
-      digits[k] = 0;
       digit_sensed = false;
     }
   }
   if (k == 0)
     return true;
   // A digit outside the word's edges has no gap to go to.
-  if (codes[0] == kTexEdgeCode)
-    digits[0] = 0;
-  if (codes[k - 1] == kTexEdgeCode)
-    digits[k] = 0;
+  int first_raise = raise_count > 0 && raises[0].offset == 0 && codes[0] == kTexEdgeCode ? 1 : 0;
+  if (raise_count > first_raise && raises[raise_count - 1].offset == k &&
+      codes[k - 1] == kTexEdgeCode)
+    raise_count--;
+  const TexRaise* own = raises + first_raise;
+  const auto own_count = static_cast<std::uint32_t>(raise_count - first_raise);
 
-  std::uint32_t node = 0;
-  for (int i = 0; i < k; i++)
-    node = child_of(set, node, codes[i]);
-  TexPattern pattern{0, static_cast<std::uint32_t>(text.size()), line,
-                     static_cast<std::uint32_t>(set.raises.size()), 0};
-  for (int i = 0; i <= k; i++) {
-    if (digits[i] != 0) {
-      set.raises.push_back({static_cast<std::uint8_t>(i), digits[i]});
-      pattern.raise_count++;
-    }
-  }
+  std::uint32_t node = add_to_trie(set, codes, k);
   if (std::uint32_t earlier_index = set.build_nodes[node].pattern; earlier_index != 0) {
     const TexPattern& earlier = set.patterns[earlier_index - 1];
-    bool same = earlier.raise_count == pattern.raise_count &&
-                std::equal(set.raises.begin() + pattern.first_raise, set.raises.end(),
-                           set.raises.begin() + earlier.first_raise,
+    bool same = earlier.raise_count == own_count &&
+                std::equal(own, own + own_count, set.raises.begin() + earlier.first_raise,
                            [](const TexRaise& a, const TexRaise& b) {
                              return a.offset == b.offset && a.value == b.value;
                            });
-    set.raises.resize(pattern.first_raise);
     if (same)
       return true;
     return refuse(
         set, line,
         "the same letters as on line " + std::to_string(earlier.line) + " with other digits");
   }
-  pattern.text_begin = keep_text(set, text);
-  set.patterns.push_back(pattern);
+  set.patterns.push_back({keep_text(set, text), static_cast<std::uint32_t>(text.size()), line,
+                          static_cast<std::uint32_t>(set.raises.size()), own_count});
+  for (std::uint32_t i = 0; i < own_count; i++)
+    set.raises.push_back(own[i]);
   set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns.size());
   return true;
+}
+
+void tex_expect_patterns(TexPatternSet& set, std::size_t count, std::size_t bytes) {
+  start_tables(set);
+  make_text_room(set, bytes);
+  set.patterns.reserve(set.patterns.size() + count);
+  set.raises.reserve(set.raises.size() + bytes / 2);
+  // Some one node for every four bytes, in the pattern files of hyph-utf8.
+  std::size_t nodes = set.build_nodes.size() + bytes / 4;
+  set.build_nodes.reserve(nodes);
 }
 
 bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t line) {
@@ -136,10 +224,10 @@ bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t 
         hyphens |= std::uint64_t{1} << n;
       continue;
     }
-    if (!unicode_may_be_letter(code_point))
-      return refuse(set, line, "not a letter: " + character_name(code_point));
-    std::uint32_t code = add_letter(set, unicode_lowercase(code_point));
+    std::uint32_t code = typed_letter_code(set, code_point);
     if (code == 0)
+      return refuse(set, line, "not a letter: " + character_name(code_point));
+    if (code == kNoCodeLeft)
       return refuse(set, line, "more than 65,534 letters");
     if (n < kTexWordLetters)
       codes[n++] = static_cast<std::uint16_t>(code);
@@ -160,13 +248,29 @@ bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t 
 bool tex_finish_patterns(TexPatternSet& set) {
   start_tables(set);
   if (!set.finished) {
+    // The letters of no pattern or exception share the last code.  ASCII's
+    // get it in the table, so that their bytes are known at once (an upper
+    // case letter of one of the patterns gets that one's code below).
+    if (set.letters.size() > kMostCodes) {
+      refuse(set, 0, "more than 65,533 letters: no code is left for the letters of no pattern");
+    } else {
+      set.other_letter_code = static_cast<std::uint16_t>(set.letters.size());
+      set.letters.push_back(0);
+      for (std::uint32_t c = 0; c < 0x80; c++) {
+        if (code_of(set, c) == 0 && code_of(set, unicode_lowercase(c)) == 0 &&
+            unicode_is_letter_or_mark(c))
+          set_code(set, c, set.other_letter_code);
+      }
+    }
     add_uppercase_forms(set);
     hash_exceptions(set);
-    pack_trie(set);
+    build_tables(set);
     for (std::uint32_t c = 0; c < 256; c++)
       set.byte_codes[c] = c < 0x80 ? static_cast<std::uint16_t>(code_of(set, c)) : kTexDecodeFirst;
     set.build_nodes.clear();
     set.build_nodes.shrink_to_fit();
+    set.child_slots.clear();
+    set.child_slots.shrink_to_fit();
     set.finished = true;
   }
   return set.problems.empty();
@@ -174,13 +278,15 @@ bool tex_finish_patterns(TexPatternSet& set) {
 
 TexSourceText tex_pattern_text(const TexPatternSet& set, std::uint32_t p) {
   const TexPattern& pattern = set.patterns.at(p);
-  return {std::string_view(set.texts).substr(pattern.text_begin, pattern.text_length),
+  return {std::string_view(set.texts.data(), set.text_length)
+              .substr(pattern.text_begin, pattern.text_length),
           pattern.line};
 }
 
 TexSourceText tex_exception_text(const TexPatternSet& set, std::uint32_t e) {
   const TexException& exception = set.exceptions.at(e);
-  return {std::string_view(set.texts).substr(exception.text_begin, exception.text_length),
+  return {std::string_view(set.texts.data(), set.text_length)
+              .substr(exception.text_begin, exception.text_length),
           exception.line};
 }
 
@@ -219,7 +325,11 @@ void start_tables(TexPatternSet& set) {
   set.code_block_of.assign(kBlockCount, 0);
   set.code_blocks.assign(kBlockSize, 0);
   set.letters.assign({0, '.'});
-  set.build_nodes.push_back({0, 0, 0, 0});
+  set.build_nodes.push_back({0, 0, 0, 0, 0});
+  set.child_slots = ChildSlots(1024);
+  for (std::uint32_t digit = 0; digit <= 9; digit++)
+    set.pattern_bytes['0' + digit] = kDigitMark + digit;
+  set.pattern_bytes[static_cast<unsigned char>('.')] = kTexEdgeCode;
 }
 
 // The letter code of a code point; 0 when it is no letter.
@@ -254,22 +364,170 @@ std::uint32_t add_letter(TexPatternSet& set, std::uint32_t code_point) {
 
 // Keeps a source text for messages and traces; returns where it is.
 std::uint32_t keep_text(TexPatternSet& set, std::string_view text) {
-  auto begin = static_cast<std::uint32_t>(set.texts.size());
-  set.texts.append(text);
-  return begin;
+  const std::size_t begin = set.text_length;
+  const std::size_t n = text.size();
+  if (set.texts.size() - begin < n)
+    make_text_room(set, n);
+  set.text_length += n;
+  char* to = set.texts.data() + begin;
+  const char* from = text.data();
+  // A pattern's text is short: copied as two words that may overlap.
+  if (n >= 8 && n <= 16) {
+    copy_bytes<8>(from, to);
+    copy_bytes<8>(from + n - 8, to + n - 8);
+  } else if (n >= 4 && n < 8) {
+    copy_bytes<4>(from, to);
+    copy_bytes<4>(from + n - 4, to + n - 4);
+  } else if (n != 0) {
+    std::memcpy(to, from, n);
+  }
+  return static_cast<std::uint32_t>(begin);
 }
 
-// The child of a node for a code, added when it is not there yet.
-std::uint32_t child_of(TexPatternSet& set, std::uint32_t node, std::uint32_t code) {
-  for (std::uint32_t child = set.build_nodes[node].first_child; child != 0;
-       child = set.build_nodes[child].next_sibling) {
-    if (set.build_nodes[child].code == code)
-      return child;
+// The code of a letter typed in a pattern or exception, given one when it
+// is new: 0 when the character is no letter, kNoCodeLeft when the codes
+// have run out.  Each character is looked up in Unicode's tables once.
+std::uint32_t typed_letter_code(TexPatternSet& set, std::uint32_t code_point) {
+  if (code_point < 0x80) {
+    if (set.typed_ascii[code_point] != 0)
+      return set.typed_ascii[code_point];
+  } else {
+    const TexTypedLetter& remembered = set.typed_letters[typed_letter_slot(code_point)];
+    if (remembered.code != 0 && remembered.code_point == code_point)
+      return remembered.code;
   }
+  return classify_letter(set, code_point);
+}
+
+// The slot of a character of more than one byte among the typed letters.
+std::uint32_t typed_letter_slot(std::uint32_t code_point) {
+  return (code_point * 0x9E3779B1U) >> 24;
+}
+
+// The code of a letter typed for the first time, as typed_letter_code
+// gives it, remembered for the next time.
+std::uint32_t classify_letter(TexPatternSet& set, std::uint32_t code_point) {
+  if (!unicode_may_be_letter(code_point))
+    return 0;
+  std::uint32_t code = add_letter(set, unicode_lowercase(code_point));
+  if (code == 0)
+    return kNoCodeLeft;
+  if (code_point < 0x80) {
+    set.typed_ascii[code_point] = code;
+    set.pattern_bytes[code_point] = code;
+  } else {
+    set.typed_letters[typed_letter_slot(code_point)] = {code_point, code};
+    if (code_point < 0x800)
+      set.pattern_two_bytes[code_point] = code;
+  }
+  return code;
+}
+
+// Makes room in texts for at least bytes more, twice what they take at
+// least, so that growing them copies each byte a few times at most.
+void make_text_room(TexPatternSet& set, std::size_t bytes) {
+  std::size_t room = std::max(2 * set.texts.size(), set.text_length + bytes + 4096);
+  if (room > set.texts.size())
+    set.texts.resize(room);
+}
+
+// Copies a few bytes at once, as one word of the machine.
+template <std::size_t kBytes>
+void copy_bytes(const char* from, char* to) {
+  char word[kBytes];
+  std::memcpy(word, from, kBytes);
+  std::memcpy(to, word, kBytes);
+}
+
+// The node of a pattern's letter codes, added to the trie with the nodes on
+// its way that are new.  The start it shares with the last pattern is not
+// looked up again: in a sorted file that is most of it.
+std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k) {
+  const int same_length = std::min(k, set.last_length);
+  int i = 0;
+  while (i < same_length && codes[i] == set.last_codes[i])
+    i++;
+  std::uint32_t node = set.last_path[i];
+  set.last_length = k;
+  // Down the nodes that are there, then the new ones.
+  for (; i < k; i++) {
+    std::uint32_t child = find_child(set, node, codes[i]);
+    if (child == 0)
+      break;
+    node = child;
+    set.last_codes[i] = codes[i];
+    set.last_path[i + 1] = node;
+  }
+  for (; i < k; i++) {
+    node = add_child(set, node, codes[i]);
+    set.last_codes[i] = codes[i];
+    set.last_path[i + 1] = node;
+  }
+  return node;
+}
+
+// The child of a node for a code, or 0 when there is none: down the list
+// of a node's children while it has few, else through the open hash.
+std::uint32_t find_child(const TexPatternSet& set, std::uint32_t node, std::uint32_t code) {
+  const TexBuildNode* nodes = set.build_nodes.data();
+  if (nodes[node].children <= kListedChildren) {
+    for (std::uint32_t child = nodes[node].first_child; child != 0;
+         child = nodes[child].next_sibling) {
+      if (nodes[child].code == code)
+        return child;
+    }
+    return 0;
+  }
+  return set.child_slots[child_slot(set.child_slots, node, code)].child;
+}
+
+// Adds a node's child for a code it has no child for; returns the child.
+// A node that comes to have many children has them put in the hash.
+std::uint32_t add_child(TexPatternSet& set, std::uint32_t node, std::uint32_t code) {
   auto child = static_cast<std::uint32_t>(set.build_nodes.size());
-  set.build_nodes.push_back({0, set.build_nodes[node].first_child, code, 0});
-  set.build_nodes[node].first_child = child;
+  set.build_nodes.push_back(
+      {0, set.build_nodes[node].first_child, static_cast<std::uint16_t>(code), 0, 0});
+  TexBuildNode& parent = set.build_nodes[node];
+  parent.first_child = child;
+  parent.children++;
+  if (parent.children > kListedChildren)
+    hash_children(set, node, parent.children == kListedChildren + 1 ? parent.children : 1);
   return child;
+}
+
+// Puts a node's latest children (the first of its list) in the hash.
+void hash_children(TexPatternSet& set, std::uint32_t node, std::uint32_t count) {
+  if (2 * (set.hashed_children + count) >= set.child_slots.size())
+    rehash_children(set, std::max<std::size_t>(1024, 2 * set.child_slots.size()));
+  std::uint32_t child = set.build_nodes[node].first_child;
+  for (std::uint32_t i = 0; i < count; i++) {
+    std::uint32_t code = set.build_nodes[child].code;
+    set.child_slots[child_slot(set.child_slots, node, code)] = {node, code, child};
+    child = set.build_nodes[child].next_sibling;
+  }
+  set.hashed_children += count;
+}
+
+// The slot of a node's child for a code in the open hash: where it is, or
+// the free slot where it goes.
+std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_t code) {
+  const std::size_t mask = slots.size() - 1;
+  std::uint64_t key = std::uint64_t{node} << 16 | code;
+  auto slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15U) >> 32) & mask;
+  while (slots[slot].child != 0 && (slots[slot].parent != node || slots[slot].code != code))
+    slot = (slot + 1) & mask;
+  return slot;
+}
+
+// Makes the open hash of children this many slots (a power of two, more
+// than twice the nodes).
+void rehash_children(TexPatternSet& set, std::size_t slots) {
+  ChildSlots old = std::move(set.child_slots);
+  set.child_slots = ChildSlots(slots);
+  for (const TexChildSlot& slot : old) {
+    if (slot.child != 0)
+      set.child_slots[child_slot(set.child_slots, slot.parent, slot.code)] = slot;
+  }
 }
 
 // Gives each upper-case form of a letter the letter's code, so that it is
@@ -312,181 +570,270 @@ void hash_exceptions(TexPatternSet& set) {
   }
 }
 
-// The lowest free entry at or above at, over a forest in which each taken
-// entry points further up (with paths halved on the way).
-std::uint32_t free_entry(std::vector<std::uint32_t>& up, std::uint32_t at) {
-  while (at < up.size() && up[at] != at) {
-    std::uint32_t next = up[at];
-    if (next < up.size())
-      up[at] = up[next];
-    at = next;
+// Makes the complete automaton of the trie, or when that would pass its
+// budget, packs the trie for the walks from each start.
+void build_tables(TexPatternSet& set) {
+  set.automaton_width = (static_cast<std::uint32_t>(set.letters.size()) + 7) & ~std::uint32_t{7};
+  set.trie_outputs.assign(1, {0, 0});
+  if (set.build_nodes.size() * set.automaton_width <= set.automaton_budget) {
+    complete_automaton(set);
+  } else {
+    pack_trie(set, breadth_first(set));
   }
-  return at;
+}
+
+// Numbers the trie's nodes breadth first, the root 0, each node's children
+// one after another.
+BreadthFirst breadth_first(const TexPatternSet& set) {
+  const std::size_t node_count = set.build_nodes.size();
+  BreadthFirst order;
+  order.builds.resize(node_count);
+  order.builds[0] = 0;
+  order.codes.resize(node_count);
+  order.codes[0] = 0;
+  order.children.resize(node_count + 1);
+  std::size_t count = 1;
+  for (std::size_t next = 0; next < node_count; next++) {
+    order.children[next] = static_cast<std::uint32_t>(count);
+    for (std::uint32_t child = set.build_nodes[order.builds[next]].first_child; child != 0;
+         child = set.build_nodes[child].next_sibling) {
+      order.builds[count] = child;
+      order.codes[count] = set.build_nodes[child].code;
+      count++;
+    }
+  }
+  order.children[node_count] = static_cast<std::uint32_t>(count);
+  return order;
 }
 
 // Packs the trie into one table, as TeX packs its own: each node's
-// children go where all their entries are free, the first such place from
-// the lowest free entry on; a child is found in one step, at its parent's
-// base plus its code, and is known by its check.
-void pack_trie(TexPatternSet& set) {
-  const std::uint32_t most_code = static_cast<std::uint32_t>(set.letters.size()) - 1;
+// children go where all their entries are free, a child is found in one
+// step, at its parent's base plus its code, and is known by its check.  The
+// nodes are placed breadth first, each family at the first place that fits
+// from the lowest free entry on; a bitmap of the free entries tests 64
+// places at once.  Families of several children are looked for from where
+// the table thinned out last: where a search took long, the holes are
+// mostly too small for them, and looking there again would make the
+// packing of a large set take time that grows with its square.
+void pack_trie(TexPatternSet& set, const BreadthFirst& order) {
+  const auto width = static_cast<std::uint32_t>(set.letters.size());
+  const std::size_t node_count = order.builds.size();
   // Any base plus any code must lie inside the table: a node without
   // children has base 0.
-  set.trie.assign(most_code + 1, {0, kTexNoParent, 0, 0});
+  const TexTrieEntry free_entry{0, kTexNoParent};
+  set.trie.clear();
+  set.trie.reserve(node_count + node_count / 16 + std::size_t{2} * width + 64);
+  set.trie.resize(width, free_entry);
   set.trie[0].check = kRootMark;
-  std::vector<std::uint32_t> up(set.trie.size());
-  for (std::uint32_t i = 0; i < up.size(); i++)
-    up[i] = i;
-  up[0] = 1;
-  auto take = [&](std::uint32_t entry, std::uint32_t parent) {
-    set.trie[entry].check = parent;
-    up[entry] = entry + 1;
-  };
+  // Bit e: entry e is free.  The bits run on past the table, all free, far
+  // enough for any family placed at its end.
+  auto bits_for = [width](std::size_t size) { return (size + width + 128) / 64 + 1; };
+  std::vector<std::uint64_t> free_bits(bits_for(set.trie.size()), ~std::uint64_t{0});
+  free_bits[0] &= ~std::uint64_t{1};
 
-  struct Placed {
-    std::uint32_t build;
-    std::uint32_t entry;
-  };
-  std::vector<Placed> queue{{0, 0}};
-  std::vector<std::uint32_t> child_codes;
-  std::uint32_t crowded_below = 0;
-  for (std::size_t next = 0; next < queue.size(); next++) {
-    Placed placed = queue[next];
-    child_codes.clear();
-    for (std::uint32_t child = set.build_nodes[placed.build].first_child; child != 0;
-         child = set.build_nodes[child].next_sibling)
-      child_codes.push_back(set.build_nodes[child].code);
-    if (child_codes.empty())
+  // The entry of each node, by its number.
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> entries(node_count);
+  std::vector<std::uint32_t> codes(width);
+  std::uint32_t first_free = 1;
+  std::uint32_t crowded_from = 0;
+  for (std::size_t next = 0; next < node_count; next++) {
+    const std::uint32_t first = order.children[next];
+    const std::uint32_t end = order.children[next + 1];
+    if (first == end)
       continue;
-    std::uint32_t lowest_code = *std::min_element(child_codes.begin(), child_codes.end());
-    // One child fits in any free entry.  Several are looked for from where
-    // the table thinned out last: where a search took long, the holes are
-    // mostly too small for them, and looking there again would make the
-    // packing of a large set take time that grows with its square.
-    bool one_child = child_codes.size() == 1;
-    std::uint32_t from = one_child ? lowest_code : std::max(lowest_code, crowded_below);
-    std::uint32_t base = 0;
-    int tries = 0;
-    for (std::uint32_t at = free_entry(up, from);; at = free_entry(up, at + 1)) {
-      if (++tries == 32)
-        crowded_below = at;
-      base = at - lowest_code;
-      if (set.trie.size() < base + most_code + 1) {
-        auto old_size = static_cast<std::uint32_t>(set.trie.size());
-        set.trie.resize(base + most_code + 1, {0, kTexNoParent, 0, 0});
-        up.resize(set.trie.size());
-        for (std::uint32_t i = old_size; i < up.size(); i++)
-          up[i] = i;
-      }
-      if (std::all_of(child_codes.begin(), child_codes.end(), [&](std::uint32_t code) {
-            return set.trie[base + code].check == kTexNoParent;
-          }))
-        break;
+    const std::uint32_t family = end - first;
+    std::copy(order.codes.begin() + first, order.codes.begin() + end, codes.begin());
+    std::iter_swap(codes.begin(), std::min_element(codes.begin(), codes.begin() + family));
+    first_free = next_free(free_bits, first_free);
+    std::uint32_t base = family == 1
+                             ? next_free(free_bits, std::max(first_free, codes[0])) - codes[0]
+                             : find_base(free_bits, codes.data(), family, first_free, crowded_from);
+    if (set.trie.size() < base + width) {
+      set.trie.resize(base + width, free_entry);
+      free_bits.resize(bits_for(set.trie.size()), ~std::uint64_t{0});
     }
-    set.trie[placed.entry].base = base;
-    for (std::uint32_t child = set.build_nodes[placed.build].first_child; child != 0;
-         child = set.build_nodes[child].next_sibling) {
-      std::uint32_t entry = base + set.build_nodes[child].code;
-      take(entry, placed.entry);
-      queue.push_back({child, entry});
+    const std::uint32_t parent = entries[next];
+    set.trie[parent].base = base;
+    for (std::uint32_t child = first; child < end; child++) {
+      std::uint32_t entry = base + order.codes[child];
+      set.trie[entry].check = parent;
+      free_bits[entry / 64] &= ~(std::uint64_t{1} << (entry % 64));
+      entries[child] = entry;
     }
   }
-  set.trie_patterns.assign(set.trie.size(), 0);
-  std::vector<std::uint32_t> order;
-  order.reserve(queue.size());
-  for (const Placed& placed : queue) {
-    set.trie_patterns[placed.entry] = set.build_nodes[placed.build].pattern;
-    order.push_back(placed.entry);
-  }
-  link_automaton(set, order);
-  complete_automaton(set, order);
+  set.trie_patterns = std::vector<std::uint32_t, TexZeroed<std::uint32_t>>(set.trie.size());
+  for (std::size_t i = 0; i < node_count; i++)
+    set.trie_patterns[entries[i]] = set.build_nodes[order.builds[i]].pattern;
 }
 
-// Gives each node its failure link and its merged digits, in the order of
-// depth (breadth first, as packed), so that a node's suffixes are done
-// before it.
-void link_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order) {
-  std::vector<std::uint8_t> depth(set.trie.size(), 0);
-  set.trie_outputs.assign(1, {0, 0});
-  std::uint8_t best[kTexWordLetters + 2];
-  for (std::uint32_t node : order) {
-    if (node == 0)
-      continue;
-    TexTrieEntry& entry = set.trie[node];
-    std::uint32_t parent = entry.check;
-    std::uint32_t code = node - set.trie[parent].base;
-    depth[node] = static_cast<std::uint8_t>(depth[parent] + 1);
-    std::uint32_t fail = 0;
-    if (parent != 0) {
-      for (std::uint32_t f = set.trie[parent].fail;; f = set.trie[f].fail) {
-        std::uint32_t z = set.trie[f].base + code;
-        if (set.trie[z].check == f) {
-          fail = z;
-          break;
+// The first free entry at or above at (there is one past the table).
+std::uint32_t next_free(const std::vector<std::uint64_t>& free_bits, std::uint32_t at) {
+  std::size_t word = at / 64;
+  std::uint64_t bits = free_bits[word] & (~std::uint64_t{0} << (at % 64));
+  while (bits == 0)
+    bits = free_bits[++word];
+  return static_cast<std::uint32_t>(word * 64 + std::countr_zero(bits));
+}
+
+// The 64 bits of the free entries from at on.
+std::uint64_t free_bits_at(const std::vector<std::uint64_t>& free_bits, std::uint32_t at) {
+  std::size_t word = at / 64;
+  unsigned shift = at % 64;
+  std::uint64_t low = free_bits[word] >> shift;
+  // Two steps, as a shift by 64 is undefined.
+  return low | (free_bits[word + 1] << 1 << (63 - shift));
+}
+
+// The base for a family of several children (their codes, the lowest
+// first): the lowest place from the first free entry on, and from where
+// the table thinned out, at which all their entries are free.
+std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::uint32_t* codes,
+                        std::size_t family, std::uint32_t first_free, std::uint32_t& crowded_from) {
+  const std::uint32_t lowest = codes[0];
+  // The places of the lowest child's entry are searched: the others lie
+  // their code's distance above it, the near ones tested 64 places at once
+  // and the far ones at each place that passed.
+  std::uint32_t near[64];
+  std::size_t near_count = 0;
+  bool far = false;
+  for (std::size_t i = 1; i < family; i++) {
+    if (codes[i] - lowest < 64) {
+      near[near_count++] = codes[i] - lowest;
+    } else {
+      far = true;
+    }
+  }
+  std::uint32_t from = std::max({first_free, lowest, crowded_from});
+  std::size_t word = from / 64;
+  std::uint64_t places = ~std::uint64_t{0} << (from % 64);
+  for (int words_searched = 0;; words_searched++, word++, places = ~std::uint64_t{0}) {
+    if (words_searched == 1)
+      crowded_from = static_cast<std::uint32_t>(word * 64);
+    places &= free_bits[word];
+    for (std::size_t i = 0; i < near_count && places != 0; i++)
+      places &= free_bits_at(free_bits, static_cast<std::uint32_t>(word * 64 + near[i]));
+    for (; places != 0; places &= places - 1) {
+      auto at = static_cast<std::uint32_t>(word * 64 + std::countr_zero(places));
+      bool fits = true;
+      for (std::size_t i = 1; far && i < family && fits; i++) {
+        std::uint32_t entry = at + codes[i] - lowest;
+        fits = (free_bits[entry / 64] >> (entry % 64) & 1) != 0;
+      }
+      if (fits)
+        return at - lowest;
+    }
+  }
+}
+
+// Fills the complete automaton, numbering the nodes breadth first (the
+// root 0, each node's children one after another) as it goes, so that a
+// node's failure node (of its longest proper suffix that is a node too),
+// being less deep, is done before it.  A node's row is its failure node's with its own
+// children written over it; the failure node of its child by a code is
+// where its failure node's row leads by that code (the root's children
+// fail to the root).  Its digits are its failure node's, merged with its
+// own pattern's, the larger where both have one.  The rows start as zero,
+// which the root's keeps where it has no child.
+void complete_automaton(TexPatternSet& set) {
+  const std::uint32_t width = set.automaton_width;
+  const std::size_t count = set.build_nodes.size();
+  set.automaton = decltype(set.automaton)(count * width);
+  set.automaton_digits = decltype(set.automaton_digits)(count);
+  set.automaton_long = decltype(set.automaton_long)(count);
+  set.automaton_depths.resize(count);
+  set.trie_patterns = std::vector<std::uint32_t, TexZeroed<std::uint32_t>>(count);
+  // The build node of each number, and the row of its failure node.
+  std::vector<std::uint32_t, Unset<std::uint32_t>> builds(count);
+  std::vector<std::uint32_t, Unset<std::uint32_t>> fail_rows(count);
+  builds[0] = 0;
+  fail_rows[0] = 0;
+  set.automaton_depths[0] = 0;
+  std::uint32_t numbered = 1;
+  std::uint32_t* const automaton = set.automaton.data();
+  for (std::size_t number = 0; number < count; number++) {
+    const TexBuildNode& node = set.build_nodes[builds[number]];
+    std::uint32_t* row = automaton + number * width;
+    const std::uint32_t* fail_row = automaton + fail_rows[number];
+    std::uint32_t mark = 0;
+    if (number != 0) {
+      copy_row(fail_row, width, row);
+      std::uint32_t fail = fail_row[0] & ~kTexLongDigits;
+      set.automaton_digits[number] = set.automaton_digits[fail];
+      mark = fail_row[0] & kTexLongDigits;
+    }
+    const int depth = set.automaton_depths[number];
+    for (std::uint32_t child = node.first_child; child != 0;
+         child = set.build_nodes[child].next_sibling) {
+      std::uint32_t code = set.build_nodes[child].code;
+      builds[numbered] = child;
+      fail_rows[numbered] = number == 0 ? 0 : fail_row[code];
+      set.automaton_depths[numbered] = static_cast<std::uint8_t>(depth + 1);
+      row[code] = numbered * width;
+      numbered++;
+    }
+    std::uint32_t p = node.pattern;
+    set.trie_patterns[number] = p;
+    if (p != 0) {
+      const TexPattern& pattern = set.patterns[p - 1];
+      for (std::uint32_t i = 0; i < pattern.raise_count; i++) {
+        const TexRaise& raise = set.raises[pattern.first_raise + i];
+        int distance = depth - raise.offset;
+        if (distance < 16) {
+          std::uint8_t& digit = set.automaton_digits[number].digits[15 - distance];
+          digit = std::max(digit, raise.value);
+        } else {
+          mark = kTexLongDigits;
         }
-        if (f == 0)
-          break;
       }
     }
-    entry.fail = fail;
-    entry.outputs = set.trie[fail].outputs;
-    std::uint32_t p = set.trie_patterns[node];
-    if (p == 0 || set.patterns[p - 1].raise_count == 0)
-      continue;
-    const TexPattern& pattern = set.patterns[p - 1];
-    int length = depth[node];
-    std::fill(best, best + sizeof best, 0);
-    for (const TexRaise* r = set.trie_outputs.data() + entry.outputs; r->value != 0; r++)
+    row[0] = static_cast<std::uint32_t>(number) | mark;
+    if (mark != 0)
+      merge_long_digits(set, number, fail_row[0], p, depth);
+  }
+}
+
+// Copies a row of the automaton, of a multiple of 8 entries.
+void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to) {
+  for (std::uint32_t i = 0; i < width; i += 8) {
+#if defined(__SSE2__)
+    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4), high);
+#else
+    std::memcpy(to + i, from + i, 8 * sizeof(std::uint32_t));
+#endif
+  }
+}
+
+// Lists in trie_outputs the merged digits of a node with one 16 or more
+// back: its failure node's (its list, or its digit row when it has none
+// so far back) and its own pattern's (p, plus one; 0 for none).
+void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail_mark,
+                       std::uint32_t p, int depth) {
+  std::uint8_t best[kTexWordLetters + 2] = {};
+  std::uint32_t fail = fail_mark & ~kTexLongDigits;
+  if ((fail_mark & kTexLongDigits) != 0) {
+    for (const TexRaise* r = set.trie_outputs.data() + set.automaton_long[fail]; r->value != 0; r++)
       best[r->offset] = r->value;
+  } else {
+    for (int d = 0; d < 16; d++)
+      best[d] = set.automaton_digits[fail].digits[15 - d];
+  }
+  if (p != 0) {
+    const TexPattern& pattern = set.patterns[p - 1];
     for (std::uint32_t i = 0; i < pattern.raise_count; i++) {
       const TexRaise& raise = set.raises[pattern.first_raise + i];
-      std::uint8_t& b = best[length - raise.offset];
+      std::uint8_t& b = best[depth - raise.offset];
       b = std::max(b, raise.value);
     }
-    entry.outputs = static_cast<std::uint32_t>(set.trie_outputs.size());
-    for (int d = 0; d <= length; d++) {
-      if (best[d] != 0)
-        set.trie_outputs.push_back({static_cast<std::uint8_t>(d), best[d]});
-    }
-    set.trie_outputs.push_back({0, 0});
   }
-}
-
-// Fills the complete automaton, breadth first: a node's row takes its
-// children where it has them and its failure node's row elsewhere, which
-// is done already, being less deep.
-void complete_automaton(TexPatternSet& set, const std::vector<std::uint32_t>& order) {
-  const auto width = static_cast<std::uint32_t>(set.letters.size());
-  set.automaton.clear();
-  set.automaton_width = width;
-  if (order.size() * width > set.automaton_budget)
-    return;
-  std::vector<std::uint32_t> row_of(set.trie.size(), 0);
-  for (std::size_t i = 0; i < order.size(); i++)
-    row_of[order[i]] = static_cast<std::uint32_t>(i * width);
-  set.automaton.assign(order.size() * width, 0);
-  set.automaton_digits.assign(order.size(), TexDigitRow{});
-  set.automaton_long.assign(order.size(), 0);
-  // Breadth first, the children of each node follow one another in order.
-  std::size_t next_child = 1;
-  for (std::uint32_t number = 0; number < order.size(); number++) {
-    std::uint32_t node = order[number];
-    const TexTrieEntry& entry = set.trie[node];
-    std::uint32_t* row = set.automaton.data() + row_of[node];
-    if (node != 0)
-      std::copy_n(set.automaton.data() + row_of[entry.fail], width, row);
-    for (; next_child < order.size() && set.trie[order[next_child]].check == node; next_child++)
-      row[order[next_child] - entry.base] = row_of[order[next_child]];
-    row[0] = number;
-    for (const TexRaise* r = set.trie_outputs.data() + entry.outputs; r->value != 0; r++) {
-      if (r->offset < 16) {
-        set.automaton_digits[number].digits[15 - r->offset] = r->value;
-      } else {
-        row[0] = number | kTexLongDigits;
-        set.automaton_long[number] = entry.outputs;
-      }
-    }
+  set.automaton_long[number] = static_cast<std::uint32_t>(set.trie_outputs.size());
+  for (int d = 0; d <= depth; d++) {
+    if (best[d] != 0)
+      set.trie_outputs.push_back({static_cast<std::uint8_t>(d), best[d]});
   }
+  set.trie_outputs.push_back({0, 0});
 }
 
 }  // namespace

@@ -3,17 +3,25 @@
 // word.  Loading allocates (a pattern file of any size loads); hyphenating a
 // word does not.
 //
-// The letters are the characters that occur in the patterns and exceptions,
-// digits and "." aside, each taken as its lower-case form by Unicode's
-// simple case mapping, as TeX takes a letter's \lccode.  A word's character
-// that is a letter, or whose lower-case form is one, is matched as that
-// letter and kept as typed (plain TeX's \uchyph=1).
+// The letters are those of a Unicode TeX format, which gives every
+// character that Unicode calls a letter or a mark an \lccode, and those its
+// language's loader adds: the characters that occur in the patterns and
+// exceptions, digits and "." aside (such as "'", "-", ZWJ).  Each is taken
+// as its lower-case form by Unicode's simple case mapping, as TeX takes a
+// letter's \lccode.  A word's character that is a letter, or whose
+// lower-case form is one, is matched as that letter and kept as typed
+// (plain TeX's \uchyph=1); a letter that no pattern or exception holds is
+// a letter of the word all the same, and matches none.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // TeX hyphenates at most this many letters of a word, and keeps at most
@@ -39,16 +47,10 @@ struct TexProblem {
 };
 
 // One entry of the packed trie: the entries of a node's children lie at
-// base + letter code, each marked with its parent in check.  The trie is
-// also an automaton over the dotted word (Aho and Corasick's): fail leads
-// to the node of the longest proper suffix that is a node too, and outputs
-// holds the digits of every pattern that ends here, this one's and its
-// suffixes', merged.
+// base + letter code, each marked with its parent in check.
 struct TexTrieEntry {
-  std::uint32_t base;     // where this node's children start, less their codes
-  std::uint32_t check;    // the parent node, or kTexNoParent for a free entry
-  std::uint32_t fail;     // the node of the longest proper suffix
-  std::uint32_t outputs;  // the first of this node's merged digits in trie_outputs
+  std::uint32_t base;   // where this node's children start, less their codes
+  std::uint32_t check;  // the parent node, or kTexNoParent for a free entry
 };
 
 // A digit of a pattern: the gap it lands on, counted from where the
@@ -81,8 +83,69 @@ struct TexException {
 struct TexBuildNode {
   std::uint32_t first_child;
   std::uint32_t next_sibling;
+  std::uint16_t code;
+  std::uint16_t children;  // how many it has
+  std::uint32_t pattern;   // the pattern ending here, plus one; 0 for none
+};
+
+// A child of the trie as the patterns are added, in an open hash of
+// (parent, code) that holds the children of the nodes with many: a node
+// may have as many as there are letters.  Child 0 (the root, no node's
+// child) marks a free slot.
+struct TexChildSlot {
+  std::uint32_t parent;
   std::uint32_t code;
-  std::uint32_t pattern;  // the pattern ending here, plus one; 0 for none
+  std::uint32_t child;
+};
+
+// A letter as typed in a pattern or exception, and its code, remembered so
+// that each character is looked up in Unicode's tables once.
+struct TexTypedLetter {
+  std::uint32_t code_point;
+  std::uint32_t code;  // 0 for a free entry
+};
+
+// An allocator whose new elements are zero bytes taken from calloc, which
+// hands a large table the system's fresh zero pages instead of clearing it:
+// the large tables that loading fills are made this way, each at its full
+// size at once.  For types whose zero bytes are their zero value.
+template <typename T>
+struct TexZeroed {
+  using value_type = T;
+  TexZeroed() = default;
+  template <typename U>
+  TexZeroed(const TexZeroed<U>& /*other*/) noexcept {}  // NOLINT(google-explicit-constructor)
+  T* allocate(std::size_t n) {
+    void* place = nullptr;
+    if constexpr (alignof(T) <= alignof(std::max_align_t)) {
+      place = std::calloc(n, sizeof(T));
+      if (place == nullptr)
+        throw std::bad_alloc();
+    } else {
+      place = ::operator new (n * sizeof(T), std::align_val_t{alignof(T)});
+      std::memset(place, 0, n * sizeof(T));
+    }
+    return static_cast<T*>(place);
+  }
+  void deallocate(T* place, std::size_t /*n*/) noexcept {
+    if constexpr (alignof(T) <= alignof(std::max_align_t)) {
+      std::free(place);
+    } else {
+      ::operator delete (place, std::align_val_t{alignof(T)});
+    }
+  }
+  // Leaves a new element as its bytes are, zero.
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const TexZeroed& /*a*/, const TexZeroed& /*b*/) {
+    return true;
+  }
 };
 
 // A node's merged digits for the 16 gaps up to the one behind its last
@@ -99,7 +162,10 @@ constexpr std::uint16_t kTexDecodeFirst = 0xFFFF;
 // tex_add_exception, then tex_finish_patterns; after that it is read only.
 // The fields are the engine's own; use the functions below.
 struct TexPatternSet {
-  std::string texts;  // the source text of every pattern and exception
+  // The source text of every pattern and exception: text_length bytes,
+  // and room behind them.
+  std::vector<char, TexZeroed<char>> texts;
+  std::size_t text_length = 0;
   std::vector<TexPattern> patterns;
   std::vector<TexRaise> raises;  // the nonzero digits of each pattern
   std::vector<TexException> exceptions;
@@ -114,28 +180,60 @@ struct TexPatternSet {
   std::vector<std::uint16_t> code_blocks;
   std::vector<std::uint32_t> code_block_of;
   std::vector<std::uint32_t> letters;  // the code point of each code
+  // The code of every letter that no pattern or exception holds, the last
+  // one: no node has a child of it, so it ends every pattern.  The table
+  // holds it for ASCII only; other characters are looked up in Unicode's.
+  std::uint16_t other_letter_code = 0;
   // The code of each byte that is a character by itself (ASCII), and
   // kTexDecodeFirst for the bytes that start longer characters.
   std::uint16_t byte_codes[256] = {};
-  std::vector<TexTrieEntry> trie;  // entry 0 is the root
-  // Each node's merged digits, ended by value 0; offset is the distance
-  // back from the gap behind the node's last character.  Entry 0 ends the
-  // empty list.
+  // The packed trie, entry 0 the root, for the sets too large for the
+  // automaton; left empty when the automaton is made.
+  std::vector<TexTrieEntry> trie;
+  // The digits of every pattern that ends at an automaton node, its own
+  // and its suffixes', merged, for the nodes with a digit 16 or more back
+  // (automaton_long); each list ended by value 0, offset the distance back
+  // from the gap behind the node's last character.
   std::vector<TexRaise> trie_outputs;
-  std::vector<std::uint32_t> trie_patterns;  // the pattern ending at each entry, plus one
-  // The automaton made complete, one row of automaton_width entries for
-  // each node: entry c the row of the node after letter code c, entry 0
-  // the node's number in automaton_digits, with kTexLongDigits added when
-  // a digit lies 16 or more back (then trie_outputs holds them all, from
+  // The pattern ending at each node, plus one: by its number in the
+  // automaton, or by its entry in the trie when there is no automaton.
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> trie_patterns;
+  // The trie as an automaton over the dotted word (Aho and Corasick's),
+  // made complete, one row of automaton_width entries (the letter codes,
+  // rounded up to a multiple of 8) for each node: entry c the row of the
+  // node after letter code c, entry 0 the node's number in
+  // automaton_digits, with kTexLongDigits added when a digit lies 16 or
+  // more back (then trie_outputs holds them all, from
   // automaton_long[number]).  Left empty when it would pass
   // automaton_budget entries; the words are then matched down the trie
   // from each start.
-  std::vector<std::uint32_t> automaton;
-  std::vector<TexDigitRow> automaton_digits;
-  std::vector<std::uint32_t> automaton_long;
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton;
+  std::vector<TexDigitRow, TexZeroed<TexDigitRow>> automaton_digits;
+  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton_long;
+  // Each node's depth, its count of characters: a row's entry for a code
+  // leads to the node's child when it leads to a node one deeper.
+  std::vector<std::uint8_t> automaton_depths;
   std::uint32_t automaton_width = 0;
   std::size_t automaton_budget = std::size_t{1} << 24;  // 64 MB
-  std::vector<TexBuildNode> build_nodes;                // kept while loading only
+  // Kept while loading only: the trie's nodes, the hash that finds the
+  // children of a node with many (and how many it holds), the letters of
+  // the last pattern and the nodes along it (the next pattern, in a sorted
+  // file, starts mostly the same), and the letters met so far by their
+  // code points as typed.
+  std::vector<TexBuildNode> build_nodes;
+  std::vector<TexChildSlot, TexZeroed<TexChildSlot>> child_slots;
+  std::size_t hashed_children = 0;
+  std::uint32_t last_codes[kTexWordLetters] = {};
+  std::uint32_t last_path[kTexWordLetters + 1] = {};
+  int last_length = 0;
+  std::uint32_t typed_ascii[128] = {};
+  // What each byte is in a pattern, as far as known: a letter's code, the
+  // dot's (kTexEdgeCode), a digit's value plus 0x10000; 0 to be read.
+  std::uint32_t pattern_bytes[256] = {};
+  // The letter of each code point of two bytes (0x80 to 0x7FF) met so far;
+  // 0 to be read.
+  std::uint32_t pattern_two_bytes[0x800] = {};
+  TexTypedLetter typed_letters[256] = {};
   std::vector<TexProblem> problems;
   bool finished = false;
 };
@@ -151,6 +249,11 @@ TexMinimums tex_minimums(int left, int right);
 // refuse it (invalid UTF-8, a character that is no letter, two digits in a
 // row).  Patterns may come in any order.
 bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line);
+
+// Makes room for about count more patterns of bytes bytes in all, so that
+// the tables of a large file are not copied again and again as they grow.
+// A guess too small or too large only costs that time or some memory.
+void tex_expect_patterns(TexPatternSet& set, std::size_t count, std::size_t bytes);
 
 // Adds one exception as it stands in the file ("hy-phen-ation"); returns
 // false, with a problem recorded, when TeX would refuse it.  A later

@@ -3,6 +3,7 @@
 #include "tex_rules/unicode.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -27,7 +28,22 @@ struct LeadByte {
   std::uint8_t second_high;
 };
 
+// The ASCII characters that may be letters of a pattern, as bits: all
+// printable ones but the digits, "." and TeX's characters of a category of
+// their own.
+constexpr std::array<std::uint64_t, 2> kAsciiLetters = [] {
+  std::array<std::uint64_t, 2> bits{};
+  for (unsigned c = 0x21; c < 0x7F; c++) {
+    bool digit = c >= '0' && c <= '9';
+    if (!digit &&
+        std::string_view(".\\{}%$&#^_~").find(static_cast<char>(c)) == std::string_view::npos)
+      bits[c / 64] |= std::uint64_t{1} << (c % 64);
+  }
+  return bits;
+}();
+
 LeadByte lead_byte(std::uint8_t byte);
+bool in_ranges(const CodePointRange* begin, const CodePointRange* end, std::uint32_t code_point);
 
 }  // namespace
 
@@ -70,18 +86,27 @@ std::uint32_t unicode_lowercase(std::uint32_t code_point) {
   return code_point;
 }
 
+bool unicode_is_letter_or_mark(std::uint32_t code_point) {
+  if (code_point < 0x80)
+    return (code_point | 0x20) >= 'a' && (code_point | 0x20) <= 'z';
+  return in_ranges(std::begin(kLetterOrMarkRanges), std::end(kLetterOrMarkRanges), code_point);
+}
+
 bool unicode_may_be_letter(std::uint32_t code_point) {
-  // In ASCII only the letters and the apostrophe (French patterns hold it
-  // as a letter); TeX's digits and "." have other meanings in a pattern.
-  if (code_point < 0x80) {
-    return (code_point >= 'a' && code_point <= 'z') || (code_point >= 'A' && code_point <= 'Z') ||
-           code_point == '\'';
-  }
-  const auto* end = std::end(kLetterRanges);
-  const auto* found = std::upper_bound(
-      std::begin(kLetterRanges), end, code_point,
-      [](std::uint32_t c, const CodePointRange& range) { return c < range.first; });
-  return found != std::begin(kLetterRanges) && code_point <= (found - 1)->last;
+  // In ASCII the printable characters but TeX's digits, its "." of a
+  // pattern, and those that plain TeX and LaTeX give a category of their
+  // own (escape, groups, comment, math, alignment, parameter, scripts,
+  // tie): a loader sets the \lccode of such as "'" and "-", not their
+  // category.
+  if (code_point < 0x80)
+    return (kAsciiLetters[code_point / 64] >> (code_point % 64) & 1) != 0;
+  // Past ASCII the C1 controls, the surrogates, the noncharacters and
+  // Unicode's separators.
+  if (code_point <= 0x9F || (code_point >= 0xD800 && code_point <= 0xDFFF) ||
+      code_point > 0x10FFFF || (code_point >= 0xFDD0 && code_point <= 0xFDEF) ||
+      (code_point & 0xFFFE) == 0xFFFE)
+    return false;
+  return !in_ranges(std::begin(kSeparatorRanges), std::end(kSeparatorRanges), code_point);
 }
 
 void unicode_for_each_lowercase(void (*visit)(void* context, std::uint32_t from,
@@ -111,6 +136,14 @@ LeadByte lead_byte(std::uint8_t byte) {
   if (byte == 0xF4)
     return {4, 0x80, 0x8F};
   return {0, 0, 0};
+}
+
+// Whether a code point lies in one of the sorted ranges from begin to end.
+bool in_ranges(const CodePointRange* begin, const CodePointRange* end, std::uint32_t code_point) {
+  const auto* found = std::upper_bound(
+      begin, end, code_point,
+      [](std::uint32_t c, const CodePointRange& range) { return c < range.first; });
+  return found != begin && code_point <= (found - 1)->last;
 }
 
 }  // namespace

@@ -14,9 +14,14 @@ int decode_utf8(std::string_view bytes, std::size_t at, std::uint32_t& code_poin
 // The simple lower-case mapping of a code point, or the code point itself.
 std::uint32_t unicode_lowercase(std::uint32_t code_point);
 
-// Whether a character may be a letter of a pattern: not a digit, ".", an
-// ASCII character other than a letter or the apostrophe, a control
-// character, a separator or an unassigned code point.
+// Whether Unicode calls a character a letter or a mark (general category
+// L* or M*): the characters a Unicode TeX format gives an \lccode.
+bool unicode_is_letter_or_mark(std::uint32_t code_point);
+
+// Whether a character may be a letter of a pattern or exception, as a
+// language's loader may give it an \lccode: any but a digit, ".", a
+// control character, a separator, a noncharacter, and the ASCII characters
+// that TeX's formats read as commands, groups, comments or spaces.
 bool unicode_may_be_letter(std::uint32_t code_point);
 
 // Calls visit for every code point that has a simple lower-case mapping,

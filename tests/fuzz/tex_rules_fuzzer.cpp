@@ -1,17 +1,22 @@
 // Fuzzes TeX's rules: pattern and exception strings of any bytes (UTF-8
 // reader, letters, errors), then words of any bytes.  The hyphens must lie
 // inside the word, in rising order, be the same by the complete automaton
-// and by the walk down the trie, and be what the trace shows.
+// and by the walk down the trie, and be what the trace shows; the word must
+// be the first run of letters, at most 63, where a letter is what Unicode
+// calls a letter or a mark or a character of the patterns and exceptions
+// (or its upper case), as worked out here on its own.
 //
 // The input: lines of patterns ("=" in front for an exception), an empty
 // line, then one word a line; the first byte sets the minimums.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string_view>
 
 #include "fuzz_checks.h"
 #include "tex_rules/tex_hyphenate.h"
+#include "tex_rules/unicode.h"
 
 namespace {
 
@@ -23,6 +28,45 @@ bool same_hyphens(const TexHyphens& a, const TexHyphens& b) {
       return false;
   }
   return true;
+}
+
+// Adds to letters the lower case of each character that an item gives a
+// letter code, read as the engine reads it up to its first fault: the
+// characters of patterns but digits and ".", of exceptions but "-".
+void add_item_letters(std::string_view item, bool exception, std::set<std::uint32_t>& letters) {
+  bool digit_before = false;
+  for (std::size_t at = 0; at < item.size();) {
+    std::uint32_t c = 0;
+    int length = decode_utf8(item, at, c);
+    if (length == 0)
+      return;
+    at += static_cast<std::size_t>(length);
+    bool digit = !exception && c >= '0' && c <= '9';
+    if (digit && digit_before)
+      return;
+    digit_before = digit;
+    if (digit || (!exception && c == '.') || (exception && c == '-'))
+      continue;
+    if (!unicode_may_be_letter(c))
+      return;
+    letters.insert(unicode_lowercase(c));
+  }
+}
+
+// Whether the character at word[at] is a letter of the set by the rule.
+bool is_letter_at(std::string_view word, std::size_t at, const std::set<std::uint32_t>& letters) {
+  std::uint32_t c = 0;
+  if (decode_utf8(word, at, c) == 0)
+    return false;
+  return unicode_is_letter_or_mark(c) || letters.count(c) != 0 ||
+         letters.count(unicode_lowercase(c)) != 0;
+}
+
+// The length of the UTF-8 character at word[at], 1 for a byte that starts none.
+std::size_t length_at(std::string_view word, std::size_t at) {
+  std::uint32_t c = 0;
+  int length = decode_utf8(word, at, c);
+  return length == 0 ? 1 : static_cast<std::size_t>(length);
 }
 
 }  // namespace
@@ -39,11 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TexPatternSet by_automaton;
   TexPatternSet by_walk;
   by_walk.automaton_budget = 0;
+  std::set<std::uint32_t> letters;
   std::uint32_t line = 1;
   for (std::size_t at = 0; at <= sources.size(); line++) {
     std::size_t end = std::min(sources.find('\n', at), sources.size());
     std::string_view item = sources.substr(at, end - at);
     at = end + 1;
+    bool exception = !item.empty() && item[0] == '=';
+    add_item_letters(exception ? item.substr(1) : item, exception, letters);
     for (TexPatternSet* set : {&by_automaton, &by_walk}) {
       if (!item.empty() && item[0] == '=') {
         tex_add_exception(*set, item.substr(1), line);
@@ -82,6 +129,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::size_t written = tex_write_hyphenated(word, hyphens, out);
     fuzz_check(written == word.size() + static_cast<std::size_t>(hyphens.count), "length");
+    written = tex_write_marked(word, hyphens, "<=>", out);
+    fuzz_check(written == word.size() + 3 * static_cast<std::size_t>(hyphens.count),
+               "length with a mark of three bytes");
+
+    // The word is the first run of letters, at most 63 of them.
+    if (trace.status == TexWordStatus::invalid_utf8)
+      continue;
+    std::size_t first =
+        trace.status == TexWordStatus::hyphenated ? trace.letter_offsets[0] : word.size();
+    std::uint32_t passed = 0;
+    for (std::size_t c = 0; c < first; c += length_at(word, c), passed++)
+      fuzz_check(!is_letter_at(word, c, letters), "no letter in front of the word");
+    if (trace.status != TexWordStatus::hyphenated)
+      continue;
+    fuzz_check(passed == trace.prefix_characters, "the characters in front counted");
+    for (int j = 0; j < trace.letters; j++) {
+      std::size_t offset = trace.letter_offsets[j];
+      fuzz_check(is_letter_at(word, offset, letters), "every letter of the word a letter");
+      fuzz_check(trace.letter_offsets[j + 1] == offset + length_at(word, offset),
+                 "the letters one after another");
+    }
+    std::size_t behind = trace.letter_offsets[trace.letters];
+    fuzz_check(trace.letters == kTexWordLetters || behind == word.size() ||
+                   !is_letter_at(word, behind, letters),
+               "the word ends at a character that is no letter, or at 63 letters");
   }
   return 0;
 }

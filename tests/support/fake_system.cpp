@@ -2,6 +2,7 @@
 #include "fake_system.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "control/program.h"
 #include "platform/platform.h"
@@ -10,8 +11,9 @@
 namespace {
 
 constexpr int kPatternFileHandle = 7;
-constexpr int kCreatedFileHandle = 8;
 constexpr int kPathFileHandle = 9;
+// The created files' handles, in the order they were created from here.
+constexpr int kFirstCreatedHandle = 100;
 
 fake_system::World world;
 fake_system::Record done;
@@ -19,6 +21,7 @@ std::size_t input_at;
 std::size_t file_at;
 std::size_t path_file_at;
 const char* last_error = "";
+std::vector<std::string> created_paths;  // by handle, from kFirstCreatedHandle
 
 long hand_out(const std::string& from, std::size_t& at, std::size_t chunk, unsigned char* into,
               std::size_t count) {
@@ -47,6 +50,8 @@ void start(const World& new_world) {
   file_at = 0;
   path_file_at = 0;
   last_error = "";
+  created_paths.clear();
+  done.folder = world.folder;
 }
 
 const Record& record() {
@@ -133,30 +138,76 @@ int system_open_path(const char* /*path*/) {
   return kPathFileHandle;
 }
 
+// Creates an output file where the world allows it, a device left as it is.
 int system_create_file(const char* path) {
   if (!world.file_creatable)
     return static_cast<int>(fail("Permission denied"));
   done.created_name = path;
   done.created_file.clear();
-  return kCreatedFileHandle;
+  if (world.devices.count(path) == 0)
+    done.folder[path].clear();
+  created_paths.emplace_back(path);
+  return kFirstCreatedHandle + static_cast<int>(created_paths.size()) - 1;
 }
 
+// Writes to a created file or device until the room is used up.
 long system_write_file(int handle, const unsigned char* bytes, std::size_t count) {
-  if (handle != kCreatedFileHandle)
+  std::size_t index = static_cast<std::size_t>(handle - kFirstCreatedHandle);
+  if (handle < kFirstCreatedHandle || index >= created_paths.size())
     return fail("Bad file descriptor");
+  const std::string& path = created_paths[index];
+  bool device = world.devices.count(path) != 0;
+  std::string& file = device ? done.device_output[path] : done.folder[path];
   std::size_t n = count;
   if (world.file_room) {
-    if (done.created_file.size() >= *world.file_room)
+    if (file.size() >= *world.file_room)
       return fail("No space left on device");
-    n = std::min(n, *world.file_room - done.created_file.size());
+    n = std::min(n, *world.file_room - file.size());
   }
-  done.created_file.append(reinterpret_cast<const char*>(bytes), n);
+  file.append(reinterpret_cast<const char*>(bytes), n);
+  if (index + 1 == created_paths.size())
+    done.created_file.append(reinterpret_cast<const char*>(bytes), n);
   return static_cast<long>(n);
 }
 
+// Closes a written file, failing as the world asks.
 bool system_close_written(int handle) {
-  if (handle == kCreatedFileHandle && world.file_close_fails) {
+  if (handle >= kFirstCreatedHandle && world.file_close_fails) {
     fail("Input/output error");
+    return false;
+  }
+  return true;
+}
+
+// Tells a device from a file of the folder and from nothing.
+PathKind system_path_kind(const char* path) {
+  if (world.devices.count(path) != 0)
+    return PathKind::other;
+  return done.folder.count(path) != 0 ? PathKind::regular : PathKind::none;
+}
+
+// Moves a file of the folder over another, until renames fail.
+bool system_rename_file(const char* from, const char* to) {
+  if (world.renames_before_failure && done.renames >= *world.renames_before_failure) {
+    fail("Permission denied");
+    return false;
+  }
+  auto found = done.folder.find(from);
+  if (found == done.folder.end()) {
+    fail("No such file or directory");
+    return false;
+  }
+  std::string bytes = std::move(found->second);
+  done.folder.erase(found);
+  done.folder[to] = std::move(bytes);
+  done.renames++;
+  return true;
+}
+
+// Removes a file of the folder.
+bool system_remove_file(const char* path) {
+  if (done.folder.erase(path) == 0) {
+    fail("No such file or directory");
     return false;
   }
   return true;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace fake_system {
@@ -26,13 +28,19 @@ struct World {
   std::optional<std::string> file;    // the pattern file, when there is one
   bool file_read_fails = false;
   std::size_t file_chunk = 1 << 20;  // bytes handed out by one file read at most
-  // hyphpat's output file: whether it can be created; a write fails ("No
-  // space left on device") once it holds file_room bytes; its close says
-  // that what was written may be lost ("Input/output error").
+  // hyphpat's output files: whether they can be created; a write fails
+  // ("No space left on device") once the file holds file_room bytes; a
+  // close says that what was written may be lost ("Input/output error").
   std::optional<std::string> file_at_path;  // what a file opened by its path holds
   bool file_creatable = false;
   std::optional<std::size_t> file_room;
   bool file_close_fails = false;
+  // The folder that hyphpat writes in: its regular files by path, and the
+  // paths where a device stands.  Renames succeed this many times, then
+  // fail ("Permission denied").
+  std::map<std::string, std::string> folder;
+  std::set<std::string> devices;
+  std::optional<int> renames_before_failure;
 };
 
 // What the platform layer did to the system.
@@ -43,8 +51,11 @@ struct Record {
   std::string errors;          // every byte written to standard error
   std::string opened_name;
   bool file_closed = false;
-  std::string created_name;  // the output file created, and what it holds
+  std::string created_name;  // the output file created last, and what it holds
   std::string created_file;
+  std::map<std::string, std::string> folder;         // the world's folder as it stands now
+  std::map<std::string, std::string> device_output;  // bytes written to each device
+  int renames = 0;
 };
 
 // Resets the platform layer and sets up a new world for it.

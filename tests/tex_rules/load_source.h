@@ -23,6 +23,7 @@ inline bool load_source(TexPatternSet& set, const std::string& path, bool as_exc
     read_exception_list(bytes, source);
   else
     read_pattern_source(bytes, source);
+  tex_expect_patterns(set, source.patterns.size(), items_span(source.patterns));
   for (const SourceItem& item : source.patterns)
     tex_add_pattern(set, item.text, item.line);
   for (const SourceItem& item : source.exceptions)

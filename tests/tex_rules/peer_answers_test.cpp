@@ -1,5 +1,7 @@
 // The engine against the answers TeX82 (US English) and LuaTeX (German,
-// French) gave for real words with the same patterns; see tests/data.
+// French; Italian, Spanish, Bulgarian, Hindi and Ukrainian with every
+// Unicode letter and mark a letter, and words with letters of no pattern)
+// gave for real words with the same patterns; see tests/data.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -72,7 +74,12 @@ INSTANTIATE_TEST_SUITE_P(Peers, PeerAnswers,
                                          PeerCase{"en-us", "hyphen.tex", 2, 2},
                                          PeerCase{"en-us", "hyphen.tex", 3, 4},
                                          PeerCase{"de", "hyph-de-1996.pat.txt", 2, 2},
-                                         PeerCase{"fr", "hyph-fr.pat.txt", 2, 3}),
+                                         PeerCase{"fr", "hyph-fr.pat.txt", 2, 3},
+                                         PeerCase{"it", "../libhyphen/hyph-it.pat.txt", 2, 2},
+                                         PeerCase{"es", "../libhyphen/hyph-es.pat.txt", 2, 2},
+                                         PeerCase{"bg", "hyph-bg.pat.txt", 2, 2},
+                                         PeerCase{"hi", "hyph-hi.pat.txt", 1, 1},
+                                         PeerCase{"uk", "hyph-uk.pat.txt", 2, 2}),
                          peer_case_name);
 
 }  // namespace

@@ -2,9 +2,13 @@
 // the trace, and the automaton against the walk down the trie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <random>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "load_source.h"
@@ -248,6 +252,11 @@ TEST(TexRules, LettersBeyondTheCodesAreRefused) {
   EXPECT_EQ(set.problems[0].message, "more than 65,534 letters");
   EXPECT_EQ(set.problems[1].message, "more than 65,534 letters");
   EXPECT_EQ(set.problems[1].line, line);
+  // The letters of no pattern share a code of their own, and none is left.
+  EXPECT_FALSE(tex_finish_patterns(set));
+  ASSERT_EQ(set.problems.size(), 3U);
+  EXPECT_EQ(set.problems[2].message,
+            "more than 65,533 letters: no code is left for the letters of no pattern");
 }
 
 TEST(TexRules, DotsMatchOnlyTheWordsEdges) {
@@ -320,6 +329,65 @@ TEST(TexRules, UnicodeLettersAndTheirUpperCase) {
     EXPECT_EQ(hyphenate(set, c.word, c.left, c.right), c.expected) << c.word;
 }
 
+// A character that Unicode calls a letter or a mark is a letter of the
+// word even where no pattern holds it: it counts for the minimums and the
+// 63 letters, and matches no pattern, in upper case neither.
+TEST(TexRules, LettersOfNoPatternAreLettersOfTheWord) {
+  TexPatternSet set = make_set({"a1b", "b1a"});
+  const WordCase cases[] = {
+      {"abàba", 1, 1, "a-bàb-a"},           // the word goes on behind "à"
+      {"àab", 2, 1, "àa-b"},                // "à" counts for the left minimum
+      {"aàb", 1, 1, "aàb"},                 // and breaks the pattern a1b
+      {"aÀb", 1, 1, "aÀb"},                 // as its upper case does
+      {"xabx", 1, 1, "xa-bx"},              // ASCII letters of no pattern
+      {"b\u0301ab", 1, 1, "b\u0301a-b"},    // a combining mark
+      {"b中ab", 1, 1, "b中a-b"},            // an ideograph, from a range of the table
+      {"b𝐱ab", 1, 1, "b𝐱a-b"},              // U+1D431, four bytes
+      {"ab\u200dab", 1, 1, "a-b\u200dab"},  // ZWJ is no letter
+      {"ab’ab", 1, 1, "a-b’ab"},            // nor is U+2019
+      {"ab-ab", 1, 1, "a-b-ab"},            // nor "-" where no pattern holds it
+      {"ab1ab", 1, 1, "a-b1ab"},            // nor a digit
+      {"«ab»", 1, 1, "«a-b»"},              // passed over in front
+      {"ааab", 1, 1, "ааa-b"},              // Cyrillic а, no Latin a
+  };
+  for (const WordCase& c : cases)
+    EXPECT_EQ(hyphenate(set, c.word, c.left, c.right), c.expected) << c.word;
+  // 61 letters of no pattern and "ab" are 63 letters; one more cuts the b.
+  EXPECT_EQ(hyphenate(set, std::string(61, 'x') + "ab", 1, 1), std::string(61, 'x') + "a-b");
+  EXPECT_EQ(hyphenate(set, std::string(62, 'x') + "ab", 1, 1), std::string(62, 'x') + "ab");
+  std::string accents;
+  for (int i = 0; i < 61; i++)
+    accents += "é";
+  EXPECT_EQ(hyphenate(set, accents + "ab", 1, 1), accents + "a-b");
+  EXPECT_EQ(hyphenate(set, accents + "éab", 1, 1), accents + "éab");
+  TexTrace trace;
+  tex_trace(set, "abàba", tex_minimums(1, 1), trace);
+  EXPECT_EQ(trace.letters, 5);
+  EXPECT_EQ(trace.letter_offsets[3], 4U);
+  EXPECT_EQ(trace.occurrence_count, 2U);
+}
+
+// A "-" of the patterns is a letter of their set, as the loaders of
+// Ukrainian or Russian make it: a word's "-" is then one of its letters.
+// Exceptions read "-" as a hyphen all the same, as TeX's \hyphenation does.
+TEST(TexRules, AHyphenOfThePatternsIsALetter) {
+  TexPatternSet set = make_set({"a1b", "-1a", "8-."}, {"ab-ab"});
+  const WordCase cases[] = {
+      {"ab-ab", 1, 1, "a-b--a-b"},  // one word of five letters
+      {"ab-", 1, 1, "a-b-"},        // "8-." keeps the gap in front of a last "-"
+      {"-ab", 1, 1, "--a-b"},       // a letter in front too
+      {"abab", 1, 1, "ab-ab"},      // the exception
+  };
+  for (const WordCase& c : cases)
+    EXPECT_EQ(hyphenate(set, c.word, c.left, c.right), c.expected) << c.word;
+  TexTrace trace;
+  tex_trace(set, "ab-ab", tex_minimums(1, 1), trace);
+  EXPECT_EQ(trace.letters, 5);
+  EXPECT_EQ(trace.values[1], 1);  // a1b
+  EXPECT_EQ(trace.values[2], 0);  // in front of the "-": 8-. holds only at the word's end
+  EXPECT_EQ(trace.values[3], 1);  // -1a
+}
+
 TEST(TexRules, PatternsWrittenInUpperCaseAreTheirLowerCaseLetters) {
   TexPatternSet set = make_set({"A1B"});
   EXPECT_EQ(hyphenate(set, "abab", 1, 1), "a-ba-b");
@@ -337,7 +405,8 @@ TEST(TexRules, ProblemsAtTheirLines) {
       {{"a1b", "ab2c", "a3b"}, 3, "the same letters as on line 1 with other digits"},
       {{"ab", "a1b"}, 2, "the same letters as on line 1 with other digits"},
       {{"a1b", "x12y"}, 2, "two digits in a row"},
-      {{"a-b"}, 1, "not a letter: \"-\""},
+      {{"a{b"}, 1, "not a letter: \"{\""},
+      {{"a", "\\ab"}, 2, "not a letter: \"\\\""},
       {{"a", "a\tb"}, 2, "not a letter: U+0009"},
       {{"a", "b", "a\xe9"}, 3, "invalid UTF-8"},
       {{"a\xc2\xa0"}, 1, "not a letter: U+00A0"},
@@ -443,11 +512,23 @@ TEST(TexRules, Utf8Decoding) {
   EXPECT_EQ(unicode_lowercase(0x101), 0x101U);  // a lower-case letter among the mappings
   EXPECT_EQ(unicode_lowercase(0x10FFFF), 0x10FFFFU);
   for (std::uint32_t c :
-       std::initializer_list<std::uint32_t>{'a', 'z', 'A', 'Z', '\'', 0xE4, 0x4E00})
+       std::initializer_list<std::uint32_t>{'a', 'z', 'A', 'Z', '\'', '-', '@', '[', '`', 0xE4,
+                                            0x4E00, 0x200D, 0x1361, 0xE000, 0x0378})
     EXPECT_TRUE(unicode_may_be_letter(c)) << c;
-  for (std::uint32_t c : std::initializer_list<std::uint32_t>{'@', '[', '`', '{', '0', '.', 0x7F,
-                                                              0x80, 0xA0, 0x10FFFF})
+  for (std::uint32_t c : std::initializer_list<std::uint32_t>{
+           ' ',  '{',  '}',  '\\', '%',    '~',    '^',    '0',    '9',     '.',
+           0x7F, 0x80, 0x9F, 0xA0, 0x2028, 0x3000, 0xFDD0, 0xFFFE, 0x1FFFF, 0x10FFFF})
     EXPECT_FALSE(unicode_may_be_letter(c)) << c;
+  // Letters and marks by Unicode's categories: the apostrophe, "-", ZWJ
+  // and Ethiopic wordspace are letters only where a loader makes them so.
+  for (std::uint32_t c :
+       std::initializer_list<std::uint32_t>{'a', 'Z', 0xAA, 0xE0, 0x300, 0x5D0, 0x93F, 0x94D,
+                                            0x1100, 0x4E00, 0x9FFF, 0xAC00, 0x20000, 0xE0100})
+    EXPECT_TRUE(unicode_is_letter_or_mark(c)) << c;
+  for (std::uint32_t c :
+       std::initializer_list<std::uint32_t>{'@', '[', '`', '{', '\'', '-', '0', 0xA0, 0xD7, 0x2019,
+                                            0x200C, 0x200D, 0x1361, 0xE000, 0x0378, 0x10FFFF})
+    EXPECT_FALSE(unicode_is_letter_or_mark(c)) << c;
 }
 
 // The complete automaton gives what the walk down the trie from each start
@@ -479,8 +560,9 @@ TEST(TexRules, AutomatonAgreesWithTheWalk) {
     for (int w = 0; w < 50; w++) {
       std::string word;
       int length = 1 + static_cast<int>(random() % 12);
+      // "x" is a letter of no pattern.
       for (int i = 0; i < length; i++)
-        word += letters[random() % 3];
+        word += "abcx"[random() % 4];
       EXPECT_EQ(hyphenate(by_automaton, word, 1, 1), hyphenate(by_walk, word, 1, 1)) << word;
       TexTrace trace;
       tex_trace(by_automaton, word, tex_minimums(1, 1), trace);
@@ -488,6 +570,142 @@ TEST(TexRules, AutomatonAgreesWithTheWalk) {
       for (int j = 1; j < trace.letters; j++)
         from_trace += std::string(trace.values[j] % 2 == 1 ? "-" : "") + word[j];
       EXPECT_EQ(hyphenate(by_automaton, word, 1, 1), from_trace) << word;
+    }
+  }
+}
+
+// UTF-8 of a code point of two bytes or one, as the test alphabets need.
+std::string utf8_of(std::uint32_t code_point) {
+  if (code_point < 0x80)
+    return std::string(1, static_cast<char>(code_point));
+  return {static_cast<char>(0xC0 | code_point >> 6), static_cast<char>(0x80 | (code_point & 0x3F))};
+}
+
+// A pattern of a random set: its letters (indexes into the alphabet, -1
+// for the word's edge) and the digit in front of each and behind the last.
+struct RandomPattern {
+  std::vector<int> letters;
+  std::vector<int> digits;
+  std::string text;
+};
+
+// The trie built from patterns in any order, sorted or not, matches what a
+// plain scan of every pattern at every start of the dotted word finds,
+// both as the complete automaton and as the packed trie: the same patterns
+// occur in the trace, by start and then by length, and the same hyphens
+// come out.  The alphabets run past 64 letters and the patterns past 16,
+// so that a family of children spreads far and digits lie far back.
+TEST(TexRules, TrieMatchesAPlainScanOfThePatterns) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 60; round++) {
+    // Latin, Greek and Cyrillic small letters: 3 to 83 of them.
+    std::vector<std::uint32_t> alphabet;
+    for (std::uint32_t c = 'a'; c <= 'z'; c++)
+      alphabet.push_back(c);
+    for (std::uint32_t c = 0x3B1; c <= 0x3C9; c++)
+      alphabet.push_back(c);
+    for (std::uint32_t c = 0x430; c <= 0x44F; c++)
+      alphabet.push_back(c);
+    std::shuffle(alphabet.begin(), alphabet.end(), random);
+    alphabet.resize(round % 3 == 0 ? 3 + random() % 4 : 3 + random() % 81);
+    auto letter = [&] { return static_cast<int>(random() % alphabet.size()); };
+
+    std::vector<RandomPattern> patterns;
+    std::set<std::vector<int>> seen;
+    for (int p = 0; p < 600; p++) {
+      RandomPattern pattern;
+      int length = random() % 10 == 0 ? 16 + static_cast<int>(random() % 6)
+                                      : 1 + static_cast<int>(random() % 5);
+      for (int i = 0; i < length; i++)
+        pattern.letters.push_back(letter());
+      if (random() % 5 == 0)
+        pattern.letters.front() = -1;
+      if (random() % 5 == 0)
+        pattern.letters.back() = -1;
+      if (!seen.insert(pattern.letters).second)
+        continue;
+      for (int i = 0; i <= length; i++) {
+        // No digit outside the edges, where it would have no gap.
+        bool outside = (i == 0 && pattern.letters.front() == -1) ||
+                       (i == length && pattern.letters.back() == -1);
+        pattern.digits.push_back(outside || random() % 3 != 0 ? 0 : 1 + random() % 9);
+        if (pattern.digits[i] != 0)
+          pattern.text += static_cast<char>('0' + pattern.digits[i]);
+        if (i < length)
+          pattern.text += pattern.letters[i] < 0 ? "." : utf8_of(alphabet[pattern.letters[i]]);
+      }
+      patterns.push_back(pattern);
+    }
+    if (round % 2 == 0)
+      std::sort(patterns.begin(), patterns.end(),
+                [](const RandomPattern& a, const RandomPattern& b) { return a.text < b.text; });
+
+    TexPatternSet by_automaton;
+    TexPatternSet by_trie;
+    by_trie.automaton_budget = 0;
+    for (TexPatternSet* set : {&by_automaton, &by_trie}) {
+      for (std::size_t p = 0; p < patterns.size(); p++)
+        ASSERT_TRUE(tex_add_pattern(*set, patterns[p].text, static_cast<std::uint32_t>(p + 1)))
+            << patterns[p].text;
+      ASSERT_TRUE(tex_finish_patterns(*set));
+    }
+    ASSERT_FALSE(by_automaton.automaton.empty());
+    ASSERT_TRUE(by_trie.automaton.empty());
+
+    for (int w = 0; w < 60; w++) {
+      // Random letters with a pattern's letters inside, so that long
+      // patterns occur too.
+      std::vector<int> word;
+      for (int i = static_cast<int>(random() % 4); i > 0; i--)
+        word.push_back(letter());
+      for (int c : patterns[random() % patterns.size()].letters)
+        word.push_back(c < 0 ? letter() : c);
+      for (int i = static_cast<int>(random() % 4); i > 0; i--)
+        word.push_back(letter());
+      if (word.size() > 40)
+        word.resize(40);
+      std::string text;
+      for (int c : word)
+        text += utf8_of(alphabet[c]);
+
+      // The plain scan over the dotted word.
+      std::vector<int> dotted{-1};
+      dotted.insert(dotted.end(), word.begin(), word.end());
+      dotted.push_back(-1);
+      std::vector<std::pair<int, std::string>> expected_occurrences;  // start, then length
+      std::vector<int> values(dotted.size() + 1, 0);
+      std::vector<std::tuple<int, std::size_t, const RandomPattern*>> found;
+      for (const RandomPattern& pattern : patterns) {
+        for (std::size_t start = 0; start + pattern.letters.size() <= dotted.size(); start++) {
+          if (std::equal(pattern.letters.begin(), pattern.letters.end(), dotted.begin() + start))
+            found.emplace_back(static_cast<int>(start), pattern.letters.size(), &pattern);
+        }
+      }
+      std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::get<0>(a) != std::get<0>(b) ? std::get<0>(a) < std::get<0>(b)
+                                                : std::get<1>(a) < std::get<1>(b);
+      });
+      for (const auto& [start, length, pattern] : found) {
+        expected_occurrences.emplace_back(start, pattern->text);
+        for (std::size_t i = 0; i < pattern->digits.size(); i++)
+          values[start + i] = std::max(values[start + i], pattern->digits[i]);
+      }
+      // values[g] is the gap in front of dotted[g]: after letter g - 1.
+      std::string expected = utf8_of(alphabet[word[0]]);
+      for (std::size_t j = 1; j < word.size(); j++)
+        expected += std::string(values[j + 1] % 2 == 1 ? "-" : "") + utf8_of(alphabet[word[j]]);
+
+      for (const TexPatternSet* set : {&by_automaton, &by_trie}) {
+        EXPECT_EQ(hyphenate(*set, text, 1, 1), expected) << text;
+        TexTrace trace;
+        tex_trace(*set, text, tex_minimums(1, 1), trace);
+        std::vector<std::pair<int, std::string>> occurrences;
+        for (std::size_t o = 0; o < trace.occurrence_count; o++)
+          occurrences.emplace_back(
+              trace.occurrences[o].start,
+              std::string(tex_pattern_text(*set, trace.occurrences[o].pattern).text));
+        EXPECT_EQ(occurrences, expected_occurrences) << text;
+      }
     }
   }
 }

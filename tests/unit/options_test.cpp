@@ -14,7 +14,7 @@ namespace {
 
 const Subcommand kTool = {"tool", "a word tool", "Usage: hyphpat tool\n", nullptr};
 constexpr unsigned kAll = kPatternsOption | kTexOption | kLeftOption | kRightOption | kBothOption |
-                          kListOption | kExceptionsOption;
+                          kListOption | kExceptionsOption | kMarkOption;
 
 struct OptionsCase {
   std::vector<const char*> args;
@@ -29,7 +29,8 @@ std::string shown(const WordOptions& o, const std::vector<const char*>& operands
                   " e=" + (o.exceptions ? o.exceptions : "-") + " tex=" + (o.tex ? "1" : "0") +
                   " both=" + (o.both ? "1" : "0") + " list=" + (o.list ? "1" : "0") +
                   " left=" + std::to_string(o.left) + (o.left_given ? "!" : "") +
-                  " right=" + std::to_string(o.right) + (o.right_given ? "!" : "");
+                  " right=" + std::to_string(o.right) + (o.right_given ? "!" : "") +
+                  (o.mark_given ? std::string(" mark=") + o.mark : "");
   for (const char* operand : operands)
     s += std::string(" [") + operand + "]";
   return s;
@@ -61,6 +62,26 @@ const OptionsCase kCases[] = {
      "hyphpat tool: unknown option '--tex' (see hyphpat tool --help)\n"},
     {{"-x"}, kAll, 2, "hyphpat tool: unknown option '-x' (see hyphpat tool --help)\n"},
     {{"-p"}, kAll, 2, "hyphpat tool: option '-p' needs a value (see hyphpat tool --help)\n"},
+    {{"--tex", "--mark==", "--mark", "<->"},
+     kAll,
+     -1,
+     "p=- e=- tex=1 both=0 list=0 left=2 right=3 mark=<->"},
+    {{"--mark="},
+     kAll,
+     2,
+     "hyphpat tool: option '--mark' takes a text of 1 to 16 bytes (see hyphpat tool --help)\n"},
+    {{"--mark=12345678901234567"},
+     kAll,
+     2,
+     "hyphpat tool: option '--mark' takes a text of 1 to 16 bytes (see hyphpat tool --help)\n"},
+    {{"--tex", "--mark=1234567890123456"},
+     kAll,
+     -1,
+     "p=- e=- tex=1 both=0 list=0 left=2 right=3 mark=1234567890123456"},
+    {{"--mark=="},
+     kPatternsOption,
+     2,
+     "hyphpat tool: unknown option '--mark' (see hyphpat tool --help)\n"},
     {{"--patterns="},
      kAll,
      2,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,49 @@ TEST(ExceptionList, OneWordALine) {
   EXPECT_EQ(shown(source.exceptions),
             (std::vector<std::string>{"hy-phen-ation@2", "ta-ble@4", "re-cord@4"}));
   EXPECT_TRUE(source.patterns.empty());
+}
+
+// A list cut byte by byte: items between white space and line ends, "%"
+// up to the line end a comment.
+std::vector<std::string> cut_byte_by_byte(const std::string& bytes) {
+  std::vector<std::string> items;
+  std::uint32_t line = 1;
+  std::string item;
+  bool comment = false;
+  for (std::size_t at = 0; at <= bytes.size(); at++) {
+    char c = at < bytes.size() ? bytes[at] : '\n';
+    bool ends =
+        c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\n' || c == '%';
+    if (ends && !item.empty()) {
+      items.push_back(item + "@" + std::to_string(line));
+      item.clear();
+    }
+    if (c == '%')
+      comment = true;
+    if (c == '\n') {
+      line++;
+      comment = false;
+    }
+    if (!ends && !comment)
+      item += c;
+  }
+  return items;
+}
+
+// The items of a list end at white space, line ends and "%" alone, which
+// the reader looks for eight bytes at a time: every byte value at every
+// place of a long item, next to the other ends.
+TEST(PatternList, ItemsEndAtWhiteSpaceAndCommentsAlone) {
+  for (int byte = 0; byte < 256; byte++) {
+    for (std::size_t place = 0; place < 19; place++) {
+      std::string item = "abcdefghijklmnopqr";
+      item.insert(place, 1, static_cast<char>(byte));
+      std::string bytes = item + "\n" + item.substr(0, place) + "%x y\n z" + item;
+      PatternSource source;
+      read_pattern_source(bytes, source);
+      EXPECT_EQ(shown(source.patterns), cut_byte_by_byte(bytes)) << byte << " at " << place;
+    }
+  }
 }
 
 }  // namespace

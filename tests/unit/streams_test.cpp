@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "fake_system.h"
 
@@ -265,5 +267,233 @@ INSTANTIATE_TEST_SUITE_P(Files, FileTest, testing::ValuesIn(kFileCases),
                          [](const testing::TestParamInfo<FileCase>& info) {
                            return std::string(info.param.name);
                          });
+
+using Folder = std::map<std::string, std::string>;
+
+struct WholeCase {
+  const char* name;
+  std::vector<WholeFile> files;
+  Folder before;  // the folder's files before the write
+  std::optional<std::size_t> room;
+  bool close_fails;
+  bool creatable;
+  std::optional<int> renames_before_failure;
+  bool written;  // what write_whole_files returns
+  Folder after;  // the whole folder afterwards: no temporary is left
+  std::string errors;
+};
+
+void PrintTo(const WholeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::string kLongText(100, 'x');
+const Folder kOldPair = {{"a.pat.txt", "old patterns\n"}, {"a.hyp.txt", "old-ex\n"}};
+
+const WholeCase kWholeCases[] = {
+    {"replaces_the_old",
+     {{"out.dat", "new\n"}},
+     {{"out.dat", "old\n"}},
+     {},
+     false,
+     true,
+     {},
+     true,
+     {{"out.dat", "new\n"}},
+     ""},
+    {"made_where_none_was",
+     {{"out.dat", "new\n"}},
+     {},
+     {},
+     false,
+     true,
+     {},
+     true,
+     {{"out.dat", "new\n"}},
+     ""},
+    {"write_fails",
+     {{"out.dat", kLongText}},
+     {{"out.dat", "old\n"}},
+     40,
+     false,
+     true,
+     {},
+     false,
+     {{"out.dat", "old\n"}},
+     "hyphpat: cannot write out.dat: No space left on device\n"},
+    {"write_fails_where_none_was",
+     {{"out.dat", kLongText}},
+     {},
+     40,
+     false,
+     true,
+     {},
+     false,
+     {},
+     "hyphpat: cannot write out.dat: No space left on device\n"},
+    {"close_fails",
+     {{"out.dat", "new\n"}},
+     {{"out.dat", "old\n"}},
+     {},
+     true,
+     true,
+     {},
+     false,
+     {{"out.dat", "old\n"}},
+     "hyphpat: cannot write out.dat: Input/output error\n"},
+    {"rename_fails",
+     {{"out.dat", "new\n"}},
+     {{"out.dat", "old\n"}},
+     {},
+     false,
+     true,
+     0,
+     false,
+     {{"out.dat", "old\n"}},
+     "hyphpat: cannot write out.dat: Permission denied\n"},
+    {"cannot_create",
+     {{"out.dat", "new\n"}},
+     {{"out.dat", "old\n"}},
+     {},
+     false,
+     false,
+     {},
+     false,
+     {{"out.dat", "old\n"}},
+     "hyphpat: cannot create out.dat: Permission denied\n"},
+    {"pair_replaced",
+     {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", "ab-c\n"}},
+     kOldPair,
+     {},
+     false,
+     true,
+     {},
+     true,
+     {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", "ab-c\n"}},
+     ""},
+    {"pair_second_write_fails",
+     {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", kLongText}},
+     kOldPair,
+     40,
+     false,
+     true,
+     {},
+     false,
+     kOldPair,
+     "hyphpat: cannot write a.hyp.txt: No space left on device\n"},
+    {"pair_first_write_fails",
+     {{"a.pat.txt", kLongText}, {"a.hyp.txt", "ab-c\n"}},
+     kOldPair,
+     40,
+     false,
+     true,
+     {},
+     false,
+     kOldPair,
+     "hyphpat: cannot write a.pat.txt: No space left on device\n"},
+    {"pair_close_fails",
+     {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", "ab-c\n"}},
+     kOldPair,
+     {},
+     true,
+     true,
+     {},
+     false,
+     kOldPair,
+     "hyphpat: cannot write a.pat.txt: Input/output error\n"},
+    {"pair_first_rename_fails",
+     {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", "ab-c\n"}},
+     kOldPair,
+     {},
+     false,
+     true,
+     0,
+     false,
+     kOldPair,
+     "hyphpat: cannot write a.pat.txt: Permission denied\n"},
+    // What one rename has done cannot be undone; the other's temporary
+    // goes all the same.
+    {"pair_second_rename_fails",
+     {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", "ab-c\n"}},
+     kOldPair,
+     {},
+     false,
+     true,
+     1,
+     false,
+     {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", "old-ex\n"}},
+     "hyphpat: cannot write a.hyp.txt: Permission denied\n"},
+    {"one_path_twice_the_later_wins",
+     {{"out.dat", "one\n"}, {"out.dat", "two\n"}},
+     {},
+     {},
+     false,
+     true,
+     {},
+     true,
+     {{"out.dat", "two\n"}},
+     ""},
+};
+
+class WholeTest : public testing::TestWithParam<WholeCase> {};
+
+TEST_P(WholeTest, EveryFileIsReplacedOrNoneIsAndNoTemporaryIsLeft) {
+  const WholeCase& c = GetParam();
+  fake_system::World world;
+  world.folder = c.before;
+  world.file_room = c.room;
+  world.file_close_fails = c.close_fails;
+  world.file_creatable = c.creatable;
+  world.renames_before_failure = c.renames_before_failure;
+  fake_system::start(world);
+  reset_streams();
+  EXPECT_EQ(write_whole_files(c.files), c.written);
+  EXPECT_EQ(fake_system::record().folder, c.after);
+  EXPECT_EQ(fake_system::record().errors, c.errors);
+  EXPECT_EQ(fake_system::record().output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeFiles, WholeTest, testing::ValuesIn(kWholeCases),
+                         [](const testing::TestParamInfo<WholeCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(WholeFile, ADeviceIsWrittenAsItStandsAndNeverRenamedOver) {
+  fake_system::World world;
+  world.file_creatable = true;
+  world.devices = {"/dev/tape"};
+  fake_system::start(world);
+  reset_streams();
+  EXPECT_TRUE(write_whole_file("/dev/tape", "patterns\n"));
+  EXPECT_EQ(fake_system::record().created_name, "/dev/tape");
+  EXPECT_EQ(fake_system::record().device_output.at("/dev/tape"), "patterns\n");
+  EXPECT_EQ(fake_system::record().renames, 0);
+  EXPECT_EQ(fake_system::record().folder, Folder{});
+}
+
+TEST(WholeFile, AFailedDeviceLeavesTheFileBesideItAsItWas) {
+  fake_system::World world;
+  world.file_creatable = true;
+  world.file_room = 40;
+  world.devices = {"a.hyp.txt"};
+  world.folder = kOldPair;
+  world.folder.erase("a.hyp.txt");
+  fake_system::start(world);
+  reset_streams();
+  const WholeFile pair[] = {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", kLongText}};
+  EXPECT_FALSE(write_whole_files(pair));
+  EXPECT_EQ(fake_system::record().folder, world.folder);
+  EXPECT_EQ(fake_system::record().errors,
+            "hyphpat: cannot write a.hyp.txt: No space left on device\n");
+}
+
+TEST(WholeFile, DashIsStandardOutput) {
+  fake_system::start(fake_system::World{});
+  reset_streams();
+  EXPECT_TRUE(write_whole_file("-", "to standard output\n"));
+  EXPECT_EQ(finish_streams(0), 0);
+  EXPECT_EQ(fake_system::record().output, "to standard output\n");
+  EXPECT_EQ(fake_system::record().created_name, "");
+}
 
 }  // namespace

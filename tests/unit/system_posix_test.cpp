@@ -133,6 +133,26 @@ TEST(SystemCalls, AReadThatFailsSaysSo) {
   EXPECT_EQ(system_open_path("missing"), -1);
 }
 
+TEST(SystemCalls, PathKindsAndARenameOverAFile) {
+  InFolder folder;
+  InFolder::make("new", "new");
+  InFolder::make("old", "old");
+  ASSERT_EQ(symlink("old", "link"), 0);
+  EXPECT_EQ(system_path_kind("old"), PathKind::regular);
+  EXPECT_EQ(system_path_kind("link"), PathKind::other);
+  EXPECT_EQ(system_path_kind("."), PathKind::other);
+  EXPECT_EQ(system_path_kind("/dev/null"), PathKind::other);
+  EXPECT_EQ(system_path_kind("missing"), PathKind::none);
+  EXPECT_TRUE(system_rename_file("new", "old"));
+  EXPECT_EQ(found_by("old"), "new");
+  EXPECT_EQ(system_path_kind("new"), PathKind::none);
+  EXPECT_FALSE(system_rename_file("new", "old"));
+  EXPECT_STREQ(system_error_text(), std::strerror(ENOENT));
+  EXPECT_TRUE(system_remove_file("old"));
+  EXPECT_FALSE(system_remove_file("old"));
+  EXPECT_STREQ(system_error_text(), std::strerror(ENOENT));
+}
+
 TEST(OpenForReading, TakesTheExactNameFirst) {
   InFolder folder;
   InFolder::make("TXHYPHEN.DAT", "exact");

@@ -47,6 +47,10 @@ const RulesCase kRulesCases[] = {
      kTexOnly},
     {"exceptions_without_tex", with([](WordOptions& o) { o.exceptions = "x.txt"; }), false, true,
      false, kTexOnly},
+    {"mark_without_tex", with([](WordOptions& o) { o.mark_given = true; }), false, true, false,
+     "hyphpat tool: --mark is for TeX's rules: add --tex (see hyphpat tool --help)\n"},
+    {"mark_with_both", with([](WordOptions& o) { o.mark_given = o.both = true; }), true, true, true,
+     ""},
 };
 
 class WordRulesTest : public testing::TestWithParam<RulesCase> {};

@@ -7,6 +7,13 @@
 --   ANSWERS_LEFT, ANSWERS_RIGHT  the left and right minimum
 --   ANSWERS_OUTPUT      where the answers go, one word a line
 --   ANSWERS_UNICODE     UnicodeData.txt, for the upper-case forms of the letters
+--   ANSWERS_ALL_LETTERS "1": every character that UnicodeData.txt calls a letter or a mark
+--                       (general category L* or M*) is a letter too, as LaTeX's Unicode formats
+--                       give each an \lccode: its hyphenation code is its simple lower-case
+--                       mapping, or itself
+--   ANSWERS_EXHYPHENCHAR  when set, LuaTeX's \exhyphenchar: -1 makes "-" a character like any
+--                       other, a letter where the patterns hold it (by default LuaTeX leaves a
+--                       word that holds its \exhyphenchar unhyphenated)
 --
 -- The letters are the characters of the patterns but digits and "."; each gets its own
 -- hyphenation code, and each of its upper-case forms (by Unicode's simple case mapping, both
@@ -41,6 +48,7 @@ local exceptions_path = setting("EXCEPTIONS")
 local words = read_lines(setting("WORDS"))
 local left, right = tonumber(setting("LEFT")), tonumber(setting("RIGHT"))
 
+if os.getenv("ANSWERS_EXHYPHENCHAR") then tex.exhyphenchar = tonumber(setting("EXHYPHENCHAR")) end
 local language = lang.new()
 local letters = {} -- code -> true for every letter of the patterns
 for _, line in ipairs(patterns) do
@@ -59,6 +67,23 @@ for _, line in ipairs(read_lines(setting("UNICODE"))) do
   local lower = fields[14] ~= "" and tonumber(fields[14], 16)
   if lower and letters[lower] and not letters[code] then hjcodes[code] = lower end
   if upper and letters[code] and not letters[upper] then hjcodes[upper] = code end
+end
+if os.getenv("ANSWERS_ALL_LETTERS") == "1" then
+  local range_first
+  for _, line in ipairs(read_lines(setting("UNICODE"))) do
+    local fields = {}
+    for field in (line .. ";"):gmatch("([^;]*);") do fields[#fields + 1] = field end
+    local code = tonumber(fields[1], 16)
+    if fields[2]:match(", First>$") then
+      range_first = code
+    elseif fields[3]:match("^[LM]") then
+      local first = fields[2]:match(", Last>$") and range_first or code
+      local lower = fields[14] ~= "" and tonumber(fields[14], 16) or nil
+      for c = first, code do
+        if not hjcodes[c] then hjcodes[c] = (c == code and lower) or c end
+      end
+    end
+  end
 end
 for code, hjcode in pairs(hjcodes) do lang.sethjcode(language, code, hjcode) end
 lang.patterns(language, table.concat(patterns, " "))

@@ -6,7 +6,9 @@ tools=$(cd "$(dirname "$0")" && pwd)
 data=$(dirname "$tools")
 root=$(cd "$data/../.." && pwd)
 bash "$root/scripts/install-deps.sh" texlive-binaries texlive-base texlive-lang-german \
-  texlive-lang-french wamerican wngerman wfrench unicode-data gzip
+  texlive-lang-french texlive-lang-italian texlive-lang-spanish texlive-lang-cyrillic \
+  texlive-lang-other wamerican wngerman wfrench witalian wspanish wbulgarian wukrainian \
+  hunspell-hi unicode-data gzip
 tex --version | head -n 1
 luatex --version | head -n 1
 cd "$data"
@@ -40,3 +42,7 @@ texlua "$tools/select-words.lua" de /usr/share/dict/ngerman de/words.txt de/hyph
 texlua "$tools/select-words.lua" fr /usr/share/dict/french fr/words.txt fr/hyph-fr.pat.txt
 bash "$tools/luatex-answers.sh" de/hyph-de-1996.pat.txt de/words.txt 2 2 de/answers-2-2.txt
 bash "$tools/luatex-answers.sh" fr/hyph-fr.pat.txt fr/words.txt 2 3 fr/answers-2-3.txt
+
+# Italian, Spanish, Bulgarian, Hindi, Ukrainian: LuaTeX with every Unicode letter and mark a
+# letter, on words that hold letters of no pattern too.
+bash "$tools/make-unicode-sets.sh" "$hyph_utf8"
