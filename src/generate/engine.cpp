@@ -594,13 +594,12 @@ void run_words(const PassWork& work, std::size_t first, std::size_t end, Worker&
     const std::uint32_t* word = dictionary.codes.data() + start;
     std::uint8_t* values = states.values.data() + start + w;
     std::uint64_t* knocks = states.knocks.data() + start + w;
-    // A word too short for a hyphen between the minimums is never counted,
-    // and the list written at the end is hyphenated again from the start:
-    // such a word need not keep up with the patterns.
-    if (letters < left + right)
-      continue;
+    // Every word keeps up with the patterns, counted or not: the list
+    // written at the end is hyphenated again from the start.
     if (anything_added)
       apply_new_patterns(added, word, edged, shape.level, values, knocks);
+    if (letters < left + right)
+      continue;
     const std::uint8_t* gaps = dictionary.gaps.data() + start;
     for (std::size_t j = left; j + right <= letters; j++) {
       unsigned gap_weight = gaps[j] & kWeightBits;
