@@ -6,7 +6,8 @@
 # TeX's, and by TeX's on German words; the loading of the patterns by TeX's
 # rules, English, German and Hungarian; then hyphpat convert --to=libhyphen
 # on the Hungarian patterns side by side with libhyphen's substrings.pl;
-# last, hyphpat generate beside patgen.
+# last, hyphpat generate beside patgen: instructions, wall-clock on one
+# thread and on all cores, peak memory, and a million words.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" cmake g++ make wamerican wngerman hyperfine valgrind unicode-data \
@@ -134,36 +135,70 @@ echo "  dictionary bytes, minimum lines aside: hyphpat $(without_minimums ours.d
 
 # hyphpat generate beside patgen, on the English list as TeX hyphenated it,
 # with five levels like those of TeX's own English patterns; patgen gets
-# the same answers on standard input.  Instructions on every fourth word,
-# on one thread; wall-clock and peak memory on the whole list.
+# the same answers on standard input.  Instructions, all threads summed, on
+# every fourth word; wall-clock and peak memory on the whole list, patgen
+# and hyphpat one after another in the same run, with the machine's load,
+# since other programs on the cores slow the threads.
 printf '1 5\n2 5\n1 2 20\n2 5\n2 1 8\n2 6\n1 4 7\n2 7\n3 2 1\n2 8\n1 4 1\ny\n' >answers
 awk 'NR % 4 == 1' hyphenated >quarter
 mkdir -p by-patgen by-hyphpat
 quarter_patgen=$(cd by-patgen && instructions_of ../answers "$(command -v patgen)" ../quarter ../empty out.pat ../empty)
-quarter_hyphpat=$(cd by-hyphpat && instructions_of ../empty "$hyphpat" generate --jobs=1 \
+quarter_one=$(cd by-hyphpat && instructions_of ../empty "$hyphpat" generate --jobs=1 \
   --params=../answers -o out.pat ../quarter)
 cmp -s by-patgen/out.pat by-hyphpat/out.pat || { echo "generate: patterns differ from patgen's"; exit 1; }
+quarter_all=$(cd by-hyphpat && instructions_of ../empty "$hyphpat" generate \
+  --jobs="$(nproc)" --params=../answers -o out.pat ../quarter)
+cmp -s by-patgen/out.pat by-hyphpat/out.pat || { echo "generate: patterns differ from patgen's"; exit 1; }
 echo "generate, every fourth English word ($(wc -l <quarter)), five levels, instructions:"
-echo "  patgen:                    $quarter_patgen"
-echo "  hyphpat generate --jobs=1: $quarter_hyphpat"
-(cd by-patgen && hyperfine --warmup 1 --runs 3 --export-json ../patgen.json \
+echo "  patgen:                     $quarter_patgen"
+awk -v p="$quarter_patgen" -v o="$quarter_one" -v a="$quarter_all" -v n="$(nproc)" 'BEGIN {
+  printf "  hyphpat generate --jobs=1:  %d (%.1f times fewer)\n", o, p / o
+  printf "  hyphpat generate --jobs=%d: %d, all threads\n", n, a }'
+load_before=$(cut -d' ' -f1 /proc/loadavg)
+(cd by-patgen && hyperfine --warmup 1 --runs 5 --export-json ../patgen.json \
   "patgen ../hyphenated ../empty out.pat ../empty <../answers" >/dev/null 2>&1)
-(cd by-hyphpat && hyperfine --warmup 1 --runs 3 --export-json ../one.json \
+(cd by-hyphpat && hyperfine --warmup 1 --runs 5 --export-json ../one.json \
   "'$hyphpat' generate --quiet --jobs=1 --params=../answers -o out.pat ../hyphenated" >/dev/null 2>&1)
-(cd by-hyphpat && hyperfine --warmup 1 --runs 5 --export-json ../all.json \
+(cd by-hyphpat && hyperfine --warmup 2 --runs 20 --export-json ../all.json \
   "'$hyphpat' generate --quiet --params=../answers -o out.pat ../hyphenated" >/dev/null 2>&1)
-peak=$(cd by-hyphpat && /usr/bin/time -f %M "$hyphpat" generate --quiet --params=../answers \
+cmp -s by-patgen/out.pat by-hyphpat/out.pat || { echo "generate: patterns differ from patgen's"; exit 1; }
+load_after=$(cut -d' ' -f1 /proc/loadavg)
+peak_patgen=$(cd by-patgen && /usr/bin/time -f %M patgen ../hyphenated ../empty out.pat ../empty \
+  <../answers 2>&1 >/dev/null | tail -n 1)
+peak_one=$(cd by-hyphpat && /usr/bin/time -f %M "$hyphpat" generate --quiet --jobs=1 \
+  --params=../answers -o out.pat ../hyphenated 2>&1 >/dev/null | tail -n 1)
+peak_all=$(cd by-hyphpat && /usr/bin/time -f %M "$hyphpat" generate --quiet --params=../answers \
   -o out.pat ../hyphenated 2>&1 >/dev/null | tail -n 1)
+spread() { sed -n 's/.*"stddev": *\([0-9.e-]*\).*/\1/p' "$1" | head -n 1; }
 awk -v p="$(mean patgen.json)" -v o="$(mean one.json)" -v a="$(mean all.json)" \
-  -v n="$(nproc)" -v m="$peak" 'BEGIN {
-    printf "generate, whole English list, wall-clock:\n"
-    printf "  patgen:                    %.2f s\n", p
-    printf "  hyphpat generate --jobs=1: %.2f s\n", o
-    printf "  hyphpat generate (%d cores): %.2f s, peak memory %.1f MB\n", n, a, m / 1024 }'
+  -v ps="$(spread patgen.json)" -v os="$(spread one.json)" -v as="$(spread all.json)" \
+  -v pm="$peak_patgen" -v om="$peak_one" -v am="$peak_all" -v n="$(nproc)" \
+  -v l1="$load_before" -v l2="$load_after" 'BEGIN {
+    printf "generate, whole English list, wall-clock (load %s before, %s after):\n", l1, l2
+    printf "  patgen:                     %.2f s +- %.2f, peak memory %.1f MB\n", p, ps, pm / 1024
+    printf "  hyphpat generate --jobs=1:  %.2f s +- %.2f, peak memory %.1f MB (%.1f times faster)\n",
+      o, os, om / 1024, p / o
+    printf "  hyphpat generate (%d cores): %.2f s +- %.2f, peak memory %.1f MB (%.1f times faster)\n",
+      n, a, as, am / 1024, p / a }'
 
-# A million words: the English list sixteen times over, cut.
-for _ in $(seq 16); do cat hyphenated; done | head -n 1000000 >million-hyphenated
-(cd by-hyphpat && hyperfine --runs 1 --export-json ../generate-million.json \
-  "'$hyphpat' generate --quiet --params=../answers -o out.pat ../million-hyphenated" >/dev/null 2>&1)
-awk -v t="$(mean generate-million.json)" \
-  'BEGIN { printf "generate, a million words, five levels: %.2f s\n", t }'
+# A million words: the English list, then copies of it with every letter
+# moved on by one place in the alphabet, by two, and so on, so that the
+# copies bring new candidates and patterns, not only more of the same.
+awk -v n=1000000 'BEGIN { a = "abcdefghijklmnopqrstuvwxyz" }
+  { words[NR] = $0 }
+  END {
+    for (k = 0; out < n; k++)
+      for (i = 1; i <= NR && out < n; i++) {
+        w = words[i]; s = ""
+        for (j = 1; j <= length(w); j++) {
+          c = substr(w, j, 1); p = index(a, c)
+          s = s (p ? substr(a, (p - 1 + k) % 26 + 1, 1) : c)
+        }
+        print s; out++
+      }
+  }' hyphenated >million-hyphenated
+million_peak=$(cd by-hyphpat && /usr/bin/time -f "%e %M" "$hyphpat" generate --quiet \
+  --params=../answers -o out.pat ../million-hyphenated 2>&1 >/dev/null | tail -n 1)
+echo "$million_peak" | awk -v n="$(nproc)" '{
+  printf "generate, a million words, five levels, %d cores: %.2f s, peak memory %.0f MB\n",
+    n, $1, $2 / 1024 }'

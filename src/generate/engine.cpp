@@ -3,6 +3,7 @@
 #include "generate/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -10,14 +11,23 @@
 #include <thread>
 #endif
 
+#include "generate/pool.h"
+
 namespace {
 
 // The largest alphabet whose trie nodes hold a table of children by code;
 // a larger one keeps them in a hash table.
 constexpr std::uint32_t kDenseCodes = 64;
 
-// The words one pass hands to one thread go by in blocks of this many
-// between calls of the progress.
+// The threads of a pass take its words in chunks of this many, each the
+// next chunk not yet taken, so that a thread slowed by other programs
+// holds up none of the others.
+constexpr std::size_t kChunkWords = 512;
+
+// The fewest slots of a part of a count table.
+constexpr std::size_t kFewestSlots = 256;
+
+// The progress is called about once in this many words.
 constexpr std::size_t kProgressBlock = 8192;
 
 // The widest pattern gap a level tries, and the liveness flags of its dots.
@@ -43,11 +53,13 @@ struct PassShape {
   unsigned dot;
 };
 
-// One thread's share of a pass, and its own tables.
-struct Worker {
-  std::size_t first_word = 0;
-  std::size_t end_word = 0;
-  CountTable counts;
+// One thread's tables, each on cache lines of its own so that no two
+// threads write to one line.  Its counts are split in as many parts as
+// there are threads, by the candidates' hashes: after the counting, thread
+// k adds the part k of every other thread to its own, so that the threads
+// merge their counts side by side.
+struct alignas(64) Worker {
+  std::vector<CountTable> parts;
   HyphenTotals totals;
 };
 
@@ -66,12 +78,50 @@ struct WordStates {
   std::vector<std::uint64_t> knocks;
 };
 
-// An entry decided in the pass before, still to be matched against the
-// words: its node in the trie of all patterns.
+struct WordStates;
+
+// What the threads of one pass share: the patterns new to the words, the
+// pass, the tables, and the next chunk of words to take.
+struct PassWork {
+  const PatternTrie* added = nullptr;
+  const Generation* generation = nullptr;
+  PassShape shape{};
+  unsigned bits = 0;
+  std::vector<Worker>* workers = nullptr;
+  WordStates* states = nullptr;
+  const Reporter* progress = nullptr;
+  std::atomic<std::size_t> next_word{0};
+};
+
+// What the threads that hyphenate the list at the end share: its inputs,
+// and each one's text and totals.
+struct ListWork {
+  const PatternTrie* trie;
+  const Dictionary* dictionary;
+  const Alphabet* alphabet;
+  unsigned left;
+  unsigned right;
+  bool write;
+  std::vector<std::string> lists;
+  std::vector<HyphenTotals> totals;
+};
+
+// A pattern decided in the pass before, still to be matched against the
+// words: where its codes start among the pending codes, how many, and its
+// value and dot.
 struct PendingEntry {
-  std::uint32_t node;
+  std::uint32_t first;
+  std::uint8_t length;
   std::uint8_t value;
   std::uint8_t dot;
+};
+
+// The patterns still to be matched.  The hopeless ones stand only here:
+// they count only in the pass after the one that found them, and go with
+// the level, so the trie of all patterns never holds them.
+struct PendingPatterns {
+  std::vector<std::uint32_t> codes;
+  std::vector<PendingEntry> entries;
 };
 
 // No pattern of the level at a gap.
@@ -91,7 +141,9 @@ std::uint32_t trie_insert(PatternTrie& trie, const std::uint32_t* codes, std::si
 void add_entry(PatternTrie& trie, std::uint32_t node, std::uint8_t value, std::uint8_t dot);
 void grow_slots(PatternTrie& trie);
 std::size_t slot_of(std::uint64_t key, std::size_t mask);
-void drop_hopeless(PatternTrie& trie);
+void add_pending(PendingPatterns& pending, const std::uint32_t* codes, std::size_t length,
+                 std::uint8_t value, std::uint8_t dot);
+void pend_entries(const PatternTrie& trie, unsigned lowest, PendingPatterns& pending);
 std::vector<std::uint32_t> node_codes(const PatternTrie& trie, std::uint32_t node);
 void hyphenate_word(const PatternTrie& trie, const std::uint32_t* word, std::size_t edged,
                     std::uint8_t* values);
@@ -99,17 +151,22 @@ void apply_new_patterns(const PatternTrie& added, const std::uint32_t* word, std
                         unsigned level, std::uint8_t* values, std::uint64_t* knocks);
 void note_knock(std::uint64_t& knocks, unsigned dot, unsigned behind);
 bool knocked_out(std::uint64_t knocks, unsigned length, unsigned dot);
-void run_share(const PatternTrie& added, const Generation& generation, const PassShape& shape,
-               Worker& worker, WordStates& states, const Reporter* reporter);
+void hyphenate_share(void* context, unsigned participant);
+HyphenTotals hyphenate_range(const ListWork& work, std::size_t first, std::size_t end,
+                             std::string* list);
+void run_share(void* context, unsigned participant);
+void run_words(const PassWork& work, std::size_t first, std::size_t end, Worker& worker);
+void merge_share(void* context, unsigned participant);
+std::size_t part_of(const std::uint64_t* key, unsigned stride, std::size_t parts);
 PassOutcome run_pass(const Generation& generation, const LevelParameters& parameters,
-                     const PassShape& shape, std::vector<Worker>& workers, PatternTrie& trie,
-                     WordStates& states, std::vector<PendingEntry>& pending,
+                     const PassShape& shape, SharePool& pool, std::vector<Worker>& workers,
+                     PatternTrie& trie, WordStates& states, PendingPatterns& pending,
                      const Reporter& reporter);
 bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShape& shape,
             const std::uint32_t* codes, std::uint64_t good, std::uint64_t bad, PassOutcome& outcome,
-            std::vector<PendingEntry>& pending);
+            PendingPatterns& pending);
 void start_counts(CountTable& table, unsigned bits, unsigned length);
-void count_candidate(CountTable& table, const std::uint32_t* codes, std::uint64_t good,
+void count_candidate(Worker& worker, const std::uint32_t* codes, std::uint64_t good,
                      std::uint64_t bad);
 void count_packed(CountTable& table, const std::uint64_t* key, std::uint64_t good,
                   std::uint64_t bad);
@@ -166,19 +223,13 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
   unsigned jobs = generation.jobs == 0 ? 1 : generation.jobs;
   if (jobs > words / 256 + 1)
     jobs = static_cast<unsigned>(words / 256 + 1);
+  SharePool pool(jobs);
   std::vector<Worker> workers(jobs);
-  for (unsigned k = 0; k < jobs; k++) {
-    workers[k].first_word = words * k / jobs;
-    workers[k].end_word = words * (k + 1) / jobs;
-  }
   WordStates states;
   states.values.assign(generation.dictionary->codes.size() + words, 0);
   // The patterns there are at the start are new to the words.
-  std::vector<PendingEntry> pending;
-  for (std::uint32_t node = 1; node < trie.first_entry.size(); node++) {
-    for (std::uint32_t e = trie.first_entry[node]; e != kNoEntry; e = trie.entries[e].next)
-      pending.push_back({node, trie.entries[e].value, trie.entries[e].dot});
-  }
+  PendingPatterns pending;
+  pend_entries(trie, 0, pending);
   std::vector<unsigned> dots;
   for (std::size_t k = 0; k < generation.levels.size(); k++) {
     unsigned level = generation.first_level + static_cast<unsigned>(k);
@@ -190,14 +241,8 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
     }
     // Patterns of the level or above stand only among the starting ones.
     states.knocks.assign(states.values.size(), kNoKnocks);
-    if (k > 0) {
-      for (std::uint32_t node = 1; node < trie.first_entry.size(); node++) {
-        for (std::uint32_t e = trie.first_entry[node]; e != kNoEntry; e = trie.entries[e].next) {
-          if (trie.entries[e].value >= level)
-            pending.push_back({node, trie.entries[e].value, trie.entries[e].dot});
-        }
-      }
-    }
+    if (k > 0)
+      pend_entries(trie, level, pending);
     bool live[kDotFlags];
     std::fill(live, live + kDotFlags, true);
     unsigned long long total = 0;
@@ -208,7 +253,7 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
           continue;
         PassShape shape{level, length, dot};
         PassOutcome outcome =
-            run_pass(generation, parameters, shape, workers, trie, states, pending, reporter);
+            run_pass(generation, parameters, shape, pool, workers, trie, states, pending, reporter);
         live[dot] = outcome.more_to_come;
         total += outcome.good_patterns;
       }
@@ -220,20 +265,9 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
       }
     }
     // The last pass's hopeless patterns go with the level; its chosen ones
-    // are still to be matched.  The trie is made again, so the pending
-    // entries are kept by their codes' node in the new one.
-    std::vector<std::vector<std::uint32_t>> kept_codes;
-    std::vector<PendingEntry> kept;
-    for (const PendingEntry& entry : pending) {
-      if (entry.value != kHopeless) {
-        kept_codes.push_back(node_codes(trie, entry.node));
-        kept.push_back(entry);
-      }
-    }
-    drop_hopeless(trie);
-    for (std::size_t e = 0; e < kept.size(); e++)
-      kept[e].node = trie_insert(trie, kept_codes[e].data(), kept_codes[e].size());
-    pending = std::move(kept);
+    // are still to be matched.
+    std::erase_if(pending.entries,
+                  [](const PendingEntry& entry) { return entry.value == kHopeless; });
     say(reporter,
         "total of " + std::to_string(total) + " patterns at hyph_level " + std::to_string(level));
   }
@@ -241,54 +275,26 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
 
 HyphenTotals hyphenate_list(const PatternTrie& trie, const Dictionary& dictionary,
                             const Alphabet& alphabet, unsigned left, unsigned right,
-                            std::string* list) {
+                            std::string* list, unsigned jobs) {
+  std::size_t words = word_count(dictionary);
+  if (jobs > words / 256 + 1)
+    jobs = static_cast<unsigned>(words / 256 + 1);
+  ListWork work{&trie, &dictionary, &alphabet, left, right, list != nullptr, {}, {}};
+  work.lists.resize(jobs);
+  work.totals.resize(jobs);
+  if (jobs <= 1) {
+    work.totals[0] = hyphenate_range(work, 0, words, list);
+  } else {
+    SharePool pool(jobs);
+    pool.run(hyphenate_share, &work);
+  }
   HyphenTotals totals;
-  std::vector<std::uint8_t> values(dictionary.longest + 3, 0);
-  unsigned weight = 1;
-  for (std::size_t w = 0; w < word_count(dictionary); w++) {
-    std::size_t start = dictionary.starts[w];
-    std::size_t edged = dictionary.starts[w + 1] - start;
-    std::size_t letters = edged - 2;
-    const std::uint32_t* word = dictionary.codes.data() + start;
-    const std::uint8_t* gaps = dictionary.gaps.data() + start;
-    bool counted = letters >= left + right;
-    if (counted) {
-      hyphenate_word(trie, word, edged, values.data());
-      for (std::size_t j = left; j + right <= letters; j++) {
-        unsigned gap_weight = gaps[j] & kWeightBits;
-        bool odd = (values[j + 1] & 1U) != 0;
-        if ((gaps[j] & kHyphenBit) != 0) {
-          (odd ? totals.good : totals.missed) += gap_weight;
-        } else if (odd) {
-          totals.bad += gap_weight;
-        }
-      }
-    }
-    if (list == nullptr)
-      continue;
-    if (dictionary.word_weight[w] != weight) {
-      weight = dictionary.word_weight[w];
-      *list += static_cast<char>('0' + weight);
-    }
-    for (std::size_t j = 1; j <= letters; j++) {
-      *list += alphabet.written[word[j]];
-      if (j == letters)
-        break;
-      bool hyphen = (gaps[j] & kHyphenBit) != 0;
-      if (counted && j >= left && j + right <= letters) {
-        bool odd = (values[j + 1] & 1U) != 0;
-        if (odd) {
-          *list += static_cast<char>(hyphen ? alphabet.found : alphabet.erroneous);
-        } else if (hyphen) {
-          *list += static_cast<char>(alphabet.hyphen);
-        }
-      } else if (hyphen) {
-        *list += static_cast<char>(alphabet.hyphen);
-      }
-      if ((gaps[j] & kWeightBits) != weight)
-        *list += static_cast<char>('0' + (gaps[j] & kWeightBits));
-    }
-    *list += '\n';
+  for (unsigned k = 0; k < jobs; k++) {
+    totals.good += work.totals[k].good;
+    totals.bad += work.totals[k].bad;
+    totals.missed += work.totals[k].missed;
+    if (list != nullptr && jobs > 1)
+      *list += work.lists[k];
   }
   return totals;
 }
@@ -416,25 +422,25 @@ inline std::size_t slot_of(std::uint64_t key, std::size_t mask) {
   return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
 }
 
-// Makes the trie again without the hopeless entries of the level done.
-void drop_hopeless(PatternTrie& trie) {
-  PatternTrie kept;
-  start_trie(kept, trie.codes - 1);
+// Adds a pattern to those still to be matched.
+void add_pending(PendingPatterns& pending, const std::uint32_t* codes, std::size_t length,
+                 std::uint8_t value, std::uint8_t dot) {
+  pending.entries.push_back({static_cast<std::uint32_t>(pending.codes.size()),
+                             static_cast<std::uint8_t>(length), value, dot});
+  pending.codes.insert(pending.codes.end(), codes, codes + length);
+}
+
+// Adds to pending every entry of trie of value lowest or above.
+void pend_entries(const PatternTrie& trie, unsigned lowest, PendingPatterns& pending) {
   for (std::uint32_t node = 1; node < trie.first_entry.size(); node++) {
-    std::vector<PatternEntry> entries;
     for (std::uint32_t e = trie.first_entry[node]; e != kNoEntry; e = trie.entries[e].next) {
-      if (trie.entries[e].value != kHopeless)
-        entries.push_back(trie.entries[e]);
+      if (trie.entries[e].value >= lowest) {
+        std::vector<std::uint32_t> codes = node_codes(trie, node);
+        add_pending(pending, codes.data(), codes.size(), trie.entries[e].value,
+                    trie.entries[e].dot);
+      }
     }
-    if (entries.empty())
-      continue;
-    std::vector<std::uint32_t> codes = node_codes(trie, node);
-    std::uint32_t copy = trie_insert(kept, codes.data(), codes.size());
-    // The chain was built newest first; it is kept in that order.
-    for (auto e = entries.rbegin(); e != entries.rend(); ++e)
-      add_entry(kept, copy, e->value, e->dot);
   }
-  trie = std::move(kept);
 }
 
 // The codes of the string that ends at node.
@@ -467,12 +473,112 @@ void hyphenate_word(const PatternTrie& trie, const std::uint32_t* word, std::siz
   }
 }
 
-// Matches the patterns the pass before added against each of the worker's
-// words, then adds up the totals and counts the candidates.
-void run_share(const PatternTrie& added, const Generation& generation, const PassShape& shape,
-               Worker& worker, WordStates& states, const Reporter* reporter) {
-  const Dictionary& dictionary = *generation.dictionary;
+// Hyphenates one participant's share of the list, the words in one piece
+// of it, into its own text.
+void hyphenate_share(void* context, unsigned participant) {
+  auto& work = *static_cast<ListWork*>(context);
+  std::size_t words = word_count(*work.dictionary);
+  std::size_t parts = work.totals.size();
+  std::size_t first = words * participant / parts;
+  std::size_t end = words * (participant + 1) / parts;
+  work.totals[participant] =
+      hyphenate_range(work, first, end, work.write ? &work.lists[participant] : nullptr);
+}
+
+// Hyphenates the words first to end of the list as hyphenate_list does;
+// each word's marks of weights are written against the weight of the word
+// before, as in one run over the whole list.
+HyphenTotals hyphenate_range(const ListWork& work, std::size_t first, std::size_t end,
+                             std::string* list) {
+  const PatternTrie& trie = *work.trie;
+  const Dictionary& dictionary = *work.dictionary;
+  const Alphabet& alphabet = *work.alphabet;
+  std::size_t left = work.left;
+  std::size_t right = work.right;
+  HyphenTotals totals;
+  std::vector<std::uint8_t> values(dictionary.longest + 3, 0);
+  unsigned weight = first == 0 ? 1 : dictionary.word_weight[first - 1];
+  for (std::size_t w = first; w < end; w++) {
+    std::size_t start = dictionary.starts[w];
+    std::size_t edged = dictionary.starts[w + 1] - start;
+    std::size_t letters = edged - 2;
+    const std::uint32_t* word = dictionary.codes.data() + start;
+    const std::uint8_t* gaps = dictionary.gaps.data() + start;
+    bool counted = letters >= left + right;
+    if (counted) {
+      hyphenate_word(trie, word, edged, values.data());
+      for (std::size_t j = left; j + right <= letters; j++) {
+        unsigned gap_weight = gaps[j] & kWeightBits;
+        bool odd = (values[j + 1] & 1U) != 0;
+        if ((gaps[j] & kHyphenBit) != 0) {
+          (odd ? totals.good : totals.missed) += gap_weight;
+        } else if (odd) {
+          totals.bad += gap_weight;
+        }
+      }
+    }
+    if (list == nullptr)
+      continue;
+    if (dictionary.word_weight[w] != weight) {
+      weight = dictionary.word_weight[w];
+      *list += static_cast<char>('0' + weight);
+    }
+    for (std::size_t j = 1; j <= letters; j++) {
+      *list += alphabet.written[word[j]];
+      if (j == letters)
+        break;
+      bool hyphen = (gaps[j] & kHyphenBit) != 0;
+      if (counted && j >= left && j + right <= letters) {
+        bool odd = (values[j + 1] & 1U) != 0;
+        if (odd) {
+          *list += static_cast<char>(hyphen ? alphabet.found : alphabet.erroneous);
+        } else if (hyphen) {
+          *list += static_cast<char>(alphabet.hyphen);
+        }
+      } else if (hyphen) {
+        *list += static_cast<char>(alphabet.hyphen);
+      }
+      if ((gaps[j] & kWeightBits) != weight)
+        *list += static_cast<char>('0' + (gaps[j] & kWeightBits));
+    }
+    *list += '\n';
+  }
+  return totals;
+}
+
+// Runs one participant's share of a pass: empties its count table, then
+// takes chunks of words until none is left.
+void run_share(void* context, unsigned participant) {
+  auto& work = *static_cast<PassWork*>(context);
+  Worker& worker = (*work.workers)[participant];
   worker.totals = HyphenTotals();
+  worker.parts.resize(work.workers->size());
+  for (CountTable& part : worker.parts)
+    start_counts(part, work.bits, work.shape.length);
+  std::size_t words = word_count(*work.generation->dictionary);
+  const Reporter* reporter = participant == 0 ? work.progress : nullptr;
+  std::size_t reported = 0;
+  for (;;) {
+    std::size_t first = work.next_word.fetch_add(kChunkWords, std::memory_order_relaxed);
+    if (first >= words)
+      break;
+    if (reporter != nullptr && (first == 0 || first / kProgressBlock > reported)) {
+      reported = first / kProgressBlock;
+      reporter->progress(reporter->context, work.shape.level, work.shape.length, work.shape.dot,
+                         first, words);
+    }
+    run_words(work, first, std::min(first + kChunkWords, words), worker);
+  }
+}
+
+// Matches the patterns the pass before added against the words first to
+// end, then adds up their totals and counts their candidates.
+void run_words(const PassWork& work, std::size_t first, std::size_t end, Worker& worker) {
+  const Generation& generation = *work.generation;
+  const PatternTrie& added = *work.added;
+  const PassShape& shape = work.shape;
+  WordStates& states = *work.states;
+  const Dictionary& dictionary = *generation.dictionary;
   std::size_t left = generation.left;
   std::size_t right = generation.right;
   std::size_t length = shape.length;
@@ -480,11 +586,8 @@ void run_share(const PatternTrie& added, const Generation& generation, const Pas
   bool odd_level = (shape.level & 1U) != 0;
   bool anything_added = !added.entries.empty();
   std::uint32_t window[kLongestPattern];
-  for (std::size_t w = worker.first_word; w < worker.end_word; w++) {
-    if (reporter != nullptr && (w - worker.first_word) % kProgressBlock == 0) {
-      reporter->progress(reporter->context, shape.level, shape.length, shape.dot,
-                         w - worker.first_word, worker.end_word - worker.first_word);
-    }
+  HyphenTotals totals = worker.totals;
+  for (std::size_t w = first; w < end; w++) {
     std::size_t start = dictionary.starts[w];
     std::size_t edged = dictionary.starts[w + 1] - start;
     std::size_t letters = edged - 2;
@@ -502,9 +605,9 @@ void run_share(const PatternTrie& added, const Generation& generation, const Pas
       unsigned gap_weight = gaps[j] & kWeightBits;
       bool odd = (values[j + 1] & 1U) != 0;
       if ((gaps[j] & kHyphenBit) != 0) {
-        (odd ? worker.totals.good : worker.totals.missed) += gap_weight;
+        (odd ? totals.good : totals.missed) += gap_weight;
       } else if (odd) {
-        worker.totals.bad += gap_weight;
+        totals.bad += gap_weight;
       }
     }
     // The candidates' gaps: the window of length codes around each, dot
@@ -530,9 +633,10 @@ void run_share(const PatternTrie& added, const Generation& generation, const Pas
         continue;
       std::uint64_t weight = gaps[j] & kWeightBits;
       std::memcpy(window, word + j + 1 - dot, length * sizeof window[0]);
-      count_candidate(worker.counts, window, good ? weight : 0, bad ? weight : 0);
+      count_candidate(worker, window, good ? weight : 0, bad ? weight : 0);
     }
   }
+  worker.totals = totals;
 }
 
 // Matches the patterns of added against the edged word: raises the values
@@ -588,55 +692,38 @@ inline bool knocked_out(std::uint64_t knocks, unsigned length, unsigned dot) {
 // Runs one pass: hyphenates and counts over all workers, reports, and
 // decides every candidate.
 PassOutcome run_pass(const Generation& generation, const LevelParameters& parameters,
-                     const PassShape& shape, std::vector<Worker>& workers, PatternTrie& trie,
-                     WordStates& states, std::vector<PendingEntry>& pending,
+                     const PassShape& shape, SharePool& pool, std::vector<Worker>& workers,
+                     PatternTrie& trie, WordStates& states, PendingPatterns& pending,
                      const Reporter& reporter) {
   // The patterns the words have not met yet, in a trie of their own.
   PatternTrie added;
   start_trie(added, trie.codes - 1);
-  for (const PendingEntry& entry : pending) {
-    std::vector<std::uint32_t> codes = node_codes(trie, entry.node);
-    add_entry(added, trie_insert(added, codes.data(), codes.size()), entry.value, entry.dot);
+  for (const PendingEntry& entry : pending.entries) {
+    std::uint32_t node = trie_insert(added, pending.codes.data() + entry.first, entry.length);
+    add_entry(added, node, entry.value, entry.dot);
   }
-  pending.clear();
+  pending.codes.clear();
+  pending.entries.clear();
   say(reporter, "processing dictionary with pat_len = " + std::to_string(shape.length) +
                     ", pat_dot = " + std::to_string(shape.dot));
   auto bits = static_cast<unsigned>(std::bit_width(generation.highest_code));
-  for (Worker& worker : workers)
-    start_counts(worker.counts, bits, shape.length);
-  const Reporter* progress = reporter.progress != nullptr ? &reporter : nullptr;
-#if GENERATE_HAS_THREADS
-  if (workers.size() == 1) {
-    run_share(added, generation, shape, workers[0], states, progress);
-  } else {
-    std::vector<std::thread> threads;
-    for (std::size_t k = 1; k < workers.size(); k++) {
-      threads.emplace_back(run_share, std::cref(added), std::cref(generation), std::cref(shape),
-                           std::ref(workers[k]), std::ref(states), nullptr);
-    }
-    run_share(added, generation, shape, workers[0], states, progress);
-    for (std::thread& thread : threads)
-      thread.join();
-  }
-#else
-  for (std::size_t k = 0; k < workers.size(); k++)
-    run_share(added, generation, shape, workers[k], states, k == 0 ? progress : nullptr);
-#endif
+  PassWork work;
+  work.added = &added;
+  work.generation = &generation;
+  work.shape = shape;
+  work.bits = bits;
+  work.workers = &workers;
+  work.states = &states;
+  work.progress = reporter.progress != nullptr ? &reporter : nullptr;
+  pool.run(run_share, &work);
+  if (workers.size() > 1)
+    pool.run(merge_share, &work);
   // The sums do not depend on how the words were shared out.
   HyphenTotals totals;
-  CountTable& counts = workers[0].counts;
-  for (std::size_t k = 0; k < workers.size(); k++) {
-    totals.good += workers[k].totals.good;
-    totals.bad += workers[k].totals.bad;
-    totals.missed += workers[k].totals.missed;
-    if (k == 0)
-      continue;
-    const CountTable& other = workers[k].counts;
-    for (std::size_t slot = 0; slot < other.good.size(); slot++) {
-      const std::uint64_t* key = other.keys.data() + slot * other.stride;
-      if (key[0] != 0)
-        count_packed(counts, key, other.good[slot], other.bad[slot]);
-    }
+  for (const Worker& worker : workers) {
+    totals.good += worker.totals.good;
+    totals.bad += worker.totals.bad;
+    totals.missed += worker.totals.missed;
   }
   report_pass_totals(totals, reporter);
 
@@ -647,18 +734,24 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
     std::uint64_t key[1];
     for (std::uint32_t code = 1; code <= generation.highest_code; code++) {
       pack_codes(&code, 1, bits, key);
+      std::size_t part = part_of(key, 1, workers.size());
+      const CountTable& counts = workers[part].parts[part];
       std::size_t slot = 0;
       bool met = find_packed(counts, key, slot);
       decide(trie, parameters, shape, &code, met ? counts.good[slot] : 0,
              met ? counts.bad[slot] : 0, outcome, pending);
     }
   } else {
-    for (std::size_t slot = 0; slot < counts.good.size(); slot++) {
-      const std::uint64_t* key = counts.keys.data() + slot * counts.stride;
-      if (key[0] == 0)
-        continue;
-      unpack_codes(key, shape.length, bits, codes);
-      decide(trie, parameters, shape, codes, counts.good[slot], counts.bad[slot], outcome, pending);
+    for (std::size_t k = 0; k < workers.size(); k++) {
+      const CountTable& counts = workers[k].parts[k];
+      for (std::size_t slot = 0; slot < counts.good.size(); slot++) {
+        const std::uint64_t* key = counts.keys.data() + slot * counts.stride;
+        if (key[0] == 0)
+          continue;
+        unpack_codes(key, shape.length, bits, codes);
+        decide(trie, parameters, shape, codes, counts.good[slot], counts.bad[slot], outcome,
+               pending);
+      }
     }
   }
   std::string patterns_added = std::to_string(outcome.good_patterns) + " good and " +
@@ -683,13 +776,11 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
 // true when chosen.
 bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShape& shape,
             const std::uint32_t* codes, std::uint64_t good, std::uint64_t bad, PassOutcome& outcome,
-            std::vector<PendingEntry>& pending) {
+            PendingPatterns& pending) {
   std::uint64_t merit = parameters.good_weight * good;
   auto dot = static_cast<std::uint8_t>(shape.dot);
   if (merit < parameters.threshold) {
-    std::uint32_t node = trie_insert(trie, codes, shape.length);
-    add_entry(trie, node, kHopeless, dot);
-    pending.push_back({node, kHopeless, dot});
+    add_pending(pending, codes, shape.length, kHopeless, dot);
     outcome.bad_patterns++;
     return false;
   }
@@ -697,7 +788,7 @@ bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShap
     std::uint32_t node = trie_insert(trie, codes, shape.length);
     auto value = static_cast<std::uint8_t>(shape.level);
     add_entry(trie, node, value, dot);
-    pending.push_back({node, value, dot});
+    add_pending(pending, codes, shape.length, value, dot);
     outcome.good_patterns++;
     outcome.good_found += good;
     outcome.bad_found += bad;
@@ -707,24 +798,56 @@ bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShap
   return false;
 }
 
-// Empties table for candidates of length codes of bits bits each.
+// Empties table for candidates of length codes of bits bits each, with
+// slots for four times the candidates of the pass before: the passes of a
+// length find about as many.  Its memory stays: given back and taken again
+// at every pass it would cost each thread page faults, and all of them the
+// kernel's flushes of their address maps.
 void start_counts(CountTable& table, unsigned bits, unsigned length) {
   table.bits = bits;
   table.length = length;
   table.stride = (bits * length + 63) / 64;
-  std::size_t slots = 4096;
+  std::size_t slots = std::bit_ceil(std::max(kFewestSlots, 4 * table.used));
   table.keys.assign(slots * table.stride, 0);
   table.good.assign(slots, 0);
   table.bad.assign(slots, 0);
   table.used = 0;
 }
 
-// Adds to the counts of the candidate codes.
-void count_candidate(CountTable& table, const std::uint32_t* codes, std::uint64_t good,
+// Adds to the counts of the candidate codes, in the worker's part for them.
+void count_candidate(Worker& worker, const std::uint32_t* codes, std::uint64_t good,
                      std::uint64_t bad) {
   std::uint64_t key[(kLongestPattern * 32 + 63) / 64];
-  pack_codes(codes, table.length, table.bits, key);
+  CountTable& first = worker.parts[0];
+  pack_codes(codes, first.length, first.bits, key);
+  std::size_t parts = worker.parts.size();
+  CountTable& table = parts == 1 ? first : worker.parts[part_of(key, first.stride, parts)];
   count_packed(table, key, good, bad);
+}
+
+// The part of the counts that holds key: the high bits of its hash, as the
+// slots take the low ones.
+std::size_t part_of(const std::uint64_t* key, unsigned stride, std::size_t parts) {
+  auto high = static_cast<std::uint64_t>(hash_key(key, stride)) >> 32;
+  return static_cast<std::size_t>((high * parts) >> 32);
+}
+
+// Adds the part of the participant's candidates that every other worker
+// counted to its own.
+void merge_share(void* context, unsigned participant) {
+  auto& work = *static_cast<PassWork*>(context);
+  std::vector<Worker>& workers = *work.workers;
+  CountTable& counts = workers[participant].parts[participant];
+  for (std::size_t k = 0; k < workers.size(); k++) {
+    if (k == participant)
+      continue;
+    const CountTable& other = workers[k].parts[participant];
+    for (std::size_t slot = 0; slot < other.good.size(); slot++) {
+      const std::uint64_t* key = other.keys.data() + slot * other.stride;
+      if (key[0] != 0)
+        count_packed(counts, key, other.good[slot], other.bad[slot]);
+    }
+  }
 }
 
 // Adds to the counts of the packed candidate key.
@@ -748,7 +871,18 @@ void count_packed(CountTable& table, const std::uint64_t* key, std::uint64_t goo
 bool find_packed(const CountTable& table, const std::uint64_t* key, std::size_t& slot) {
   std::size_t mask = table.good.size() - 1;
   unsigned stride = table.stride;
-  for (slot = hash_key(key, stride) & mask;; slot = (slot + 1) & mask) {
+  slot = hash_key(key, stride) & mask;
+  if (stride == 1) {
+    // The keys of most passes fit one word: compared as one.
+    const std::uint64_t* keys = table.keys.data();
+    for (;; slot = (slot + 1) & mask) {
+      if (keys[slot] == key[0])
+        return true;
+      if (keys[slot] == 0)
+        return false;
+    }
+  }
+  for (;; slot = (slot + 1) & mask) {
     const std::uint64_t* there = table.keys.data() + slot * stride;
     if (there[0] == 0)
       return false;

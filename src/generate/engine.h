@@ -95,10 +95,11 @@ void generate_patterns(const Generation& generation, PatternTrie& trie, const Re
 
 // Hyphenates every word with the patterns of trie and gives the totals;
 // when list is not null, writes there each word marked as patgen's
-// pattmp file marks it.
+// pattmp file marks it.  jobs threads share the words; what is written
+// does not depend on how many.
 HyphenTotals hyphenate_list(const PatternTrie& trie, const Dictionary& dictionary,
                             const Alphabet& alphabet, unsigned left, unsigned right,
-                            std::string* list);
+                            std::string* list, unsigned jobs = 1);
 
 // Writes the patterns of trie in patgen's order and layout.
 void write_patterns(const PatternTrie& trie, const Alphabet& alphabet, std::string& out);

@@ -199,8 +199,8 @@ int run_generate(const Subcommand& self, Arguments args) {
     list_name = "pattmp." + std::to_string(digit);
   }
   std::string list;
-  HyphenTotals totals =
-      hyphenate_list(trie, dictionary, alphabet, left, right, list_name.empty() ? nullptr : &list);
+  HyphenTotals totals = hyphenate_list(trie, dictionary, alphabet, left, right,
+                                       list_name.empty() ? nullptr : &list, generation.jobs);
   // The patterns and the list are written both or neither.
   std::vector<WholeFile> outputs{{options.output, written}};
   if (!list_name.empty()) {
