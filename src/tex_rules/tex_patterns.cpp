@@ -77,8 +77,7 @@ bool refuse(TexPatternSet& set, std::uint32_t line, std::string message);
 [[gnu::noinline]] bool refuse_other_digits(TexPatternSet& set, std::uint32_t line,
                                            std::uint32_t earlier_line);
 template <bool kCapped>
-bool read_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line,
-                  ReadPattern& read);
+bool read_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line, ReadPattern& read);
 std::string character_name(std::uint32_t code_point);
 void start_tables(TexPatternSet& set);
 std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point);
@@ -110,8 +109,8 @@ std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::
                         std::size_t family, std::uint32_t first_free, std::uint32_t& crowded_from);
 void complete_automaton(TexPatternSet& set);
 void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to);
-void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail,
-                       std::uint32_t p, int depth);
+void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail, std::uint32_t p,
+                       int depth);
 }  // namespace
 
 TexMinimums tex_minimums(int left, int right) {
@@ -358,9 +357,9 @@ bool refuse_character(TexPatternSet& set, std::uint32_t line, std::uint32_t code
 
 // Refuses a pattern whose letters an earlier one had with other digits.
 bool refuse_other_digits(TexPatternSet& set, std::uint32_t line, std::uint32_t earlier_line) {
-  return refuse(set, line,
-                "the same letters as on line " + std::to_string(earlier_line) +
-                    " with other digits");
+  return refuse(
+      set, line,
+      "the same letters as on line " + std::to_string(earlier_line) + " with other digits");
 }
 
 // A character as a message shows it: itself when printable, else U+XXXX.
@@ -919,8 +918,8 @@ void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to)
 // Lists in trie_outputs the merged digits of a node with one 16 or more
 // back: its failure node's (its list, or its digit row when it has none
 // so far back) and its own pattern's (p, plus one; 0 for none).
-void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail,
-                       std::uint32_t p, int depth) {
+void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail, std::uint32_t p,
+                       int depth) {
   std::uint8_t best[kTexWordLetters + 2] = {};
   if (set.automaton_long[fail] != 0) {
     for (const TexRaise* r = set.trie_outputs.data() + set.automaton_long[fail]; r->value != 0; r++)

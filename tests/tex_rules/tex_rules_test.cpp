@@ -484,6 +484,32 @@ TEST(TexRules, TraceOfAnException) {
   EXPECT_EQ(trace.gaps[3], TexGap::hyphen);
 }
 
+// The texts that lie in the adopted source are given from there, and
+// any other is copied: changing it after it was added changes nothing.
+TEST(TexRules, TextsInTheAdoptedSourceAndBeside) {
+  const std::string file = "a1b\nb2c\nhy-phen\n";
+  std::vector<unsigned char> bytes(file.begin(), file.end());
+  const auto* at = reinterpret_cast<const char*>(bytes.data());
+  TexPatternSet set;
+  tex_adopt_source(set, std::move(bytes));
+  std::string beside = "c3d";
+  ASSERT_TRUE(tex_add_pattern(set, std::string_view(at, 3), 1));
+  ASSERT_TRUE(tex_add_pattern(set, beside, 9));
+  ASSERT_TRUE(tex_add_pattern(set, std::string_view(at + 4, 3), 2));
+  ASSERT_TRUE(tex_add_exception(set, std::string_view(at + 8, 7), 3));
+  beside = "xxx";
+  ASSERT_TRUE(tex_finish_patterns(set));
+  std::vector<std::pair<std::string, std::uint32_t>> texts;
+  for (std::uint32_t p = 0; p < set.patterns.size(); p++)
+    texts.emplace_back(tex_pattern_text(set, p).text, tex_pattern_text(set, p).line);
+  texts.emplace_back(tex_exception_text(set, 0).text, tex_exception_text(set, 0).line);
+  using Texts = std::vector<std::pair<std::string, std::uint32_t>>;
+  EXPECT_EQ(texts, (Texts{{"a1b", 1}, {"c3d", 9}, {"b2c", 2}, {"hy-phen", 3}}));
+  EXPECT_EQ(tex_pattern_text(set, 0).text.data(), at);
+  EXPECT_EQ(tex_exception_text(set, 0).text.data(), at + 8);
+  EXPECT_EQ(hyphenate(set, "abcd", 1, 1), "a-bc-d");
+}
+
 TEST(TexRules, Utf8Decoding) {
   const std::pair<const char*, std::uint32_t> valid[] = {{"a", 'a'},
                                                          {"\xc3\xa4", 0xE4},

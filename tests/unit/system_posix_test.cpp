@@ -158,7 +158,8 @@ TEST(SystemCalls, TheSizeOfARegularFileAloneIsKnown) {
   InFolder folder;
   InFolder::make("five", "12345");
   InFolder::make("empty", "");
-  for (auto [name, size] : {std::pair{"five", 5LL}, {"empty", 0LL}, {".", -1LL}, {"/dev/null", -1LL}}) {
+  for (auto [name, size] :
+       {std::pair{"five", 5LL}, {"empty", 0LL}, {".", -1LL}, {"/dev/null", -1LL}}) {
     int handle = system_open_path(name);
     ASSERT_GE(handle, 0) << name;
     EXPECT_EQ(system_file_size(handle), size) << name;
