@@ -37,25 +37,6 @@ void engine_table_from_set(const TexPatternSet& set, std::size_t source_exceptio
   }
 }
 
-void append_utf8(std::string& out, std::uint32_t code_point) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-    return;
-  }
-  if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | code_point >> 6);
-  } else {
-    if (code_point < 0x10000) {
-      out += static_cast<char>(0xE0 | code_point >> 12);
-    } else {
-      out += static_cast<char>(0xF0 | code_point >> 18);
-      out += static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
-    }
-    out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (code_point & 0x3F));
-}
-
 namespace {
 
 // Reads a pattern that TeX accepted, as TeX reads it: a digit stands in

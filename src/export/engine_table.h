@@ -42,6 +42,3 @@ void engine_table_from_set(const TexPatternSet& set, std::size_t source_exceptio
 inline std::string_view engine_text(const EngineTable& table, const EngineEntry& entry) {
   return std::string_view(table.texts).substr(entry.text_begin, entry.text_length);
 }
-
-// Appends the UTF-8 form of a code point to out.
-void append_utf8(std::string& out, std::uint32_t code_point);

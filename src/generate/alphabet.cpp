@@ -18,7 +18,6 @@ bool add_representation(std::string_view representation, std::uint32_t code, Alp
                         std::string& reason);
 bool is_mark(const Alphabet& alphabet, unsigned char byte);
 std::uint32_t add_letter(Alphabet& alphabet, std::string written);
-std::string utf8_of(std::uint32_t code_point);
 
 }  // namespace
 
@@ -153,7 +152,9 @@ LetterRead read_letter(Alphabet& alphabet, std::string_view text, std::size_t at
     code = known->second;
     return LetterRead::letter;
   }
-  code = add_letter(alphabet, utf8_of(lower));
+  std::string written;
+  append_utf8(written, lower);
+  code = add_letter(alphabet, std::move(written));
   alphabet.code_of_point.emplace(lower, code);
   alphabet.point_of_code.push_back(lower);
   return LetterRead::letter;
@@ -315,27 +316,6 @@ bool is_mark(const Alphabet& alphabet, unsigned char byte) {
 std::uint32_t add_letter(Alphabet& alphabet, std::string written) {
   alphabet.written.push_back(std::move(written));
   return highest_code(alphabet);
-}
-
-// The UTF-8 bytes of a code point.
-std::string utf8_of(std::uint32_t point) {
-  std::string bytes;
-  if (point < 0x80) {
-    bytes += static_cast<char>(point);
-  } else if (point < 0x800) {
-    bytes += static_cast<char>(0xC0 | (point >> 6));
-    bytes += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (point >> 12));
-    bytes += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | (point >> 18));
-    bytes += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (point & 0x3F));
-  }
-  return bytes;
 }
 
 }  // namespace

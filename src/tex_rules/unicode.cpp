@@ -73,6 +73,26 @@ int decode_utf8(std::string_view bytes, std::size_t at, std::uint32_t& code_poin
   return lead.length;
 }
 
+// Appends the UTF-8 form of a code point to out.
+void append_utf8(std::string& out, std::uint32_t code_point) {
+  if (code_point < 0x80) {
+    out += static_cast<char>(code_point);
+    return;
+  }
+  if (code_point < 0x800) {
+    out += static_cast<char>(0xC0 | code_point >> 6);
+  } else {
+    if (code_point < 0x10000) {
+      out += static_cast<char>(0xE0 | code_point >> 12);
+    } else {
+      out += static_cast<char>(0xF0 | code_point >> 18);
+      out += static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (code_point & 0x3F));
+}
+
 std::uint32_t unicode_lowercase(std::uint32_t code_point) {
   // ASCII, the most of any pattern file, as the table maps it.
   if (code_point < 0x80)
