@@ -24,8 +24,13 @@ constexpr std::uint32_t kRootMark = kTexNoParent - 1;
 // What typed_letter_code gives when the letter codes have run out.
 constexpr std::uint32_t kNoCodeLeft = 0xFFFFFFFF;
 
-// In pattern_bytes, a digit's value plus this.
+// In pattern_bytes, a digit's value plus kDigitMark; the bytes that end a
+// pattern of a list (white space, a line end, "%"), no letters, from
+// kSpaceMark on.
 constexpr std::uint32_t kDigitMark = 0x10000;
+constexpr std::uint32_t kSpaceMark = 0x20000;
+constexpr std::uint32_t kLineEndMark = 0x20001;
+constexpr std::uint32_t kCommentMark = 0x20002;
 // A node's children are looked for down its list up to this many, and
 // through the hash beyond.
 constexpr std::uint32_t kListedChildren = 16;
@@ -53,15 +58,6 @@ struct Unset : std::allocator<T> {
   }
 };
 
-// A pattern as read from its text: its letter codes and its nonzero
-// digits, each with the count of letters in front of it.
-struct ReadPattern {
-  std::uint32_t codes[kTexWordLetters];
-  TexRaise raises[kTexWordLetters + 1];
-  int k;
-  int raise_count;
-};
-
 // The trie's nodes numbered breadth first: each one's build node and code,
 // and where its children start among the numbers (they follow one another;
 // children[count] ends the last).
@@ -76,8 +72,20 @@ bool refuse(TexPatternSet& set, std::uint32_t line, std::string message);
                                         std::uint32_t code_point);
 [[gnu::noinline]] bool refuse_other_digits(TexPatternSet& set, std::uint32_t line,
                                            std::uint32_t earlier_line);
-template <bool kCapped>
-bool read_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line, ReadPattern& read);
+template <bool kInList>
+const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
+                                    const unsigned char* end, std::uint32_t line,
+                                    const unsigned char* source);
+const unsigned char* source_holding(const TexPatternSet& set, const unsigned char* begin,
+                                    const unsigned char* end);
+[[gnu::noinline]] std::uint32_t read_letter(TexPatternSet& set, const unsigned char*& at,
+                                            const unsigned char* end, std::uint32_t line);
+void keep_pattern(TexPatternSet& set, std::uint32_t node, const TexRaise* raises,
+                  std::uint32_t raise_count, const unsigned char* text, std::size_t length,
+                  std::uint32_t line, const unsigned char* source);
+[[gnu::noinline]] void compare_with_earlier(TexPatternSet& set, std::uint32_t earlier_index,
+                                            const TexRaise* raises, std::uint32_t raise_count,
+                                            std::uint32_t line);
 std::string character_name(std::uint32_t code_point);
 void start_tables(TexPatternSet& set);
 std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point);
@@ -91,11 +99,14 @@ std::string_view kept_text(const TexPatternSet& set, std::uint32_t begin, std::u
 void make_text_room(TexPatternSet& set, std::size_t bytes);
 template <std::size_t kBytes>
 void copy_bytes(const char* from, char* to);
-std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k);
+template <typename Table>
+void grow_room(Table& table, std::size_t size);
+[[gnu::noinline]] void make_pattern_room(TexPatternSet& set);
+std::uint32_t child_for(TexPatternSet& set, TexBuildNode* nodes, std::uint32_t node,
+                        std::uint32_t code);
 std::uint32_t find_child(const TexPatternSet& set, std::uint32_t node, std::uint32_t code);
 std::uint64_t child_code_bit(std::uint32_t code);
-std::uint32_t add_child(TexPatternSet& set, std::uint32_t node, std::uint32_t code);
-void hash_children(TexPatternSet& set, std::uint32_t node, std::uint32_t count);
+[[gnu::noinline]] void hash_children(TexPatternSet& set, std::uint32_t node, std::uint32_t count);
 std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_t code);
 void rehash_children(TexPatternSet& set, std::size_t slots);
 void add_uppercase_forms(TexPatternSet& set);
@@ -122,53 +133,36 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
   start_tables(set);
   if (set.finished)
     return refuse(set, line, "pattern added after the patterns were finished");
-  // As TeX reads \patterns: a digit stands in the gap in front of the next
-  // character; characters after the 63rd are dropped.  A pattern of 63
-  // bytes or fewer (as nearly all are) has no character to drop, and is
-  // read without counting.
-  ReadPattern read;
-  if (!(text.size() <= kTexWordLetters ? read_pattern<false>(set, text, line, read)
-                                       : read_pattern<true>(set, text, line, read)))
-    return false;
-  const std::uint32_t* codes = read.codes;
-  const TexRaise* raises = read.raises;
-  int raise_count = read.raise_count;
-  const int k = read.k;
-  if (k == 0)
-    return true;
-  // A digit outside the word's edges has no gap to go to.
-  int first_raise = raise_count > 0 && raises[0].offset == 0 && codes[0] == kTexEdgeCode ? 1 : 0;
-  if (raise_count > first_raise && raises[raise_count - 1].offset == k &&
-      codes[k - 1] == kTexEdgeCode)
-    raise_count--;
-  const TexRaise* own = raises + first_raise;
-  const auto own_count = static_cast<std::uint32_t>(raise_count - first_raise);
+  const std::size_t problems = set.problems.size();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  add_pattern_at<false>(set, bytes, bytes + text.size(), line,
+                        source_holding(set, bytes, bytes + text.size()));
+  return set.problems.size() == problems;
+}
 
-  std::uint32_t node = add_to_trie(set, codes, k);
-  if (std::uint32_t earlier_index = set.build_nodes[node].pattern; earlier_index != 0) {
-    const TexPattern& earlier = set.patterns[earlier_index - 1];
-    bool same = earlier.raise_count == own_count &&
-                std::equal(own, own + own_count, set.raises.begin() + earlier.first_raise,
-                           [](const TexRaise& a, const TexRaise& b) {
-                             return a.offset == b.offset && a.value == b.value;
-                           });
-    if (same)
-      return true;
-    return refuse_other_digits(set, line, earlier.line);
+bool tex_add_pattern_list(TexPatternSet& set, std::string_view list, std::uint32_t line) {
+  start_tables(set);
+  if (set.finished)
+    return refuse(set, line, "pattern added after the patterns were finished");
+  // Some one pattern for every seven bytes, in the files of hyph-utf8.
+  tex_expect_patterns(set, list.size() / 7, list.size());
+  const std::size_t problems = set.problems.size();
+  const auto* at = reinterpret_cast<const unsigned char*>(list.data());
+  const unsigned char* const end = at + list.size();
+  const unsigned char* const source = source_holding(set, at, end);
+  while (at != end) {
+    const std::uint32_t code = set.pattern_bytes[*at];
+    if (code < kSpaceMark) {
+      at = add_pattern_at<true>(set, at, end, line, source);
+    } else if (code == kCommentMark) {
+      const void* line_end = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+      at = line_end != nullptr ? static_cast<const unsigned char*>(line_end) : end;
+    } else {
+      line += code == kLineEndMark ? 1 : 0;
+      at++;
+    }
   }
-  // A text in the adopted source, as every pattern of a file is, stays
-  // there: told here, without a call.
-  const auto at = reinterpret_cast<std::uintptr_t>(text.data()) -
-                  reinterpret_cast<std::uintptr_t>(set.source.data());
-  const std::uint32_t text_begin = at <= set.source.size() && text.size() <= set.source.size() - at
-                                       ? static_cast<std::uint32_t>(at) | kTexInSource
-                                       : keep_text(set, text);
-  set.patterns.push_back({text_begin, static_cast<std::uint32_t>(text.size()), line,
-                          static_cast<std::uint32_t>(set.raises.size()), own_count});
-  for (std::uint32_t i = 0; i < own_count; i++)
-    set.raises.push_back(own[i]);
-  set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns.size());
-  return true;
+  return set.problems.size() == problems;
 }
 
 void tex_adopt_source(TexPatternSet& set, std::vector<unsigned char>&& bytes) {
@@ -181,10 +175,10 @@ void tex_expect_patterns(TexPatternSet& set, std::size_t count, std::size_t byte
   start_tables(set);
   make_text_room(set, bytes);
   set.patterns.reserve(set.patterns.size() + count);
-  set.raises.reserve(set.raises.size() + bytes / 2);
-  // Some one node for every four bytes, in the pattern files of hyph-utf8.
-  std::size_t nodes = set.build_nodes.size() + bytes / 4;
-  set.build_nodes.reserve(nodes);
+  // Some one digit for every three bytes, and one node for every four, in
+  // the pattern files of hyph-utf8.
+  grow_room(set.raises, set.raises_used + bytes / 3);
+  grow_room(set.build_nodes, set.nodes_used + bytes / 4);
 }
 
 bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t line) {
@@ -247,6 +241,8 @@ bool tex_finish_patterns(TexPatternSet& set) {
     }
     add_uppercase_forms(set);
     hash_exceptions(set);
+    set.build_nodes.resize(set.nodes_used);
+    set.raises.resize(set.raises_used);
     build_tables(set);
     for (std::uint32_t c = 0; c < 256; c++)
       set.byte_codes[c] = c < 0x80 ? static_cast<std::uint16_t>(code_of(set, c)) : kTexDecodeFirst;
@@ -278,26 +274,40 @@ std::uint32_t tex_exception_hash(const std::uint16_t* codes, int count) {
 
 namespace {
 
-// Reads a pattern's letter codes and digits as tex_add_pattern takes them,
-// each character after the 63rd dropped when kCapped (a text of 63 bytes or
-// fewer has none); false, with a problem recorded, when TeX would refuse it.
-template <bool kCapped>
-bool read_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line,
-                  ReadPattern& read) {
-  std::uint32_t* const codes = read.codes;
-  TexRaise* const raises = read.raises;
+// Adds the pattern whose text starts at at, as tex_add_pattern does: its
+// text runs to end, or in a list (kInList) to the first white space or "%"
+// before it.  Returns where the text ends.  As TeX reads \patterns, a digit
+// stands in the gap in front of the next character, and the characters
+// after the 63rd are dropped.  The letters are walked down the trie as they
+// are read, by the last pattern's path as long as they are its letters: in
+// a sorted file, most of them are.
+template <bool kInList>
+const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
+                                    const unsigned char* end, std::uint32_t line,
+                                    const unsigned char* source) {
+  const unsigned char* const text = at;
+  TexRaise raises[kTexWordLetters + 1];
   int raise_count = 0;
   int k = 0;
+  std::uint32_t node = 0;
   bool digit_sensed = false;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t at = 0; at < text.size();) {
-    std::uint32_t code_point = bytes[at];
-    std::uint32_t code = set.pattern_bytes[code_point];
-    if (code >= kDigitMark) {
+  bool refused = false;
+  if (set.patterns_in_room == 0)
+    make_pattern_room(set);
+  set.patterns_in_room--;
+  TexBuildNode* const nodes = set.build_nodes.data();
+  while (at != end) {
+    std::uint32_t code = set.pattern_bytes[*at];
+    if (code - 1 < kDigitMark - 1) {
       at++;
-      if (digit_sensed)
-        return refuse(set, line, "two digits in a row");
-      if (!kCapped || k < kTexWordLetters) {
+    } else if (code - kDigitMark < kSpaceMark - kDigitMark) {
+      at++;
+      if (digit_sensed) {
+        refuse(set, line, "two digits in a row");
+        refused = true;
+        break;
+      }
+      if (k < kTexWordLetters) {
         if (code != kDigitMark) {
           raises[raise_count++] = {static_cast<std::uint8_t>(k),
                                    static_cast<std::uint8_t>(code - kDigitMark)};
@@ -305,42 +315,145 @@ bool read_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line,
         digit_sensed = true;
       }
       continue;
-    }
-    if (code != 0) {
-      at++;
+    } else if (kInList && code >= kSpaceMark) {
+      break;
     } else {
-      // A character of several bytes, or one met for the first time.
-      int length = 1;
-      if (code_point >= 0xC2 && code_point <= 0xDF && at + 1 < text.size() &&
-          (bytes[at + 1] & 0xC0) == 0x80) {
-        // Two bytes, as the letters of most alphabets take, decoded here.
-        code_point = (code_point & 0x1FU) << 6 | (bytes[at + 1] & 0x3FU);
-        length = 2;
-        code = set.pattern_two_bytes[code_point];
-      } else if (code_point >= 0x80) {
-        // Decoded apart, so that code_point itself can stay in a register.
-        std::uint32_t decoded = 0;
-        length = decode_utf8(text, at, decoded);
-        if (length == 0)
-          return refuse(set, line, "invalid UTF-8");
-        code_point = decoded;
+      // A character of two bytes, as the letters of most alphabets take,
+      // is decoded here; any other and one met for the first time apart.
+      code = 0;
+      if (at[0] >= 0xC2 && at[0] <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80)
+        code = set.pattern_two_bytes[(at[0] & 0x1FU) << 6 | (at[1] & 0x3FU)];
+      if (code != 0) {
+        at += 2;
+      } else if ((code = read_letter(set, at, end, line)) == 0) {
+        refused = true;
+        break;
       }
-      at += length;
-      if (code == 0)
-        code = typed_letter_code(set, code_point);
-      if (code == 0)
-        return refuse_character(set, line, code_point);
-      if (code == kNoCodeLeft)
-        return refuse(set, line, "more than 65,534 letters");
     }
-    if (!kCapped || k < kTexWordLetters) {
-      codes[k++] = code;
+    if (k < kTexWordLetters) {
+      if (set.last_codes[k] == code) {
+        node = set.last_path[k + 1];
+      } else {
+        node = child_for(set, nodes, node, code);
+        set.last_codes[k] = code;
+        set.last_codes[k + 1] = 0;
+        set.last_path[k + 1] = node;
+      }
+      k++;
       digit_sensed = false;
     }
   }
-  read.k = k;
-  read.raise_count = raise_count;
-  return true;
+  set.last_codes[k] = 0;
+  if (refused) {
+    // The rest of the pattern is passed over.
+    while (kInList && at != end && set.pattern_bytes[*at] < kSpaceMark)
+      at++;
+    return at;
+  }
+  if (k == 0)
+    return at;
+  // A digit outside the word's edges has no gap to go to.
+  int first_raise =
+      raise_count > 0 && raises[0].offset == 0 && set.last_codes[0] == kTexEdgeCode ? 1 : 0;
+  if (raise_count > first_raise && raises[raise_count - 1].offset == k &&
+      set.last_codes[k - 1] == kTexEdgeCode)
+    raise_count--;
+  keep_pattern(set, node, raises + first_raise,
+               static_cast<std::uint32_t>(raise_count - first_raise), text,
+               static_cast<std::size_t>(at - text), line, source);
+  return at;
+}
+
+// The code of the letter at at that the pattern_bytes and pattern_two_bytes
+// tables do not know yet, or of one of three bytes or more; at is moved
+// past it.  0, with the problem recorded, when TeX would refuse it.
+std::uint32_t read_letter(TexPatternSet& set, const unsigned char*& at, const unsigned char* end,
+                          std::uint32_t line) {
+  std::uint32_t code_point = 0;
+  int length = decode_utf8(
+      std::string_view(reinterpret_cast<const char*>(at), static_cast<std::size_t>(end - at)), 0,
+      code_point);
+  if (length == 0)
+    return refuse(set, line, "invalid UTF-8"), 0;
+  at += length;
+  std::uint32_t code = typed_letter_code(set, code_point);
+  if (code == 0)
+    return refuse_character(set, line, code_point), 0;
+  if (code == kNoCodeLeft)
+    return refuse(set, line, "more than 65,534 letters"), 0;
+  return code;
+}
+
+// Keeps a pattern read at a node of the trie, with its nonzero digits, or
+// refuses it when an earlier one had its letters with other digits.
+[[gnu::always_inline]] inline void keep_pattern(TexPatternSet& set, std::uint32_t node,
+                                                const TexRaise* raises, std::uint32_t raise_count,
+                                                const unsigned char* text, std::size_t length,
+                                                std::uint32_t line, const unsigned char* source) {
+  if (std::uint32_t earlier_index = set.build_nodes[node].pattern; earlier_index != 0) {
+    compare_with_earlier(set, earlier_index, raises, raise_count, line);
+    return;
+  }
+  // A text in the adopted source, as every pattern of a file is, stays
+  // there.
+  const std::uint32_t text_begin =
+      source != nullptr
+          ? static_cast<std::uint32_t>(text - source) | kTexInSource
+          : keep_text(set, std::string_view(reinterpret_cast<const char*>(text), length));
+  set.patterns.push_back({text_begin, static_cast<std::uint32_t>(length), line,
+                          static_cast<std::uint32_t>(set.raises_used), raise_count});
+  set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns.size());
+  // Copied last, as a byte's store may alias any table's place; the room
+  // behind the digits used holds the 8 that most patterns have at most.
+  TexRaise* const to = set.raises.data() + set.raises_used;
+  set.raises_used += raise_count;
+  if (raise_count <= 8) {
+    std::memcpy(to, raises, 8 * sizeof(TexRaise));
+  } else {
+    std::copy(raises, raises + raise_count, to);
+  }
+}
+
+// The adopted source's first byte when it holds the bytes from begin to
+// end, else null.
+const unsigned char* source_holding(const TexPatternSet& set, const unsigned char* begin,
+                                    const unsigned char* end) {
+  const auto at =
+      reinterpret_cast<std::uintptr_t>(begin) - reinterpret_cast<std::uintptr_t>(set.source.data());
+  const auto length = static_cast<std::size_t>(end - begin);
+  return at <= set.source.size() && length <= set.source.size() - at ? set.source.data() : nullptr;
+}
+
+// Refuses a pattern whose letters an earlier one had (earlier_index, plus
+// one) unless it had the same digits.
+void compare_with_earlier(TexPatternSet& set, std::uint32_t earlier_index, const TexRaise* raises,
+                          std::uint32_t raise_count, std::uint32_t line) {
+  const TexPattern& earlier = set.patterns[earlier_index - 1];
+  bool same = earlier.raise_count == raise_count &&
+              std::equal(raises, raises + raise_count, set.raises.begin() + earlier.first_raise,
+                         [](const TexRaise& a, const TexRaise& b) {
+                           return a.offset == b.offset && a.value == b.value;
+                         });
+  if (!same)
+    refuse_other_digits(set, line, earlier.line);
+}
+
+// Makes sure the trie and the digits have room for a pattern of 63 letters
+// more than they hold, and counts the patterns that surely fit.
+void make_pattern_room(TexPatternSet& set) {
+  grow_room(set.build_nodes, set.nodes_used + kTexWordLetters);
+  grow_room(set.raises, set.raises_used + kTexWordLetters + 1);
+  set.patterns_in_room = std::min((set.build_nodes.size() - set.nodes_used) / kTexWordLetters,
+                                  (set.raises.size() - set.raises_used) / (kTexWordLetters + 1));
+}
+
+// Makes a table of zeroed room at least size entries long, growing it to
+// twice its size at least, so that its entries are copied a few times at
+// most.
+template <typename Table>
+void grow_room(Table& table, std::size_t size) {
+  if (table.size() < size)
+    table.resize(std::max(size, 2 * table.size()));
 }
 
 // Records a problem at a line; returns false for the caller to pass on.
@@ -382,11 +495,16 @@ void start_tables(TexPatternSet& set) {
   set.code_block_of.assign(kBlockCount, 0);
   set.code_blocks.assign(kBlockSize, 0);
   set.letters.assign({0, '.'});
-  set.build_nodes.push_back({0, 0, 0, 0, 0, 0});
+  grow_room(set.build_nodes, 1024);
+  set.nodes_used = 1;  // the root
   set.child_slots = ChildSlots(1024);
   for (std::uint32_t digit = 0; digit <= 9; digit++)
     set.pattern_bytes['0' + digit] = kDigitMark + digit;
   set.pattern_bytes[static_cast<unsigned char>('.')] = kTexEdgeCode;
+  for (unsigned char space : {' ', '\t', '\r', '\f', '\v'})
+    set.pattern_bytes[space] = kSpaceMark;
+  set.pattern_bytes[static_cast<unsigned char>('\n')] = kLineEndMark;
+  set.pattern_bytes[static_cast<unsigned char>('%')] = kCommentMark;
 }
 
 // The letter code of a code point; 0 when it is no letter.
@@ -510,31 +628,27 @@ void copy_bytes(const char* from, char* to) {
   std::memcpy(to, word, kBytes);
 }
 
-// The node of a pattern's letter codes, added to the trie with the nodes on
-// its way that are new.  The start it shares with the last pattern is not
-// looked up again: in a sorted file that is most of it.
-std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k) {
-  const int same_length = std::min(k, set.last_length);
-  int i = 0;
-  while (i < same_length && codes[i] == set.last_codes[i])
-    i++;
-  std::uint32_t node = set.last_path[i];
-  set.last_length = k;
-  // Down the nodes that are there, then the new ones.
-  for (; i < k; i++) {
-    std::uint32_t child = find_child(set, node, codes[i]);
-    if (child == 0)
-      break;
-    node = child;
-    set.last_codes[i] = codes[i];
-    set.last_path[i + 1] = node;
+// The child of a node for a code, added when it is new, in the room behind
+// the nodes used.  A node that comes to have many children has them put in
+// the hash.
+[[gnu::always_inline]] inline std::uint32_t child_for(TexPatternSet& set, TexBuildNode* nodes,
+                                                      std::uint32_t node, std::uint32_t code) {
+  TexBuildNode& parent = nodes[node];
+  const std::uint64_t bit = child_code_bit(code);
+  if ((parent.child_codes & bit) != 0) {
+    if (std::uint32_t child = find_child(set, node, code); child != 0)
+      return child;
   }
-  for (; i < k; i++) {
-    node = add_child(set, node, codes[i]);
-    set.last_codes[i] = codes[i];
-    set.last_path[i + 1] = node;
-  }
-  return node;
+  const auto child = static_cast<std::uint32_t>(set.nodes_used++);
+  nodes[child].next_sibling = parent.first_child;
+  nodes[child].code = static_cast<std::uint16_t>(code);
+  set.parent_nodes += parent.first_child == 0 ? 1 : 0;
+  parent.first_child = child;
+  parent.child_codes |= bit;
+  parent.children++;
+  if (parent.children > kListedChildren)
+    hash_children(set, node, parent.children == kListedChildren + 1 ? parent.children : 1);
+  return child;
 }
 
 // The child of a node for a code, or 0 when there is none: down the list
@@ -557,22 +671,6 @@ std::uint32_t find_child(const TexPatternSet& set, std::uint32_t node, std::uint
 // The bit of a code in a build node's child_codes.
 std::uint64_t child_code_bit(std::uint32_t code) {
   return std::uint64_t{1} << std::min<std::uint32_t>(code, 63);
-}
-
-// Adds a node's child for a code it has no child for; returns the child.
-// A node that comes to have many children has them put in the hash.
-std::uint32_t add_child(TexPatternSet& set, std::uint32_t node, std::uint32_t code) {
-  auto child = static_cast<std::uint32_t>(set.build_nodes.size());
-  set.build_nodes.push_back(
-      {0, set.build_nodes[node].first_child, static_cast<std::uint16_t>(code), 0, 0, 0});
-  TexBuildNode& parent = set.build_nodes[node];
-  set.parent_nodes += parent.first_child == 0 ? 1 : 0;
-  parent.first_child = child;
-  parent.child_codes |= child_code_bit(code);
-  parent.children++;
-  if (parent.children > kListedChildren)
-    hash_children(set, node, parent.children == kListedChildren + 1 ? parent.children : 1);
-  return child;
 }
 
 // Puts a node's latest children (the first of its list) in the hash.

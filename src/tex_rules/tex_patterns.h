@@ -173,7 +173,10 @@ struct TexPatternSet {
   std::size_t text_length = 0;
   std::vector<unsigned char> source;
   std::vector<TexPattern> patterns;
-  std::vector<TexRaise> raises;  // the nonzero digits of each pattern
+  // The nonzero digits of each pattern, raises_used of them; while loading,
+  // zeroed room behind them.
+  std::vector<TexRaise, TexZeroed<TexRaise>> raises;
+  std::size_t raises_used = 0;
   std::vector<TexException> exceptions;
   std::vector<std::uint16_t> exception_codes;
   std::vector<std::uint32_t> exception_slots;  // open hash of exceptions, plus one; 0 is free
@@ -230,13 +233,14 @@ struct TexPatternSet {
   // the last pattern and the nodes along it (the next pattern, in a sorted
   // file, starts mostly the same), and the letters met so far by their
   // code points as typed.
-  std::vector<TexBuildNode> build_nodes;
+  std::vector<TexBuildNode, TexZeroed<TexBuildNode>> build_nodes;  // nodes_used, zeroed room behind
+  std::size_t nodes_used = 0;
+  std::size_t patterns_in_room = 0;  // that surely fit in the room of build_nodes and raises
   std::vector<TexChildSlot, TexZeroed<TexChildSlot>> child_slots;
   std::size_t hashed_children = 0;
-  std::size_t parent_nodes = 0;  // the nodes with a child
-  std::uint32_t last_codes[kTexWordLetters] = {};
+  std::size_t parent_nodes = 0;                        // the nodes with a child
+  std::uint32_t last_codes[kTexWordLetters + 1] = {};  // 0 behind the last letter
   std::uint32_t last_path[kTexWordLetters + 1] = {};
-  int last_length = 0;
   std::uint32_t typed_ascii[128] = {};
   // What each byte is in a pattern, as far as known: a letter's code, the
   // dot's (kTexEdgeCode), a digit's value plus 0x10000; 0 to be read.
@@ -260,6 +264,12 @@ TexMinimums tex_minimums(int left, int right);
 // refuse it (invalid UTF-8, a character that is no letter, two digits in a
 // row).  Patterns may come in any order.
 bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line);
+
+// Adds the patterns of a list as hyph-utf8's pattern files hold them, its
+// first line at line: separated by white space, "%" starting a comment to
+// the end of its line.  Each is added as tex_add_pattern adds it; returns
+// false when any was refused.
+bool tex_add_pattern_list(TexPatternSet& set, std::string_view list, std::uint32_t line = 1);
 
 // Makes room for about count more patterns of bytes bytes in all, so that
 // the tables of a large file are not copied again and again as they grow.
