@@ -58,6 +58,18 @@ struct Unset : std::allocator<T> {
   }
 };
 
+// Where a pattern's text ends: at the end of the bytes (a pattern given
+// alone), or in a list at the first white space or "%", which lies before
+// the end of the bytes (before_end: the bytes are read without a test for
+// their end) or may not.
+enum class PatternEnd : std::uint8_t { item, list, list_before_end };
+
+// A letter read from a pattern: its code (0 for none) and its bytes.
+struct ReadLetter {
+  std::uint32_t code;
+  std::uint32_t length;
+};
+
 // The trie's nodes numbered breadth first: each one's build node and code,
 // and where its children start among the numbers (they follow one another;
 // children[count] ends the last).
@@ -72,14 +84,14 @@ bool refuse(TexPatternSet& set, std::uint32_t line, std::string message);
                                         std::uint32_t code_point);
 [[gnu::noinline]] bool refuse_other_digits(TexPatternSet& set, std::uint32_t line,
                                            std::uint32_t earlier_line);
-template <bool kInList>
+template <PatternEnd kEnd>
 const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
                                     const unsigned char* end, std::uint32_t line,
                                     const unsigned char* source);
 const unsigned char* source_holding(const TexPatternSet& set, const unsigned char* begin,
                                     const unsigned char* end);
-[[gnu::noinline]] std::uint32_t read_letter(TexPatternSet& set, const unsigned char*& at,
-                                            const unsigned char* end, std::uint32_t line);
+[[gnu::noinline]] ReadLetter read_letter(TexPatternSet& set, const unsigned char* at,
+                                         const unsigned char* end, std::uint32_t line);
 void keep_pattern(TexPatternSet& set, std::uint32_t node, const TexRaise* raises,
                   std::uint32_t raise_count, const unsigned char* text, std::size_t length,
                   std::uint32_t line, const unsigned char* source);
@@ -118,7 +130,9 @@ std::uint32_t next_free(const std::vector<std::uint64_t>& free_bits, std::uint32
 std::uint64_t free_bits_at(const std::vector<std::uint64_t>& free_bits, std::uint32_t at);
 std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::uint32_t* codes,
                         std::size_t family, std::uint32_t first_free, std::uint32_t& crowded_from);
+template <bool kLong>
 void complete_automaton(TexPatternSet& set);
+void merge_digits(const TexDigitRow& from, TexDigitRow& to);
 void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to);
 void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail, std::uint32_t p,
                        int depth);
@@ -135,8 +149,8 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
     return refuse(set, line, "pattern added after the patterns were finished");
   const std::size_t problems = set.problems.size();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  add_pattern_at<false>(set, bytes, bytes + text.size(), line,
-                        source_holding(set, bytes, bytes + text.size()));
+  add_pattern_at<PatternEnd::item>(set, bytes, bytes + text.size(), line,
+                                   source_holding(set, bytes, bytes + text.size()));
   return set.problems.size() == problems;
 }
 
@@ -150,10 +164,22 @@ bool tex_add_pattern_list(TexPatternSet& set, std::string_view list, std::uint32
   const auto* at = reinterpret_cast<const unsigned char*>(list.data());
   const unsigned char* const end = at + list.size();
   const unsigned char* const source = source_holding(set, at, end);
+  // Every pattern that starts before the last white space or "%" ends
+  // there at the latest.
+  const unsigned char* ended_before = end;
+  while (ended_before != at && set.pattern_bytes[ended_before[-1]] < kSpaceMark)
+    ended_before--;
   while (at != end) {
     const std::uint32_t code = set.pattern_bytes[*at];
     if (code < kSpaceMark) {
-      at = add_pattern_at<true>(set, at, end, line, source);
+      at = at < ended_before
+               ? add_pattern_at<PatternEnd::list_before_end>(set, at, end, line, source)
+               : add_pattern_at<PatternEnd::list>(set, at, end, line, source);
+      // The usual separator, taken at once.
+      if (at != end && *at == '\n') {
+        line++;
+        at++;
+      }
     } else if (code == kCommentMark) {
       const void* line_end = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
       at = line_end != nullptr ? static_cast<const unsigned char*>(line_end) : end;
@@ -275,44 +301,49 @@ std::uint32_t tex_exception_hash(const std::uint16_t* codes, int count) {
 namespace {
 
 // Adds the pattern whose text starts at at, as tex_add_pattern does: its
-// text runs to end, or in a list (kInList) to the first white space or "%"
-// before it.  Returns where the text ends.  As TeX reads \patterns, a digit
-// stands in the gap in front of the next character, and the characters
-// after the 63rd are dropped.  The letters are walked down the trie as they
-// are read, by the last pattern's path as long as they are its letters: in
-// a sorted file, most of them are.
-template <bool kInList>
+// text runs to end, or in a list to the first white space or "%" (kEnd).  Returns where the text
+// ends.  As TeX reads \patterns, a digit stands in the gap in front of the next character, and the
+// characters after the 63rd are dropped.  The letters are walked down the trie as they are read, by
+// the last pattern's path as long as they are its letters: in a sorted file, most of them are.
+template <PatternEnd kEnd>
 const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
                                     const unsigned char* end, std::uint32_t line,
                                     const unsigned char* source) {
+  constexpr bool kInList = kEnd != PatternEnd::item;
+  constexpr bool kTestEnd = kEnd != PatternEnd::list_before_end;
   const unsigned char* const text = at;
   TexRaise raises[kTexWordLetters + 1];
-  int raise_count = 0;
-  int k = 0;
+  std::size_t raise_count = 0;
   std::uint32_t node = 0;
-  bool digit_sensed = false;
+  // The step of the next letter along the last pattern's path, and the
+  // step the last digit stood in front of.
+  TexPathStep* const first_step = set.last_steps;
+  TexPathStep* const no_step = first_step + kTexWordLetters;
+  TexPathStep* step = first_step;
+  const TexPathStep* digit_step = nullptr;
   bool refused = false;
   if (set.patterns_in_room == 0)
     make_pattern_room(set);
   set.patterns_in_room--;
   TexBuildNode* const nodes = set.build_nodes.data();
-  while (at != end) {
-    std::uint32_t code = set.pattern_bytes[*at];
+  while (!kTestEnd || at != end) {
+    const unsigned lead = *at;
+    std::uint32_t code = set.pattern_bytes[lead];
     if (code - 1 < kDigitMark - 1) {
       at++;
     } else if (code - kDigitMark < kSpaceMark - kDigitMark) {
       at++;
-      if (digit_sensed) {
-        refuse(set, line, "two digits in a row");
-        refused = true;
-        break;
-      }
-      if (k < kTexWordLetters) {
+      if (step != no_step) {
+        if (digit_step == step) {
+          refuse(set, line, "two digits in a row");
+          refused = true;
+          break;
+        }
+        digit_step = step;
         if (code != kDigitMark) {
-          raises[raise_count++] = {static_cast<std::uint8_t>(k),
+          raises[raise_count++] = {static_cast<std::uint8_t>(step - first_step),
                                    static_cast<std::uint8_t>(code - kDigitMark)};
         }
-        digit_sensed = true;
       }
       continue;
     } else if (kInList && code >= kSpaceMark) {
@@ -321,42 +352,48 @@ const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
       // A character of two bytes, as the letters of most alphabets take,
       // is decoded here; any other and one met for the first time apart.
       code = 0;
-      if (at[0] >= 0xC2 && at[0] <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80)
-        code = set.pattern_two_bytes[(at[0] & 0x1FU) << 6 | (at[1] & 0x3FU)];
+      if (lead - 0xC2 <= 0xDF - 0xC2 && (!kTestEnd || end - at >= 2) && (at[1] & 0xC0) == 0x80)
+        code = set.pattern_two_bytes[(lead & 0x1FU) << 6 | (at[1] & 0x3FU)];
       if (code != 0) {
         at += 2;
-      } else if ((code = read_letter(set, at, end, line)) == 0) {
-        refused = true;
-        break;
+      } else {
+        const ReadLetter letter = read_letter(set, at, end, line);
+        if (letter.code == 0) {
+          refused = true;
+          break;
+        }
+        code = letter.code;
+        at += letter.length;
       }
     }
-    if (k < kTexWordLetters) {
-      if (set.last_codes[k] == code) {
-        node = set.last_path[k + 1];
+    if (step != no_step) {
+      if (step->code == code) {
+        node = step->node;
       } else {
         node = child_for(set, nodes, node, code);
-        set.last_codes[k] = code;
-        set.last_codes[k + 1] = 0;
-        set.last_path[k + 1] = node;
+        *step = {code, node};
+        step[1].code = 0;
       }
-      k++;
-      digit_sensed = false;
+      step++;
     }
   }
-  set.last_codes[k] = 0;
+  step->code = 0;
+  const auto k = static_cast<std::size_t>(step - first_step);
+  if (k >= 16)
+    set.long_patterns = true;
   if (refused) {
     // The rest of the pattern is passed over.
-    while (kInList && at != end && set.pattern_bytes[*at] < kSpaceMark)
+    while (kInList && (!kTestEnd || at != end) && set.pattern_bytes[*at] < kSpaceMark)
       at++;
     return at;
   }
   if (k == 0)
     return at;
   // A digit outside the word's edges has no gap to go to.
-  int first_raise =
-      raise_count > 0 && raises[0].offset == 0 && set.last_codes[0] == kTexEdgeCode ? 1 : 0;
+  const std::size_t first_raise =
+      raise_count > 0 && raises[0].offset == 0 && first_step[0].code == kTexEdgeCode ? 1 : 0;
   if (raise_count > first_raise && raises[raise_count - 1].offset == k &&
-      set.last_codes[k - 1] == kTexEdgeCode)
+      first_step[k - 1].code == kTexEdgeCode)
     raise_count--;
   keep_pattern(set, node, raises + first_raise,
                static_cast<std::uint32_t>(raise_count - first_raise), text,
@@ -364,24 +401,23 @@ const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
   return at;
 }
 
-// The code of the letter at at that the pattern_bytes and pattern_two_bytes
-// tables do not know yet, or of one of three bytes or more; at is moved
-// past it.  0, with the problem recorded, when TeX would refuse it.
-std::uint32_t read_letter(TexPatternSet& set, const unsigned char*& at, const unsigned char* end,
-                          std::uint32_t line) {
+// The letter at at that the pattern_bytes and pattern_two_bytes tables do
+// not know yet, or one of three bytes or more; code 0, with the problem
+// recorded, when TeX would refuse it.
+ReadLetter read_letter(TexPatternSet& set, const unsigned char* at, const unsigned char* end,
+                       std::uint32_t line) {
   std::uint32_t code_point = 0;
-  int length = decode_utf8(
+  const int length = decode_utf8(
       std::string_view(reinterpret_cast<const char*>(at), static_cast<std::size_t>(end - at)), 0,
       code_point);
   if (length == 0)
-    return refuse(set, line, "invalid UTF-8"), 0;
-  at += length;
-  std::uint32_t code = typed_letter_code(set, code_point);
+    return {refuse(set, line, "invalid UTF-8"), 0};
+  const std::uint32_t code = typed_letter_code(set, code_point);
   if (code == 0)
-    return refuse_character(set, line, code_point), 0;
+    return {refuse_character(set, line, code_point), 0};
   if (code == kNoCodeLeft)
-    return refuse(set, line, "more than 65,534 letters"), 0;
-  return code;
+    return {refuse(set, line, "more than 65,534 letters"), 0};
+  return {code, static_cast<std::uint32_t>(length)};
 }
 
 // Keeps a pattern read at a node of the trie, with its nonzero digits, or
@@ -754,7 +790,11 @@ void build_tables(TexPatternSet& set) {
   set.automaton_width = (static_cast<std::uint32_t>(set.letters.size()) + 7) & ~std::uint32_t{7};
   set.trie_outputs.assign(1, {0, 0});
   if (set.build_nodes.size() * set.automaton_width <= set.automaton_budget) {
-    complete_automaton(set);
+    if (set.long_patterns) {
+      complete_automaton<true>(set);
+    } else {
+      complete_automaton<false>(set);
+    }
   } else {
     pack_trie(set, breadth_first(set));
   }
@@ -919,7 +959,9 @@ std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::
 // children fail to the root).  A node without children, most of them,
 // keeps its failure node's row.  Its digits are its failure node's, merged
 // with its own pattern's, the larger where both have one.  The rows start
-// as zero, which the root's keeps where it has no child.
+// as zero, which the root's keeps where it has no child.  Only a pattern of
+// 16 letters or more can have a digit 16 or more back (kLong).
+template <bool kLong>
 void complete_automaton(TexPatternSet& set) {
   const std::uint32_t width = set.automaton_width;
   const std::size_t count = set.build_nodes.size();
@@ -938,79 +980,86 @@ void complete_automaton(TexPatternSet& set) {
   std::uint32_t* const automaton = set.automaton.data();
   std::uint32_t* const rows = set.automaton_rows.data();
   TexDigitRow* const digit_rows = set.automaton_digits.data();
-  const std::uint32_t* const long_digits = set.automaton_long.data();
   std::uint8_t* const depths = set.automaton_depths.data();
   std::uint32_t* const patterns_at = set.trie_patterns.data();
   NumberedNode* const numbered_nodes = numbers.data();
   const TexPattern* const patterns = set.patterns.data();
   const TexRaise* const raises = set.raises.data();
-  numbered_nodes[0] = {0, 0};
-  depths[0] = 0;
+
+  // The root: its row leads to its children, and each of them fails to it.
   std::uint32_t numbered = 1;
+  for (std::uint32_t child = nodes[0].first_child; child != 0; child = nodes[child].next_sibling) {
+    numbered_nodes[numbered] = {child, 0};
+    depths[numbered] = 1;
+    automaton[nodes[child].code] = numbered;
+    numbered++;
+  }
+  depths[0] = 0;
   std::uint32_t next_row = width;
-  for (std::size_t number = 0; number < count; number++) {
-    const TexBuildNode& node = nodes[numbered_nodes[number].build];
-    const std::uint32_t fail = numbered_nodes[number].fail;
-    const std::uint32_t* fail_row = automaton + rows[fail];
-    bool long_digit = false;
-    TexDigitRow digits{};
-    if (number != 0) {
-      digits = digit_rows[fail];
-      long_digit = long_digits[fail] != 0;
-    }
+  for (std::size_t number = 1; number < count; number++) {
+    const NumberedNode numbered_node = numbered_nodes[number];
+    const TexBuildNode& node = nodes[numbered_node.build];
+    const std::uint32_t fail = numbered_node.fail;
     const int depth = depths[number];
-    if (node.first_child == 0) {
-      rows[number] = rows[fail];
-    } else {
-      std::uint32_t* row = automaton;
-      if (number != 0) {
-        rows[number] = next_row;
-        row += next_row;
-        next_row += width;
-        copy_row(fail_row, width, row);
-      }
-      const auto child_depth = static_cast<std::uint8_t>(depth + 1);
-      for (std::uint32_t child = node.first_child; child != 0; child = nodes[child].next_sibling) {
-        const std::uint32_t code = nodes[child].code;
-        numbered_nodes[numbered] = {child, number == 0 ? 0 : fail_row[code]};
-        depths[numbered] = child_depth;
-        row[code] = numbered;
-        numbered++;
-      }
-    }
+    TexDigitRow digits = digit_rows[fail];
     const std::uint32_t p = node.pattern;
     patterns_at[number] = p;
+    bool long_digit = kLong && set.automaton_long[fail] != 0;
     if (p != 0) {
+      // A pattern has one digit a gap at most.
+      TexDigitRow own{};
       const TexPattern& pattern = patterns[p - 1];
       const TexRaise* raise = raises + pattern.first_raise;
       for (const TexRaise* last = raise + pattern.raise_count; raise != last; raise++) {
         const int distance = depth - raise->offset;
-        if (distance < 16) {
-          std::uint8_t& digit = digits.digits[15 - distance];
-          digit = std::max(digit, raise->value);
+        if (!kLong || distance < 16) {
+          own.digits[15 - distance] = raise->value;
         } else {
           long_digit = true;
         }
       }
+      merge_digits(own, digits);
     }
     digit_rows[number] = digits;
-    if (long_digit)
+    if (kLong && long_digit)
       merge_long_digits(set, number, fail, p, depth);
+    const std::uint32_t fail_row = rows[fail];
+    if (node.first_child == 0) {
+      rows[number] = fail_row;
+      continue;
+    }
+    std::uint32_t* const row = automaton + next_row;
+    rows[number] = next_row;
+    next_row += width;
+    const std::uint32_t* const fail_entries = automaton + fail_row;
+    copy_row(fail_entries, width, row);
+    const auto child_depth = static_cast<std::uint8_t>(depth + 1);
+    for (std::uint32_t child = node.first_child; child != 0; child = nodes[child].next_sibling) {
+      const std::uint32_t code = nodes[child].code;
+      numbered_nodes[numbered] = {child, fail_entries[code]};
+      depths[numbered] = child_depth;
+      row[code] = numbered;
+      numbered++;
+    }
   }
 }
 
-// Copies a row of the automaton, of a multiple of 8 entries.
-void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to) {
-  for (std::uint32_t i = 0; i < width; i += 8) {
+// Raises each digit of into to the larger of the two.
+void merge_digits(const TexDigitRow& from, TexDigitRow& to) {
 #if defined(__SSE2__)
-    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 4));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4), high);
+  __m128i merged = _mm_max_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(from.digits)),
+                                _mm_load_si128(reinterpret_cast<const __m128i*>(to.digits)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(to.digits), merged);
 #else
-    std::memcpy(to + i, from + i, 8 * sizeof(std::uint32_t));
+  for (int d = 0; d < 16; d++)
+    to.digits[d] = std::max(to.digits[d], from.digits[d]);
 #endif
-  }
+}
+
+// Copies a row of the automaton, of a multiple of 8 entries: by the C
+// library's copy, which moves the widest words the machine has.
+void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to) {
+  std::memcpy(to, from, width * sizeof(std::uint32_t));
 }
 
 // Lists in trie_outputs the merged digits of a node with one 16 or more

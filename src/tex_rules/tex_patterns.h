@@ -101,6 +101,13 @@ struct TexChildSlot {
   std::uint32_t child;
 };
 
+// A letter of a pattern as it is added: its code, and the node of the trie
+// that it leads to.
+struct TexPathStep {
+  std::uint32_t code;
+  std::uint32_t node;
+};
+
 // A letter as typed in a pattern or exception, and its code, remembered so
 // that each character is looked up in Unicode's tables once.
 struct TexTypedLetter {
@@ -235,12 +242,13 @@ struct TexPatternSet {
   // code points as typed.
   std::vector<TexBuildNode, TexZeroed<TexBuildNode>> build_nodes;  // nodes_used, zeroed room behind
   std::size_t nodes_used = 0;
-  std::size_t patterns_in_room = 0;  // that surely fit in the room of build_nodes and raises
+  std::size_t patterns_in_room = 0;
+  bool long_patterns =
+      false;  // of 16 letters or more  // that surely fit in the room of build_nodes and raises
   std::vector<TexChildSlot, TexZeroed<TexChildSlot>> child_slots;
   std::size_t hashed_children = 0;
-  std::size_t parent_nodes = 0;                        // the nodes with a child
-  std::uint32_t last_codes[kTexWordLetters + 1] = {};  // 0 behind the last letter
-  std::uint32_t last_path[kTexWordLetters + 1] = {};
+  std::size_t parent_nodes = 0;                      // the nodes with a child
+  TexPathStep last_steps[kTexWordLetters + 1] = {};  // code 0 behind the last letter
   std::uint32_t typed_ascii[128] = {};
   // What each byte is in a pattern, as far as known: a letter's code, the
   // dot's (kTexEdgeCode), a digit's value plus 0x10000; 0 to be read.
