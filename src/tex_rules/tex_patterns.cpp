@@ -200,7 +200,7 @@ void tex_adopt_source(TexPatternSet& set, std::vector<unsigned char>&& bytes) {
 void tex_expect_patterns(TexPatternSet& set, std::size_t count, std::size_t bytes) {
   start_tables(set);
   make_text_room(set, bytes);
-  set.patterns.reserve(set.patterns.size() + count);
+  grow_room(set.patterns, set.patterns_used + count);
   // Some one digit for every three bytes, and one node for every four, in
   // the pattern files of hyph-utf8.
   grow_room(set.raises, set.raises_used + bytes / 3);
@@ -269,6 +269,7 @@ bool tex_finish_patterns(TexPatternSet& set) {
     hash_exceptions(set);
     set.build_nodes.resize(set.nodes_used);
     set.raises.resize(set.raises_used);
+    set.patterns.resize(set.patterns_used);
     build_tables(set);
     for (std::uint32_t c = 0; c < 256; c++)
       set.byte_codes[c] = c < 0x80 ? static_cast<std::uint16_t>(code_of(set, c)) : kTexDecodeFirst;
@@ -436,9 +437,9 @@ ReadLetter read_letter(TexPatternSet& set, const unsigned char* at, const unsign
       source != nullptr
           ? static_cast<std::uint32_t>(text - source) | kTexInSource
           : keep_text(set, std::string_view(reinterpret_cast<const char*>(text), length));
-  set.patterns.push_back({text_begin, static_cast<std::uint32_t>(length), line,
-                          static_cast<std::uint32_t>(set.raises_used), raise_count});
-  set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns.size());
+  set.patterns[set.patterns_used++] = {text_begin, static_cast<std::uint32_t>(length), line,
+                                       static_cast<std::uint32_t>(set.raises_used), raise_count};
+  set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns_used);
   // Copied last, as a byte's store may alias any table's place; the room
   // behind the digits used holds the 8 that most patterns have at most.
   TexRaise* const to = set.raises.data() + set.raises_used;
@@ -474,13 +475,15 @@ void compare_with_earlier(TexPatternSet& set, std::uint32_t earlier_index, const
     refuse_other_digits(set, line, earlier.line);
 }
 
-// Makes sure the trie and the digits have room for a pattern of 63 letters
-// more than they hold, and counts the patterns that surely fit.
+// Makes sure the tables have room for one more pattern of 63 letters, and
+// counts the patterns that surely fit.
 void make_pattern_room(TexPatternSet& set) {
   grow_room(set.build_nodes, set.nodes_used + kTexWordLetters);
   grow_room(set.raises, set.raises_used + kTexWordLetters + 1);
-  set.patterns_in_room = std::min((set.build_nodes.size() - set.nodes_used) / kTexWordLetters,
-                                  (set.raises.size() - set.raises_used) / (kTexWordLetters + 1));
+  grow_room(set.patterns, set.patterns_used + 1);
+  set.patterns_in_room = std::min({(set.build_nodes.size() - set.nodes_used) / kTexWordLetters,
+                                   (set.raises.size() - set.raises_used) / (kTexWordLetters + 1),
+                                   set.patterns.size() - set.patterns_used});
 }
 
 // Makes a table of zeroed room at least size entries long, growing it to

@@ -179,7 +179,10 @@ struct TexPatternSet {
   std::vector<char, TexZeroed<char>> texts;
   std::size_t text_length = 0;
   std::vector<unsigned char> source;
-  std::vector<TexPattern> patterns;
+  // The patterns, patterns_used of them while loading, with zeroed room
+  // behind them.
+  std::vector<TexPattern, TexZeroed<TexPattern>> patterns;
+  std::size_t patterns_used = 0;
   // The nonzero digits of each pattern, raises_used of them; while loading,
   // zeroed room behind them.
   std::vector<TexRaise, TexZeroed<TexRaise>> raises;
@@ -234,24 +237,25 @@ struct TexPatternSet {
   std::vector<std::uint8_t> automaton_depths;
   std::uint32_t automaton_width = 0;
   std::size_t automaton_budget = std::size_t{1} << 24;  // 64 MB
-  // Kept while loading only: the trie's nodes, the hash that finds the
-  // children of a node with many (and how many it holds), how many nodes
-  // have children, the letters of
-  // the last pattern and the nodes along it (the next pattern, in a sorted
-  // file, starts mostly the same), and the letters met so far by their
-  // code points as typed.
-  std::vector<TexBuildNode, TexZeroed<TexBuildNode>> build_nodes;  // nodes_used, zeroed room behind
+  // Kept while loading only: the trie's nodes (nodes_used of them, with
+  // zeroed room behind), how many more patterns surely fit in the room of
+  // the tables, whether any pattern is of 16 letters or more, the hash that
+  // finds the children of a node with many (and how many it holds), how
+  // many nodes have children, the letters of the last pattern and the nodes
+  // along it (the next pattern, in a sorted file, starts mostly the same),
+  // and the letters met so far by their code points as typed.
+  std::vector<TexBuildNode, TexZeroed<TexBuildNode>> build_nodes;
   std::size_t nodes_used = 0;
   std::size_t patterns_in_room = 0;
-  bool long_patterns =
-      false;  // of 16 letters or more  // that surely fit in the room of build_nodes and raises
+  bool long_patterns = false;
   std::vector<TexChildSlot, TexZeroed<TexChildSlot>> child_slots;
   std::size_t hashed_children = 0;
-  std::size_t parent_nodes = 0;                      // the nodes with a child
+  std::size_t parent_nodes = 0;
   TexPathStep last_steps[kTexWordLetters + 1] = {};  // code 0 behind the last letter
   std::uint32_t typed_ascii[128] = {};
   // What each byte is in a pattern, as far as known: a letter's code, the
-  // dot's (kTexEdgeCode), a digit's value plus 0x10000; 0 to be read.
+  // dot's (kTexEdgeCode), a digit's value plus 0x10000, from 0x20000 on a
+  // byte that ends a pattern of a list; 0 to be read.
   std::uint32_t pattern_bytes[256] = {};
   // The letter of each code point of two bytes (0x80 to 0x7FF) met so far;
   // 0 to be read.
