@@ -392,9 +392,9 @@ const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
     return at;
   // A digit outside the word's edges has no gap to go to.
   const std::size_t first_raise =
-      raise_count > 0 && raises[0].offset == 0 && first_step[0].code == kTexEdgeCode ? 1 : 0;
-  if (raise_count > first_raise && raises[raise_count - 1].offset == k &&
-      first_step[k - 1].code == kTexEdgeCode)
+      first_step[0].code == kTexEdgeCode && raise_count > 0 && raises[0].offset == 0 ? 1 : 0;
+  if (first_step[k - 1].code == kTexEdgeCode && raise_count > first_raise &&
+      raises[raise_count - 1].offset == k)
     raise_count--;
   keep_pattern(set, node, raises + first_raise,
                static_cast<std::uint32_t>(raise_count - first_raise), text,
@@ -431,14 +431,19 @@ ReadLetter read_letter(TexPatternSet& set, const unsigned char* at, const unsign
     compare_with_earlier(set, earlier_index, raises, raise_count, line);
     return;
   }
+  TexPattern& pattern = set.patterns[set.patterns_used++];
   // A text in the adopted source, as every pattern of a file is, stays
   // there.
-  const std::uint32_t text_begin =
-      source != nullptr
-          ? static_cast<std::uint32_t>(text - source) | kTexInSource
-          : keep_text(set, std::string_view(reinterpret_cast<const char*>(text), length));
-  set.patterns[set.patterns_used++] = {text_begin, static_cast<std::uint32_t>(length), line,
-                                       static_cast<std::uint32_t>(set.raises_used), raise_count};
+  if (source != nullptr) {
+    pattern.text_begin = static_cast<std::uint32_t>(text - source) | kTexInSource;
+  } else {
+    pattern.text_begin =
+        keep_text(set, std::string_view(reinterpret_cast<const char*>(text), length));
+  }
+  pattern.text_length = static_cast<std::uint32_t>(length);
+  pattern.line = line;
+  pattern.first_raise = static_cast<std::uint32_t>(set.raises_used);
+  pattern.raise_count = raise_count;
   set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns_used);
   // Copied last, as a byte's store may alias any table's place; the room
   // behind the digits used holds the 8 that most patterns have at most.
