@@ -24,11 +24,11 @@ constexpr std::uint32_t kRootMark = kTexNoParent - 1;
 // What typed_letter_code gives when the letter codes have run out.
 constexpr std::uint32_t kNoCodeLeft = 0xFFFFFFFF;
 
-// In pattern_bytes, a digit's value plus kDigitMark; the bytes that end a
-// pattern of a list (white space, a line end, "%"), no letters, from
-// kSpaceMark on.
+// In pattern_bytes, a digit's value plus kDigitMark; from kSeparatorMark
+// on, the bytes that end a pattern of a list, none of them a letter: white
+// space, a line end and "%".
 constexpr std::uint32_t kDigitMark = 0x10000;
-constexpr std::uint32_t kSpaceMark = 0x20000;
+constexpr std::uint32_t kSeparatorMark = 0x20000;
 constexpr std::uint32_t kLineEndMark = 0x20001;
 constexpr std::uint32_t kCommentMark = 0x20002;
 // A node's children are looked for down its list up to this many, and
@@ -59,9 +59,9 @@ struct Unset : std::allocator<T> {
 };
 
 // Where a pattern's text ends: at the end of the bytes (a pattern given
-// alone), or in a list at the first white space or "%", which lies before
-// the end of the bytes (before_end: the bytes are read without a test for
-// their end) or may not.
+// alone), or in a list at the first white space or "%", which may lie
+// before the end of the bytes for certain (list_before_end: the bytes are
+// then read without a test for their end) or may not.
 enum class PatternEnd : std::uint8_t { item, list, list_before_end };
 
 // A letter read from a pattern: its code (0 for none) and its bytes.
@@ -167,11 +167,11 @@ bool tex_add_pattern_list(TexPatternSet& set, std::string_view list, std::uint32
   // Every pattern that starts before the last white space or "%" ends
   // there at the latest.
   const unsigned char* ended_before = end;
-  while (ended_before != at && set.pattern_bytes[ended_before[-1]] < kSpaceMark)
+  while (ended_before != at && set.pattern_bytes[ended_before[-1]] < kSeparatorMark)
     ended_before--;
   while (at != end) {
     const std::uint32_t code = set.pattern_bytes[*at];
-    if (code < kSpaceMark) {
+    if (code < kSeparatorMark) {
       at = at < ended_before
                ? add_pattern_at<PatternEnd::list_before_end>(set, at, end, line, source)
                : add_pattern_at<PatternEnd::list>(set, at, end, line, source);
@@ -301,11 +301,13 @@ std::uint32_t tex_exception_hash(const std::uint16_t* codes, int count) {
 
 namespace {
 
-// Adds the pattern whose text starts at at, as tex_add_pattern does: its
-// text runs to end, or in a list to the first white space or "%" (kEnd).  Returns where the text
-// ends.  As TeX reads \patterns, a digit stands in the gap in front of the next character, and the
-// characters after the 63rd are dropped.  The letters are walked down the trie as they are read, by
-// the last pattern's path as long as they are its letters: in a sorted file, most of them are.
+// Adds the pattern whose text starts at at, as tex_add_pattern does, and
+// returns where its text ends: at end, or in a list at the first white
+// space or "%" (kEnd).  As TeX reads \patterns, a digit stands in the gap
+// in front of the next character, and the characters after the 63rd are
+// dropped.  The letters are walked down the trie as they are read, by the
+// last pattern's path as long as they are its letters: in a sorted file,
+// most of them are.
 template <PatternEnd kEnd>
 const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
                                     const unsigned char* end, std::uint32_t line,
@@ -332,7 +334,7 @@ const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
     std::uint32_t code = set.pattern_bytes[lead];
     if (code - 1 < kDigitMark - 1) {
       at++;
-    } else if (code - kDigitMark < kSpaceMark - kDigitMark) {
+    } else if (code - kDigitMark < kSeparatorMark - kDigitMark) {
       at++;
       if (step != no_step) {
         if (digit_step == step) {
@@ -347,7 +349,7 @@ const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
         }
       }
       continue;
-    } else if (kInList && code >= kSpaceMark) {
+    } else if (kInList && code >= kSeparatorMark) {
       break;
     } else {
       // A character of two bytes, as the letters of most alphabets take,
@@ -384,7 +386,7 @@ const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
     set.long_patterns = true;
   if (refused) {
     // The rest of the pattern is passed over.
-    while (kInList && (!kTestEnd || at != end) && set.pattern_bytes[*at] < kSpaceMark)
+    while (kInList && (!kTestEnd || at != end) && set.pattern_bytes[*at] < kSeparatorMark)
       at++;
     return at;
   }
@@ -411,14 +413,17 @@ ReadLetter read_letter(TexPatternSet& set, const unsigned char* at, const unsign
   const int length = decode_utf8(
       std::string_view(reinterpret_cast<const char*>(at), static_cast<std::size_t>(end - at)), 0,
       code_point);
-  if (length == 0)
-    return {refuse(set, line, "invalid UTF-8"), 0};
-  const std::uint32_t code = typed_letter_code(set, code_point);
-  if (code == 0)
-    return {refuse_character(set, line, code_point), 0};
-  if (code == kNoCodeLeft)
-    return {refuse(set, line, "more than 65,534 letters"), 0};
-  return {code, static_cast<std::uint32_t>(length)};
+  const std::uint32_t code = length != 0 ? typed_letter_code(set, code_point) : 0;
+  if (length == 0) {
+    refuse(set, line, "invalid UTF-8");
+  } else if (code == 0) {
+    refuse_character(set, line, code_point);
+  } else if (code == kNoCodeLeft) {
+    refuse(set, line, "more than 65,534 letters");
+  } else {
+    return {code, static_cast<std::uint32_t>(length)};
+  }
+  return {0, 0};
 }
 
 // Keeps a pattern read at a node of the trie, with its nonzero digits, or
@@ -546,7 +551,7 @@ void start_tables(TexPatternSet& set) {
     set.pattern_bytes['0' + digit] = kDigitMark + digit;
   set.pattern_bytes[static_cast<unsigned char>('.')] = kTexEdgeCode;
   for (unsigned char space : {' ', '\t', '\r', '\f', '\v'})
-    set.pattern_bytes[space] = kSpaceMark;
+    set.pattern_bytes[space] = kSeparatorMark;
   set.pattern_bytes[static_cast<unsigned char>('\n')] = kLineEndMark;
   set.pattern_bytes[static_cast<unsigned char>('%')] = kCommentMark;
 }
@@ -1052,7 +1057,7 @@ void complete_automaton(TexPatternSet& set) {
   }
 }
 
-// Raises each digit of into to the larger of the two.
+// Raises each digit of to where from's is larger.
 void merge_digits(const TexDigitRow& from, TexDigitRow& to) {
 #if defined(__SSE2__)
   __m128i merged = _mm_max_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(from.digits)),
