@@ -93,21 +93,28 @@ echo "  per word, instructions:    $(((german_words - german_start) / german_cou
 # installed above; German and the bundled English are the files above.
 hungarian=/usr/share/texlive/texmf-dist/tex/generic/hyph-utf8/patterns/txt/hyph-hu.pat.txt
 # Beside each, the same run before the loading was made lean (commit
-# c687df2), and before its rows went to the nodes with children alone and
-# the file's bytes were kept for the patterns' texts (commit 51931f2).
-declare -A loaded_before=([txhyphen.dat]=9502951 [hyph-de-1996.pat.txt]=83217820
+# c687df2), before its rows went to the nodes with children alone and the
+# file's bytes were kept for the patterns' texts (commit 51931f2), and
+# before a list was read whole, in one pass into tables with room ahead
+# (commit 07086df).
+declare -A loaded_first=([txhyphen.dat]=9502951 [hyph-de-1996.pat.txt]=83217820
   [hyph-hu.pat.txt]=159652585)
-declare -A loaded_last=([txhyphen.dat]=3619767 [hyph-de-1996.pat.txt]=27370890
+declare -A loaded_second=([txhyphen.dat]=3619767 [hyph-de-1996.pat.txt]=27370890
   [hyph-hu.pat.txt]=50926058)
+declare -A loaded_third=([txhyphen.dat]=3144707 [hyph-de-1996.pat.txt]=22784335
+  [hyph-hu.pat.txt]=42846402)
 echo "hyphpat hyphenate --tex, loading the patterns (empty input), instructions:"
 for patterns in txhyphen.dat "$german_patterns" "$hungarian"; do
   name=$(basename "$patterns")
   bytes=$(wc -c <"$patterns")
   load=$(instructions_of empty "$hyphpat" hyphenate --tex -p "$patterns")
-  before=${loaded_before[$name]}
-  last=${loaded_last[$name]}
-  printf '  %-21s %7d bytes: %11d, %3d a byte (first %d a byte, then %d)\n' \
-    "$name" "$bytes" "$load" $((load / bytes)) $((before / bytes)) $((last / bytes))
+  first=${loaded_first[$name]}
+  second=${loaded_second[$name]}
+  third=${loaded_third[$name]}
+  awk -v name="$name" -v bytes="$bytes" -v load="$load" -v first="$first" -v second="$second" \
+    -v third="$third" 'BEGIN {
+      printf "  %-21s %7d bytes: %11d, %5.1f a byte (first %.0f a byte, then %.0f, then %.0f)\n",
+        name, bytes, load, load / bytes, first / bytes, second / bytes, third / bytes }'
 done
 
 hyperfine --warmup 3 --runs 30 --export-json startup.json "'$binary' <empty >/dev/null" >/dev/null 2>&1

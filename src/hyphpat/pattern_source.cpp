@@ -43,13 +43,16 @@ std::string joined(std::initializer_list<std::string_view> parts);
 
 }  // namespace
 
+SourceLayout source_layout(std::string_view bytes) {
+  return has_tex_command(bytes) ? SourceLayout::tex : SourceLayout::list;
+}
+
 void read_pattern_source(std::string_view bytes, PatternSource& source) {
   source = PatternSource{};
-  if (has_tex_command(bytes)) {
-    source.layout = SourceLayout::tex;
+  source.layout = source_layout(bytes);
+  if (source.layout == SourceLayout::tex) {
     read_tex(bytes, source);
   } else {
-    source.layout = SourceLayout::list;
     read_items(bytes, source.patterns);
   }
 }

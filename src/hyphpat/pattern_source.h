@@ -39,6 +39,10 @@ struct PatternSource {
   std::vector<SourceDiagnostic> diagnostics;
 };
 
+// What a source's bytes are: tex when they hold a \patterns or \hyphenation
+// command outside a comment, else a list.
+SourceLayout source_layout(std::string_view bytes);
+
 // Reads bytes into source.  A source that has a \patterns or \hyphenation
 // command is read as TeX would read it: "%" starts a comment, the items of
 // the command's braces are separated by white space, and everything else

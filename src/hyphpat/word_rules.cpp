@@ -39,11 +39,12 @@ bool load_word_rules(const Subcommand& command, const WordOptions& options, Word
                                           : read_tester_file(bytes);
   if (!read)
     return false;
-  // A TeX source has a command, so a file without a backslash is a list and
-  // need not be read as a source for the tester alone.
+  // A list is handed to TeX's rules whole, which cut it into patterns as
+  // they read them; only a TeX source is cut here.
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   PatternSource source;
-  if (rules.tex || text.find('\\') != std::string_view::npos)
+  source.layout = source_layout(text);
+  if (source.layout == SourceLayout::tex)
     read_pattern_source(text, source);
   if (rules.tester && !load_tester_rules(command, bytes, rules))
     return false;
@@ -102,6 +103,8 @@ bool load_tex_rules(const Subcommand& command, const WordOptions& options,
                     const PatternSource& source, std::vector<unsigned char>& bytes,
                     WordRules& rules) {
   TexPatternSet& set = rules.tex_patterns;
+  // The view stays on the bytes as the set takes them.
+  const std::string_view list(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   tex_adopt_source(set, std::move(bytes));
   bool fine = true;
   for (const SourceDiagnostic& fault : source.diagnostics) {
@@ -110,9 +113,13 @@ bool load_tex_rules(const Subcommand& command, const WordOptions& options,
       fine = false;
     }
   }
-  tex_expect_patterns(set, source.patterns.size(), items_span(source.patterns));
-  for (const SourceItem& pattern : source.patterns)
-    tex_add_pattern(set, pattern.text, pattern.line);
+  if (source.layout == SourceLayout::list) {
+    tex_add_pattern_list(set, list);
+  } else {
+    tex_expect_patterns(set, source.patterns.size(), items_span(source.patterns));
+    for (const SourceItem& pattern : source.patterns)
+      tex_add_pattern(set, pattern.text, pattern.line);
+  }
   for (const SourceItem& exception : source.exceptions)
     tex_add_exception(set, exception.text, exception.line);
   std::size_t from_patterns = set.problems.size();

@@ -24,8 +24,13 @@ constexpr std::uint32_t kRootMark = kTexNoParent - 1;
 // What typed_letter_code gives when the letter codes have run out.
 constexpr std::uint32_t kNoCodeLeft = 0xFFFFFFFF;
 
-// In pattern_bytes, a digit's value plus this.
+// In pattern_bytes, a digit's value plus kDigitMark; from kSeparatorMark
+// on, the bytes that end a pattern of a list, none of them a letter: white
+// space, a line end and "%".
 constexpr std::uint32_t kDigitMark = 0x10000;
+constexpr std::uint32_t kSeparatorMark = 0x20000;
+constexpr std::uint32_t kLineEndMark = 0x20001;
+constexpr std::uint32_t kCommentMark = 0x20002;
 // A node's children are looked for down its list up to this many, and
 // through the hash beyond.
 constexpr std::uint32_t kListedChildren = 16;
@@ -53,13 +58,16 @@ struct Unset : std::allocator<T> {
   }
 };
 
-// A pattern as read from its text: its letter codes and its nonzero
-// digits, each with the count of letters in front of it.
-struct ReadPattern {
-  std::uint32_t codes[kTexWordLetters];
-  TexRaise raises[kTexWordLetters + 1];
-  int k;
-  int raise_count;
+// Where a pattern's text ends: at the end of the bytes (a pattern given
+// alone), or in a list at the first white space or "%", which may lie
+// before the end of the bytes for certain (list_before_end: the bytes are
+// then read without a test for their end) or may not.
+enum class PatternEnd : std::uint8_t { item, list, list_before_end };
+
+// A letter read from a pattern: its code (0 for none) and its bytes.
+struct ReadLetter {
+  std::uint32_t code;
+  std::uint32_t length;
 };
 
 // The trie's nodes numbered breadth first: each one's build node and code,
@@ -76,8 +84,20 @@ bool refuse(TexPatternSet& set, std::uint32_t line, std::string message);
                                         std::uint32_t code_point);
 [[gnu::noinline]] bool refuse_other_digits(TexPatternSet& set, std::uint32_t line,
                                            std::uint32_t earlier_line);
-template <bool kCapped>
-bool read_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line, ReadPattern& read);
+template <PatternEnd kEnd>
+const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
+                                    const unsigned char* end, std::uint32_t line,
+                                    const unsigned char* source);
+const unsigned char* source_holding(const TexPatternSet& set, const unsigned char* begin,
+                                    const unsigned char* end);
+[[gnu::noinline]] ReadLetter read_letter(TexPatternSet& set, const unsigned char* at,
+                                         const unsigned char* end, std::uint32_t line);
+void keep_pattern(TexPatternSet& set, std::uint32_t node, const TexRaise* raises,
+                  std::uint32_t raise_count, const unsigned char* text, std::size_t length,
+                  std::uint32_t line, const unsigned char* source);
+[[gnu::noinline]] void compare_with_earlier(TexPatternSet& set, std::uint32_t earlier_index,
+                                            const TexRaise* raises, std::uint32_t raise_count,
+                                            std::uint32_t line);
 std::string character_name(std::uint32_t code_point);
 void start_tables(TexPatternSet& set);
 std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point);
@@ -91,11 +111,14 @@ std::string_view kept_text(const TexPatternSet& set, std::uint32_t begin, std::u
 void make_text_room(TexPatternSet& set, std::size_t bytes);
 template <std::size_t kBytes>
 void copy_bytes(const char* from, char* to);
-std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k);
+template <typename Table>
+void grow_room(Table& table, std::size_t size);
+[[gnu::noinline]] void make_pattern_room(TexPatternSet& set);
+std::uint32_t child_for(TexPatternSet& set, TexBuildNode* nodes, std::uint32_t node,
+                        std::uint32_t code);
 std::uint32_t find_child(const TexPatternSet& set, std::uint32_t node, std::uint32_t code);
 std::uint64_t child_code_bit(std::uint32_t code);
-std::uint32_t add_child(TexPatternSet& set, std::uint32_t node, std::uint32_t code);
-void hash_children(TexPatternSet& set, std::uint32_t node, std::uint32_t count);
+[[gnu::noinline]] void hash_children(TexPatternSet& set, std::uint32_t node, std::uint32_t count);
 std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_t code);
 void rehash_children(TexPatternSet& set, std::size_t slots);
 void add_uppercase_forms(TexPatternSet& set);
@@ -107,7 +130,9 @@ std::uint32_t next_free(const std::vector<std::uint64_t>& free_bits, std::uint32
 std::uint64_t free_bits_at(const std::vector<std::uint64_t>& free_bits, std::uint32_t at);
 std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::uint32_t* codes,
                         std::size_t family, std::uint32_t first_free, std::uint32_t& crowded_from);
+template <bool kLong>
 void complete_automaton(TexPatternSet& set);
+void merge_digits(const TexDigitRow& from, TexDigitRow& to);
 void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to);
 void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail, std::uint32_t p,
                        int depth);
@@ -122,53 +147,48 @@ bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t li
   start_tables(set);
   if (set.finished)
     return refuse(set, line, "pattern added after the patterns were finished");
-  // As TeX reads \patterns: a digit stands in the gap in front of the next
-  // character; characters after the 63rd are dropped.  A pattern of 63
-  // bytes or fewer (as nearly all are) has no character to drop, and is
-  // read without counting.
-  ReadPattern read;
-  if (!(text.size() <= kTexWordLetters ? read_pattern<false>(set, text, line, read)
-                                       : read_pattern<true>(set, text, line, read)))
-    return false;
-  const std::uint32_t* codes = read.codes;
-  const TexRaise* raises = read.raises;
-  int raise_count = read.raise_count;
-  const int k = read.k;
-  if (k == 0)
-    return true;
-  // A digit outside the word's edges has no gap to go to.
-  int first_raise = raise_count > 0 && raises[0].offset == 0 && codes[0] == kTexEdgeCode ? 1 : 0;
-  if (raise_count > first_raise && raises[raise_count - 1].offset == k &&
-      codes[k - 1] == kTexEdgeCode)
-    raise_count--;
-  const TexRaise* own = raises + first_raise;
-  const auto own_count = static_cast<std::uint32_t>(raise_count - first_raise);
+  const std::size_t problems = set.problems.size();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  add_pattern_at<PatternEnd::item>(set, bytes, bytes + text.size(), line,
+                                   source_holding(set, bytes, bytes + text.size()));
+  return set.problems.size() == problems;
+}
 
-  std::uint32_t node = add_to_trie(set, codes, k);
-  if (std::uint32_t earlier_index = set.build_nodes[node].pattern; earlier_index != 0) {
-    const TexPattern& earlier = set.patterns[earlier_index - 1];
-    bool same = earlier.raise_count == own_count &&
-                std::equal(own, own + own_count, set.raises.begin() + earlier.first_raise,
-                           [](const TexRaise& a, const TexRaise& b) {
-                             return a.offset == b.offset && a.value == b.value;
-                           });
-    if (same)
-      return true;
-    return refuse_other_digits(set, line, earlier.line);
+bool tex_add_pattern_list(TexPatternSet& set, std::string_view list, std::uint32_t line) {
+  start_tables(set);
+  if (set.finished)
+    return refuse(set, line, "pattern added after the patterns were finished");
+  // Some one pattern for every seven bytes, in the files of hyph-utf8.
+  tex_expect_patterns(set, list.size() / 7, list.size());
+  const std::size_t problems = set.problems.size();
+  const auto* at = reinterpret_cast<const unsigned char*>(list.data());
+  const unsigned char* const end = at + list.size();
+  const unsigned char* const source = source_holding(set, at, end);
+  // Every pattern that starts before the last white space or "%" ends
+  // there at the latest.
+  const unsigned char* ended_before = end;
+  while (ended_before != at && set.pattern_bytes[ended_before[-1]] < kSeparatorMark)
+    ended_before--;
+  while (at != end) {
+    const std::uint32_t code = set.pattern_bytes[*at];
+    if (code < kSeparatorMark) {
+      at = at < ended_before
+               ? add_pattern_at<PatternEnd::list_before_end>(set, at, end, line, source)
+               : add_pattern_at<PatternEnd::list>(set, at, end, line, source);
+      // The usual separator, taken at once.
+      if (at != end && *at == '\n') {
+        line++;
+        at++;
+      }
+    } else if (code == kCommentMark) {
+      const void* line_end = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+      at = line_end != nullptr ? static_cast<const unsigned char*>(line_end) : end;
+    } else {
+      line += code == kLineEndMark ? 1 : 0;
+      at++;
+    }
   }
-  // A text in the adopted source, as every pattern of a file is, stays
-  // there: told here, without a call.
-  const auto at = reinterpret_cast<std::uintptr_t>(text.data()) -
-                  reinterpret_cast<std::uintptr_t>(set.source.data());
-  const std::uint32_t text_begin = at <= set.source.size() && text.size() <= set.source.size() - at
-                                       ? static_cast<std::uint32_t>(at) | kTexInSource
-                                       : keep_text(set, text);
-  set.patterns.push_back({text_begin, static_cast<std::uint32_t>(text.size()), line,
-                          static_cast<std::uint32_t>(set.raises.size()), own_count});
-  for (std::uint32_t i = 0; i < own_count; i++)
-    set.raises.push_back(own[i]);
-  set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns.size());
-  return true;
+  return set.problems.size() == problems;
 }
 
 void tex_adopt_source(TexPatternSet& set, std::vector<unsigned char>&& bytes) {
@@ -180,11 +200,11 @@ void tex_adopt_source(TexPatternSet& set, std::vector<unsigned char>&& bytes) {
 void tex_expect_patterns(TexPatternSet& set, std::size_t count, std::size_t bytes) {
   start_tables(set);
   make_text_room(set, bytes);
-  set.patterns.reserve(set.patterns.size() + count);
-  set.raises.reserve(set.raises.size() + bytes / 2);
-  // Some one node for every four bytes, in the pattern files of hyph-utf8.
-  std::size_t nodes = set.build_nodes.size() + bytes / 4;
-  set.build_nodes.reserve(nodes);
+  grow_room(set.patterns, set.patterns_used + count);
+  // Some one digit for every three bytes, and one node for every four, in
+  // the pattern files of hyph-utf8.
+  grow_room(set.raises, set.raises_used + bytes / 3);
+  grow_room(set.build_nodes, set.nodes_used + bytes / 4);
 }
 
 bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t line) {
@@ -247,6 +267,9 @@ bool tex_finish_patterns(TexPatternSet& set) {
     }
     add_uppercase_forms(set);
     hash_exceptions(set);
+    set.build_nodes.resize(set.nodes_used);
+    set.raises.resize(set.raises_used);
+    set.patterns.resize(set.patterns_used);
     build_tables(set);
     for (std::uint32_t c = 0; c < 256; c++)
       set.byte_codes[c] = c < 0x80 ? static_cast<std::uint16_t>(code_of(set, c)) : kTexDecodeFirst;
@@ -278,69 +301,208 @@ std::uint32_t tex_exception_hash(const std::uint16_t* codes, int count) {
 
 namespace {
 
-// Reads a pattern's letter codes and digits as tex_add_pattern takes them,
-// each character after the 63rd dropped when kCapped (a text of 63 bytes or
-// fewer has none); false, with a problem recorded, when TeX would refuse it.
-template <bool kCapped>
-bool read_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line,
-                  ReadPattern& read) {
-  std::uint32_t* const codes = read.codes;
-  TexRaise* const raises = read.raises;
-  int raise_count = 0;
-  int k = 0;
-  bool digit_sensed = false;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t at = 0; at < text.size();) {
-    std::uint32_t code_point = bytes[at];
-    std::uint32_t code = set.pattern_bytes[code_point];
-    if (code >= kDigitMark) {
+// Adds the pattern whose text starts at at, as tex_add_pattern does, and
+// returns where its text ends: at end, or in a list at the first white
+// space or "%" (kEnd).  As TeX reads \patterns, a digit stands in the gap
+// in front of the next character, and the characters after the 63rd are
+// dropped.  The letters are walked down the trie as they are read, by the
+// last pattern's path as long as they are its letters: in a sorted file,
+// most of them are.
+template <PatternEnd kEnd>
+const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
+                                    const unsigned char* end, std::uint32_t line,
+                                    const unsigned char* source) {
+  constexpr bool kInList = kEnd != PatternEnd::item;
+  constexpr bool kTestEnd = kEnd != PatternEnd::list_before_end;
+  const unsigned char* const text = at;
+  TexRaise raises[kTexWordLetters + 1];
+  std::size_t raise_count = 0;
+  std::uint32_t node = 0;
+  // The step of the next letter along the last pattern's path, and the
+  // step the last digit stood in front of.
+  TexPathStep* const first_step = set.last_steps;
+  TexPathStep* const no_step = first_step + kTexWordLetters;
+  TexPathStep* step = first_step;
+  const TexPathStep* digit_step = nullptr;
+  bool refused = false;
+  if (set.patterns_in_room == 0)
+    make_pattern_room(set);
+  set.patterns_in_room--;
+  TexBuildNode* const nodes = set.build_nodes.data();
+  while (!kTestEnd || at != end) {
+    const unsigned lead = *at;
+    std::uint32_t code = set.pattern_bytes[lead];
+    if (code - 1 < kDigitMark - 1) {
       at++;
-      if (digit_sensed)
-        return refuse(set, line, "two digits in a row");
-      if (!kCapped || k < kTexWordLetters) {
+    } else if (code - kDigitMark < kSeparatorMark - kDigitMark) {
+      at++;
+      if (step != no_step) {
+        if (digit_step == step) {
+          refuse(set, line, "two digits in a row");
+          refused = true;
+          break;
+        }
+        digit_step = step;
         if (code != kDigitMark) {
-          raises[raise_count++] = {static_cast<std::uint8_t>(k),
+          raises[raise_count++] = {static_cast<std::uint8_t>(step - first_step),
                                    static_cast<std::uint8_t>(code - kDigitMark)};
         }
-        digit_sensed = true;
       }
       continue;
-    }
-    if (code != 0) {
-      at++;
+    } else if (kInList && code >= kSeparatorMark) {
+      break;
     } else {
-      // A character of several bytes, or one met for the first time.
-      int length = 1;
-      if (code_point >= 0xC2 && code_point <= 0xDF && at + 1 < text.size() &&
-          (bytes[at + 1] & 0xC0) == 0x80) {
-        // Two bytes, as the letters of most alphabets take, decoded here.
-        code_point = (code_point & 0x1FU) << 6 | (bytes[at + 1] & 0x3FU);
-        length = 2;
-        code = set.pattern_two_bytes[code_point];
-      } else if (code_point >= 0x80) {
-        // Decoded apart, so that code_point itself can stay in a register.
-        std::uint32_t decoded = 0;
-        length = decode_utf8(text, at, decoded);
-        if (length == 0)
-          return refuse(set, line, "invalid UTF-8");
-        code_point = decoded;
+      // A character of two bytes, as the letters of most alphabets take,
+      // is decoded here; any other and one met for the first time apart.
+      code = 0;
+      if (lead - 0xC2 <= 0xDF - 0xC2 && (!kTestEnd || end - at >= 2) && (at[1] & 0xC0) == 0x80)
+        code = set.pattern_two_bytes[(lead & 0x1FU) << 6 | (at[1] & 0x3FU)];
+      if (code != 0) {
+        at += 2;
+      } else {
+        const ReadLetter letter = read_letter(set, at, end, line);
+        if (letter.code == 0) {
+          refused = true;
+          break;
+        }
+        code = letter.code;
+        at += letter.length;
       }
-      at += length;
-      if (code == 0)
-        code = typed_letter_code(set, code_point);
-      if (code == 0)
-        return refuse_character(set, line, code_point);
-      if (code == kNoCodeLeft)
-        return refuse(set, line, "more than 65,534 letters");
     }
-    if (!kCapped || k < kTexWordLetters) {
-      codes[k++] = code;
-      digit_sensed = false;
+    if (step != no_step) {
+      if (step->code == code) {
+        node = step->node;
+      } else {
+        node = child_for(set, nodes, node, code);
+        *step = {code, node};
+        step[1].code = 0;
+      }
+      step++;
     }
   }
-  read.k = k;
-  read.raise_count = raise_count;
-  return true;
+  step->code = 0;
+  const auto k = static_cast<std::size_t>(step - first_step);
+  if (k >= 16)
+    set.long_patterns = true;
+  if (refused) {
+    // The rest of the pattern is passed over.
+    while (kInList && (!kTestEnd || at != end) && set.pattern_bytes[*at] < kSeparatorMark)
+      at++;
+    return at;
+  }
+  if (k == 0)
+    return at;
+  // A digit outside the word's edges has no gap to go to.
+  const std::size_t first_raise =
+      first_step[0].code == kTexEdgeCode && raise_count > 0 && raises[0].offset == 0 ? 1 : 0;
+  if (first_step[k - 1].code == kTexEdgeCode && raise_count > first_raise &&
+      raises[raise_count - 1].offset == k)
+    raise_count--;
+  keep_pattern(set, node, raises + first_raise,
+               static_cast<std::uint32_t>(raise_count - first_raise), text,
+               static_cast<std::size_t>(at - text), line, source);
+  return at;
+}
+
+// The letter at at that the pattern_bytes and pattern_two_bytes tables do
+// not know yet, or one of three bytes or more; code 0, with the problem
+// recorded, when TeX would refuse it.
+ReadLetter read_letter(TexPatternSet& set, const unsigned char* at, const unsigned char* end,
+                       std::uint32_t line) {
+  std::uint32_t code_point = 0;
+  const int length = decode_utf8(
+      std::string_view(reinterpret_cast<const char*>(at), static_cast<std::size_t>(end - at)), 0,
+      code_point);
+  const std::uint32_t code = length != 0 ? typed_letter_code(set, code_point) : 0;
+  if (length == 0) {
+    refuse(set, line, "invalid UTF-8");
+  } else if (code == 0) {
+    refuse_character(set, line, code_point);
+  } else if (code == kNoCodeLeft) {
+    refuse(set, line, "more than 65,534 letters");
+  } else {
+    return {code, static_cast<std::uint32_t>(length)};
+  }
+  return {0, 0};
+}
+
+// Keeps a pattern read at a node of the trie, with its nonzero digits, or
+// refuses it when an earlier one had its letters with other digits.
+[[gnu::always_inline]] inline void keep_pattern(TexPatternSet& set, std::uint32_t node,
+                                                const TexRaise* raises, std::uint32_t raise_count,
+                                                const unsigned char* text, std::size_t length,
+                                                std::uint32_t line, const unsigned char* source) {
+  if (std::uint32_t earlier_index = set.build_nodes[node].pattern; earlier_index != 0) {
+    compare_with_earlier(set, earlier_index, raises, raise_count, line);
+    return;
+  }
+  TexPattern& pattern = set.patterns[set.patterns_used++];
+  // A text in the adopted source, as every pattern of a file is, stays
+  // there.
+  if (source != nullptr) {
+    pattern.text_begin = static_cast<std::uint32_t>(text - source) | kTexInSource;
+  } else {
+    pattern.text_begin =
+        keep_text(set, std::string_view(reinterpret_cast<const char*>(text), length));
+  }
+  pattern.text_length = static_cast<std::uint32_t>(length);
+  pattern.line = line;
+  pattern.first_raise = static_cast<std::uint32_t>(set.raises_used);
+  pattern.raise_count = raise_count;
+  set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns_used);
+  // Copied last, as a byte's store may alias any table's place; the room
+  // behind the digits used holds the 8 that most patterns have at most.
+  TexRaise* const to = set.raises.data() + set.raises_used;
+  set.raises_used += raise_count;
+  if (raise_count <= 8) {
+    std::memcpy(to, raises, 8 * sizeof(TexRaise));
+  } else {
+    std::copy(raises, raises + raise_count, to);
+  }
+}
+
+// The adopted source's first byte when it holds the bytes from begin to
+// end, else null.
+const unsigned char* source_holding(const TexPatternSet& set, const unsigned char* begin,
+                                    const unsigned char* end) {
+  const auto at =
+      reinterpret_cast<std::uintptr_t>(begin) - reinterpret_cast<std::uintptr_t>(set.source.data());
+  const auto length = static_cast<std::size_t>(end - begin);
+  return at <= set.source.size() && length <= set.source.size() - at ? set.source.data() : nullptr;
+}
+
+// Refuses a pattern whose letters an earlier one had (earlier_index, plus
+// one) unless it had the same digits.
+void compare_with_earlier(TexPatternSet& set, std::uint32_t earlier_index, const TexRaise* raises,
+                          std::uint32_t raise_count, std::uint32_t line) {
+  const TexPattern& earlier = set.patterns[earlier_index - 1];
+  bool same = earlier.raise_count == raise_count &&
+              std::equal(raises, raises + raise_count, set.raises.begin() + earlier.first_raise,
+                         [](const TexRaise& a, const TexRaise& b) {
+                           return a.offset == b.offset && a.value == b.value;
+                         });
+  if (!same)
+    refuse_other_digits(set, line, earlier.line);
+}
+
+// Makes sure the tables have room for one more pattern of 63 letters, and
+// counts the patterns that surely fit.
+void make_pattern_room(TexPatternSet& set) {
+  grow_room(set.build_nodes, set.nodes_used + kTexWordLetters);
+  grow_room(set.raises, set.raises_used + kTexWordLetters + 1);
+  grow_room(set.patterns, set.patterns_used + 1);
+  set.patterns_in_room = std::min({(set.build_nodes.size() - set.nodes_used) / kTexWordLetters,
+                                   (set.raises.size() - set.raises_used) / (kTexWordLetters + 1),
+                                   set.patterns.size() - set.patterns_used});
+}
+
+// Makes a table of zeroed room at least size entries long, growing it to
+// twice its size at least, so that its entries are copied a few times at
+// most.
+template <typename Table>
+void grow_room(Table& table, std::size_t size) {
+  if (table.size() < size)
+    table.resize(std::max(size, 2 * table.size()));
 }
 
 // Records a problem at a line; returns false for the caller to pass on.
@@ -382,11 +544,16 @@ void start_tables(TexPatternSet& set) {
   set.code_block_of.assign(kBlockCount, 0);
   set.code_blocks.assign(kBlockSize, 0);
   set.letters.assign({0, '.'});
-  set.build_nodes.push_back({0, 0, 0, 0, 0, 0});
+  grow_room(set.build_nodes, 1024);
+  set.nodes_used = 1;  // the root
   set.child_slots = ChildSlots(1024);
   for (std::uint32_t digit = 0; digit <= 9; digit++)
     set.pattern_bytes['0' + digit] = kDigitMark + digit;
   set.pattern_bytes[static_cast<unsigned char>('.')] = kTexEdgeCode;
+  for (unsigned char space : {' ', '\t', '\r', '\f', '\v'})
+    set.pattern_bytes[space] = kSeparatorMark;
+  set.pattern_bytes[static_cast<unsigned char>('\n')] = kLineEndMark;
+  set.pattern_bytes[static_cast<unsigned char>('%')] = kCommentMark;
 }
 
 // The letter code of a code point; 0 when it is no letter.
@@ -510,31 +677,27 @@ void copy_bytes(const char* from, char* to) {
   std::memcpy(to, word, kBytes);
 }
 
-// The node of a pattern's letter codes, added to the trie with the nodes on
-// its way that are new.  The start it shares with the last pattern is not
-// looked up again: in a sorted file that is most of it.
-std::uint32_t add_to_trie(TexPatternSet& set, const std::uint32_t* codes, int k) {
-  const int same_length = std::min(k, set.last_length);
-  int i = 0;
-  while (i < same_length && codes[i] == set.last_codes[i])
-    i++;
-  std::uint32_t node = set.last_path[i];
-  set.last_length = k;
-  // Down the nodes that are there, then the new ones.
-  for (; i < k; i++) {
-    std::uint32_t child = find_child(set, node, codes[i]);
-    if (child == 0)
-      break;
-    node = child;
-    set.last_codes[i] = codes[i];
-    set.last_path[i + 1] = node;
+// The child of a node for a code, added when it is new, in the room behind
+// the nodes used.  A node that comes to have many children has them put in
+// the hash.
+[[gnu::always_inline]] inline std::uint32_t child_for(TexPatternSet& set, TexBuildNode* nodes,
+                                                      std::uint32_t node, std::uint32_t code) {
+  TexBuildNode& parent = nodes[node];
+  const std::uint64_t bit = child_code_bit(code);
+  if ((parent.child_codes & bit) != 0) {
+    if (std::uint32_t child = find_child(set, node, code); child != 0)
+      return child;
   }
-  for (; i < k; i++) {
-    node = add_child(set, node, codes[i]);
-    set.last_codes[i] = codes[i];
-    set.last_path[i + 1] = node;
-  }
-  return node;
+  const auto child = static_cast<std::uint32_t>(set.nodes_used++);
+  nodes[child].next_sibling = parent.first_child;
+  nodes[child].code = static_cast<std::uint16_t>(code);
+  set.parent_nodes += parent.first_child == 0 ? 1 : 0;
+  parent.first_child = child;
+  parent.child_codes |= bit;
+  parent.children++;
+  if (parent.children > kListedChildren)
+    hash_children(set, node, parent.children == kListedChildren + 1 ? parent.children : 1);
+  return child;
 }
 
 // The child of a node for a code, or 0 when there is none: down the list
@@ -557,22 +720,6 @@ std::uint32_t find_child(const TexPatternSet& set, std::uint32_t node, std::uint
 // The bit of a code in a build node's child_codes.
 std::uint64_t child_code_bit(std::uint32_t code) {
   return std::uint64_t{1} << std::min<std::uint32_t>(code, 63);
-}
-
-// Adds a node's child for a code it has no child for; returns the child.
-// A node that comes to have many children has them put in the hash.
-std::uint32_t add_child(TexPatternSet& set, std::uint32_t node, std::uint32_t code) {
-  auto child = static_cast<std::uint32_t>(set.build_nodes.size());
-  set.build_nodes.push_back(
-      {0, set.build_nodes[node].first_child, static_cast<std::uint16_t>(code), 0, 0, 0});
-  TexBuildNode& parent = set.build_nodes[node];
-  set.parent_nodes += parent.first_child == 0 ? 1 : 0;
-  parent.first_child = child;
-  parent.child_codes |= child_code_bit(code);
-  parent.children++;
-  if (parent.children > kListedChildren)
-    hash_children(set, node, parent.children == kListedChildren + 1 ? parent.children : 1);
-  return child;
 }
 
 // Puts a node's latest children (the first of its list) in the hash.
@@ -656,7 +803,11 @@ void build_tables(TexPatternSet& set) {
   set.automaton_width = (static_cast<std::uint32_t>(set.letters.size()) + 7) & ~std::uint32_t{7};
   set.trie_outputs.assign(1, {0, 0});
   if (set.build_nodes.size() * set.automaton_width <= set.automaton_budget) {
-    complete_automaton(set);
+    if (set.long_patterns) {
+      complete_automaton<true>(set);
+    } else {
+      complete_automaton<false>(set);
+    }
   } else {
     pack_trie(set, breadth_first(set));
   }
@@ -821,7 +972,9 @@ std::uint32_t find_base(const std::vector<std::uint64_t>& free_bits, const std::
 // children fail to the root).  A node without children, most of them,
 // keeps its failure node's row.  Its digits are its failure node's, merged
 // with its own pattern's, the larger where both have one.  The rows start
-// as zero, which the root's keeps where it has no child.
+// as zero, which the root's keeps where it has no child.  Only a pattern of
+// 16 letters or more can have a digit 16 or more back (kLong).
+template <bool kLong>
 void complete_automaton(TexPatternSet& set) {
   const std::uint32_t width = set.automaton_width;
   const std::size_t count = set.build_nodes.size();
@@ -840,79 +993,86 @@ void complete_automaton(TexPatternSet& set) {
   std::uint32_t* const automaton = set.automaton.data();
   std::uint32_t* const rows = set.automaton_rows.data();
   TexDigitRow* const digit_rows = set.automaton_digits.data();
-  const std::uint32_t* const long_digits = set.automaton_long.data();
   std::uint8_t* const depths = set.automaton_depths.data();
   std::uint32_t* const patterns_at = set.trie_patterns.data();
   NumberedNode* const numbered_nodes = numbers.data();
   const TexPattern* const patterns = set.patterns.data();
   const TexRaise* const raises = set.raises.data();
-  numbered_nodes[0] = {0, 0};
-  depths[0] = 0;
+
+  // The root: its row leads to its children, and each of them fails to it.
   std::uint32_t numbered = 1;
+  for (std::uint32_t child = nodes[0].first_child; child != 0; child = nodes[child].next_sibling) {
+    numbered_nodes[numbered] = {child, 0};
+    depths[numbered] = 1;
+    automaton[nodes[child].code] = numbered;
+    numbered++;
+  }
+  depths[0] = 0;
   std::uint32_t next_row = width;
-  for (std::size_t number = 0; number < count; number++) {
-    const TexBuildNode& node = nodes[numbered_nodes[number].build];
-    const std::uint32_t fail = numbered_nodes[number].fail;
-    const std::uint32_t* fail_row = automaton + rows[fail];
-    bool long_digit = false;
-    TexDigitRow digits{};
-    if (number != 0) {
-      digits = digit_rows[fail];
-      long_digit = long_digits[fail] != 0;
-    }
+  for (std::size_t number = 1; number < count; number++) {
+    const NumberedNode numbered_node = numbered_nodes[number];
+    const TexBuildNode& node = nodes[numbered_node.build];
+    const std::uint32_t fail = numbered_node.fail;
     const int depth = depths[number];
-    if (node.first_child == 0) {
-      rows[number] = rows[fail];
-    } else {
-      std::uint32_t* row = automaton;
-      if (number != 0) {
-        rows[number] = next_row;
-        row += next_row;
-        next_row += width;
-        copy_row(fail_row, width, row);
-      }
-      const auto child_depth = static_cast<std::uint8_t>(depth + 1);
-      for (std::uint32_t child = node.first_child; child != 0; child = nodes[child].next_sibling) {
-        const std::uint32_t code = nodes[child].code;
-        numbered_nodes[numbered] = {child, number == 0 ? 0 : fail_row[code]};
-        depths[numbered] = child_depth;
-        row[code] = numbered;
-        numbered++;
-      }
-    }
+    TexDigitRow digits = digit_rows[fail];
     const std::uint32_t p = node.pattern;
     patterns_at[number] = p;
+    bool long_digit = kLong && set.automaton_long[fail] != 0;
     if (p != 0) {
+      // A pattern has one digit a gap at most.
+      TexDigitRow own{};
       const TexPattern& pattern = patterns[p - 1];
       const TexRaise* raise = raises + pattern.first_raise;
       for (const TexRaise* last = raise + pattern.raise_count; raise != last; raise++) {
         const int distance = depth - raise->offset;
-        if (distance < 16) {
-          std::uint8_t& digit = digits.digits[15 - distance];
-          digit = std::max(digit, raise->value);
+        if (!kLong || distance < 16) {
+          own.digits[15 - distance] = raise->value;
         } else {
           long_digit = true;
         }
       }
+      merge_digits(own, digits);
     }
     digit_rows[number] = digits;
-    if (long_digit)
+    if (kLong && long_digit)
       merge_long_digits(set, number, fail, p, depth);
+    const std::uint32_t fail_row = rows[fail];
+    if (node.first_child == 0) {
+      rows[number] = fail_row;
+      continue;
+    }
+    std::uint32_t* const row = automaton + next_row;
+    rows[number] = next_row;
+    next_row += width;
+    const std::uint32_t* const fail_entries = automaton + fail_row;
+    copy_row(fail_entries, width, row);
+    const auto child_depth = static_cast<std::uint8_t>(depth + 1);
+    for (std::uint32_t child = node.first_child; child != 0; child = nodes[child].next_sibling) {
+      const std::uint32_t code = nodes[child].code;
+      numbered_nodes[numbered] = {child, fail_entries[code]};
+      depths[numbered] = child_depth;
+      row[code] = numbered;
+      numbered++;
+    }
   }
 }
 
-// Copies a row of the automaton, of a multiple of 8 entries.
-void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to) {
-  for (std::uint32_t i = 0; i < width; i += 8) {
+// Raises each digit of to where from's is larger.
+void merge_digits(const TexDigitRow& from, TexDigitRow& to) {
 #if defined(__SSE2__)
-    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 4));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4), high);
+  __m128i merged = _mm_max_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(from.digits)),
+                                _mm_load_si128(reinterpret_cast<const __m128i*>(to.digits)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(to.digits), merged);
 #else
-    std::memcpy(to + i, from + i, 8 * sizeof(std::uint32_t));
+  for (int d = 0; d < 16; d++)
+    to.digits[d] = std::max(to.digits[d], from.digits[d]);
 #endif
-  }
+}
+
+// Copies a row of the automaton, of a multiple of 8 entries: by the C
+// library's copy, which moves the widest words the machine has.
+void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to) {
+  std::memcpy(to, from, width * sizeof(std::uint32_t));
 }
 
 // Lists in trie_outputs the merged digits of a node with one 16 or more

@@ -101,6 +101,13 @@ struct TexChildSlot {
   std::uint32_t child;
 };
 
+// A letter of a pattern as it is added: its code, and the node of the trie
+// that it leads to.
+struct TexPathStep {
+  std::uint32_t code;
+  std::uint32_t node;
+};
+
 // A letter as typed in a pattern or exception, and its code, remembered so
 // that each character is looked up in Unicode's tables once.
 struct TexTypedLetter {
@@ -172,8 +179,14 @@ struct TexPatternSet {
   std::vector<char, TexZeroed<char>> texts;
   std::size_t text_length = 0;
   std::vector<unsigned char> source;
-  std::vector<TexPattern> patterns;
-  std::vector<TexRaise> raises;  // the nonzero digits of each pattern
+  // The patterns, patterns_used of them while loading, with zeroed room
+  // behind them.
+  std::vector<TexPattern, TexZeroed<TexPattern>> patterns;
+  std::size_t patterns_used = 0;
+  // The nonzero digits of each pattern, raises_used of them; while loading,
+  // zeroed room behind them.
+  std::vector<TexRaise, TexZeroed<TexRaise>> raises;
+  std::size_t raises_used = 0;
   std::vector<TexException> exceptions;
   std::vector<std::uint16_t> exception_codes;
   std::vector<std::uint32_t> exception_slots;  // open hash of exceptions, plus one; 0 is free
@@ -224,22 +237,25 @@ struct TexPatternSet {
   std::vector<std::uint8_t> automaton_depths;
   std::uint32_t automaton_width = 0;
   std::size_t automaton_budget = std::size_t{1} << 24;  // 64 MB
-  // Kept while loading only: the trie's nodes, the hash that finds the
-  // children of a node with many (and how many it holds), how many nodes
-  // have children, the letters of
-  // the last pattern and the nodes along it (the next pattern, in a sorted
-  // file, starts mostly the same), and the letters met so far by their
-  // code points as typed.
-  std::vector<TexBuildNode> build_nodes;
+  // Kept while loading only: the trie's nodes (nodes_used of them, with
+  // zeroed room behind), how many more patterns surely fit in the room of
+  // the tables, whether any pattern is of 16 letters or more, the hash that
+  // finds the children of a node with many (and how many it holds), how
+  // many nodes have children, the letters of the last pattern and the nodes
+  // along it (the next pattern, in a sorted file, starts mostly the same),
+  // and the letters met so far by their code points as typed.
+  std::vector<TexBuildNode, TexZeroed<TexBuildNode>> build_nodes;
+  std::size_t nodes_used = 0;
+  std::size_t patterns_in_room = 0;
+  bool long_patterns = false;
   std::vector<TexChildSlot, TexZeroed<TexChildSlot>> child_slots;
   std::size_t hashed_children = 0;
-  std::size_t parent_nodes = 0;  // the nodes with a child
-  std::uint32_t last_codes[kTexWordLetters] = {};
-  std::uint32_t last_path[kTexWordLetters + 1] = {};
-  int last_length = 0;
+  std::size_t parent_nodes = 0;
+  TexPathStep last_steps[kTexWordLetters + 1] = {};  // code 0 behind the last letter
   std::uint32_t typed_ascii[128] = {};
   // What each byte is in a pattern, as far as known: a letter's code, the
-  // dot's (kTexEdgeCode), a digit's value plus 0x10000; 0 to be read.
+  // dot's (kTexEdgeCode), a digit's value plus 0x10000, from 0x20000 on a
+  // byte that ends a pattern of a list; 0 to be read.
   std::uint32_t pattern_bytes[256] = {};
   // The letter of each code point of two bytes (0x80 to 0x7FF) met so far;
   // 0 to be read.
@@ -260,6 +276,12 @@ TexMinimums tex_minimums(int left, int right);
 // refuse it (invalid UTF-8, a character that is no letter, two digits in a
 // row).  Patterns may come in any order.
 bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line);
+
+// Adds the patterns of a list as hyph-utf8's pattern files hold them, its
+// first line at line: separated by white space, "%" starting a comment to
+// the end of its line.  Each is added as tex_add_pattern adds it; returns
+// false when any was refused.
+bool tex_add_pattern_list(TexPatternSet& set, std::string_view list, std::uint32_t line = 1);
 
 // Makes room for about count more patterns of bytes bytes in all, so that
 // the tables of a large file are not copied again and again as they grow.

@@ -4,7 +4,9 @@
 // and by the walk down the trie, and be what the trace shows; the word must
 // be the first run of letters, at most 63, where a letter is what Unicode
 // calls a letter or a mark or a character of the patterns and exceptions
-// (or its upper case), as worked out here on its own.
+// (or its upper case), as worked out here on its own.  The same input read
+// whole as a list of patterns must give what its items give, added one by
+// one as the source reader cuts them.
 //
 // The input: lines of patterns ("=" in front for an exception), an empty
 // line, then one word a line; the first byte sets the minimums.
@@ -15,6 +17,7 @@
 #include <string_view>
 
 #include "fuzz_checks.h"
+#include "hyphpat/pattern_source.h"
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/unicode.h"
 
@@ -101,6 +104,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   tex_finish_patterns(by_automaton);
   tex_finish_patterns(by_walk);
+
+  PatternSource source;
+  read_pattern_source(sources, source);
+  const bool as_list = source.layout == SourceLayout::list;
+  TexPatternSet by_list;
+  TexPatternSet by_items;
+  if (as_list) {
+    bool items_fine = true;
+    for (const SourceItem& item : source.patterns)
+      items_fine &= tex_add_pattern(by_items, item.text, item.line);
+    fuzz_check(tex_add_pattern_list(by_list, sources) == items_fine, "the list fine as its items");
+    tex_finish_patterns(by_list);
+    tex_finish_patterns(by_items);
+    fuzz_check(by_list.problems.size() == by_items.problems.size(), "the items' problems");
+    for (std::size_t i = 0; i < by_list.problems.size(); i++) {
+      fuzz_check(by_list.problems[i].line == by_items.problems[i].line &&
+                     by_list.problems[i].message == by_items.problems[i].message,
+                 "each problem at its line");
+    }
+  }
   for (const TexProblem& problem : by_automaton.problems)
     fuzz_check(problem.line >= 1 && problem.line < line, "a problem's line is a line");
 
@@ -115,6 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tex_hyphenate(by_automaton, word, minimums, hyphens);
     tex_hyphenate(by_walk, word, minimums, walked);
     fuzz_check(same_hyphens(hyphens, walked), "the automaton gives what the walk gives");
+    if (as_list) {
+      TexHyphens listed;
+      TexHyphens itemised;
+      tex_hyphenate(by_list, word, minimums, listed);
+      tex_hyphenate(by_items, word, minimums, itemised);
+      fuzz_check(same_hyphens(listed, itemised), "the list hyphenates as its items");
+    }
     tex_trace(by_automaton, word, minimums, trace);
     fuzz_check(same_hyphens(hyphens, trace.hyphens), "the trace gives the same hyphens");
     fuzz_check(trace.occurrence_count <= kTexOccurrenceRoom, "occurrences fit");

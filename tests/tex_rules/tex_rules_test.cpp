@@ -510,6 +510,91 @@ TEST(TexRules, TextsInTheAdoptedSourceAndBeside) {
   EXPECT_EQ(hyphenate(set, "abcd", 1, 1), "a-bc-d");
 }
 
+// A list read whole is what its items give, added one by one as the
+// source reader cuts them: the same problems at the same lines, the same
+// texts in the source, the same hyphens.  The random lists mix white space
+// of every kind, comments (one at the very end, with no line end), letters
+// of one to three bytes, patterns past 63 letters, patterns repeated with
+// the same digits and with others, two digits in a row, bytes that are no
+// UTF-8 and characters that are no letters; a list may end inside a
+// pattern.
+TEST(TexRules, AListReadWholeIsReadAsItsItems) {
+  std::mt19937 random(23);
+  const char* const letters[] = {"a", "b", "c", ".", "\xc3\xa4", "\xd0\xb6", "\xe1\xba\xa1"};
+  const char* const faults[] = {"12", "\xff", "\xc3", "{", "\xe2\x80\x8b", "\\", "="};
+  const char* const separators[] = {"\n", " ", "\t", "\r\n", "\n\n", "\f", "\v", " % a comment\n"};
+  for (int round = 0; round < 200; round++) {
+    std::vector<std::string> patterns;
+    std::string list;
+    for (int p = 0; p < 1 + static_cast<int>(random() % 40); p++) {
+      std::string pattern;
+      if (!patterns.empty() && random() % 8 == 0) {
+        // Again, or with its first digit changed.
+        pattern = patterns[random() % patterns.size()];
+        std::size_t digit = pattern.find_first_of("123456789");
+        if (digit != std::string::npos && random() % 2 == 0)
+          pattern[digit] = pattern[digit] == '9' ? '1' : static_cast<char>(pattern[digit] + 1);
+      } else {
+        int length = random() % 12 == 0 ? 60 + static_cast<int>(random() % 10)
+                                        : 1 + static_cast<int>(random() % 6);
+        for (int i = 0; i < length; i++) {
+          if (random() % 3 == 0)
+            pattern += static_cast<char>('0' + random() % 10);
+          pattern += letters[random() % std::size(letters)];
+        }
+        if (random() % 10 == 0)
+          pattern.insert(random() % (pattern.size() + 1), faults[random() % std::size(faults)]);
+      }
+      patterns.push_back(pattern);
+      list += pattern;
+      list += separators[random() % std::size(separators)];
+    }
+    if (round % 5 == 0)
+      list += "% the last line, a comment";
+    if (round % 7 == 0)
+      list.resize(list.size() - random() % 4);
+
+    PatternSource source;
+    read_pattern_source(list, source);
+    ASSERT_EQ(source.layout, SourceLayout::list);
+    TexPatternSet by_items;
+    TexPatternSet whole;
+    bool items_fine = true;
+    for (const SourceItem& item : source.patterns)
+      items_fine &= tex_add_pattern(by_items, item.text, item.line);
+    std::vector<unsigned char> bytes(list.begin(), list.end());
+    const std::string_view adopted(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    tex_adopt_source(whole, std::move(bytes));
+    EXPECT_EQ(tex_add_pattern_list(whole, adopted), items_fine) << list;
+    EXPECT_EQ(tex_finish_patterns(whole), tex_finish_patterns(by_items));
+
+    ASSERT_EQ(whole.problems.size(), by_items.problems.size()) << list;
+    for (std::size_t i = 0; i < whole.problems.size(); i++) {
+      EXPECT_EQ(whole.problems[i].line, by_items.problems[i].line);
+      EXPECT_EQ(whole.problems[i].message, by_items.problems[i].message);
+    }
+    ASSERT_EQ(whole.patterns.size(), by_items.patterns.size()) << list;
+    for (std::uint32_t p = 0; p < whole.patterns.size(); p++) {
+      const TexSourceText text = tex_pattern_text(whole, p);
+      EXPECT_EQ(text.text, tex_pattern_text(by_items, p).text);
+      EXPECT_EQ(text.line, tex_pattern_text(by_items, p).line);
+      EXPECT_TRUE(text.text.data() >= adopted.data() &&
+                  text.text.data() + text.text.size() <= adopted.data() + adopted.size())
+          << "kept in the source";
+    }
+    if (!whole.problems.empty())
+      continue;
+    for (int w = 0; w < 20; w++) {
+      std::string word;
+      for (int i = 0; i < 3 + static_cast<int>(random() % 8); i++) {
+        const char* letter = letters[random() % std::size(letters)];
+        word += *letter == '.' ? "b" : letter;
+      }
+      EXPECT_EQ(hyphenate(whole, word, 1, 1), hyphenate(by_items, word, 1, 1)) << word;
+    }
+  }
+}
+
 TEST(TexRules, Utf8Decoding) {
   const std::pair<const char*, std::uint32_t> valid[] = {{"a", 'a'},
                                                          {"\xc3\xa4", 0xE4},
