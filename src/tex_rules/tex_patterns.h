@@ -169,8 +169,9 @@ struct alignas(16) TexDigitRow {
 constexpr std::uint32_t kTexInSource = 0x80000000;
 constexpr std::uint16_t kTexDecodeFirst = 0xFFFF;
 
-// The loaded patterns and exceptions.  Fill it with tex_add_pattern and
-// tex_add_exception, then tex_finish_patterns; after that it is read only.
+// The loaded patterns and exceptions.  Fill it with tex_add_pattern (or
+// tex_add_pattern_list) and tex_add_exception, then tex_finish_patterns;
+// after that it is read only.
 // The fields are the engine's own; use the functions below.
 struct TexPatternSet {
   // The source text of every pattern and exception: text_length bytes,
