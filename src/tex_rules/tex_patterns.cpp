@@ -113,6 +113,7 @@ template <std::size_t kBytes>
 void copy_bytes(const char* from, char* to);
 template <typename Table>
 void grow_room(Table& table, std::size_t size);
+void make_table_room(TexPatternSet& set, std::size_t count, std::size_t bytes);
 [[gnu::noinline]] void make_pattern_room(TexPatternSet& set);
 std::uint32_t child_for(TexPatternSet& set, TexBuildNode* nodes, std::uint32_t node,
                         std::uint32_t code);
@@ -158,12 +159,15 @@ bool tex_add_pattern_list(TexPatternSet& set, std::string_view list, std::uint32
   start_tables(set);
   if (set.finished)
     return refuse(set, line, "pattern added after the patterns were finished");
-  // Some one pattern for every seven bytes, in the files of hyph-utf8.
-  tex_expect_patterns(set, list.size() / 7, list.size());
   const std::size_t problems = set.problems.size();
   const auto* at = reinterpret_cast<const unsigned char*>(list.data());
   const unsigned char* const end = at + list.size();
   const unsigned char* const source = source_holding(set, at, end);
+  // Some one pattern for every seven bytes, in the files of hyph-utf8; the
+  // texts need room only when they are not in the source.
+  make_table_room(set, list.size() / 7, list.size());
+  if (source == nullptr)
+    make_text_room(set, list.size());
   // Every pattern that starts before the last white space or "%" ends
   // there at the latest.
   const unsigned char* ended_before = end;
@@ -200,11 +204,7 @@ void tex_adopt_source(TexPatternSet& set, std::vector<unsigned char>&& bytes) {
 void tex_expect_patterns(TexPatternSet& set, std::size_t count, std::size_t bytes) {
   start_tables(set);
   make_text_room(set, bytes);
-  grow_room(set.patterns, set.patterns_used + count);
-  // Some one digit for every three bytes, and one node for every four, in
-  // the pattern files of hyph-utf8.
-  grow_room(set.raises, set.raises_used + bytes / 3);
-  grow_room(set.build_nodes, set.nodes_used + bytes / 4);
+  make_table_room(set, count, bytes);
 }
 
 bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t line) {
@@ -483,6 +483,16 @@ void compare_with_earlier(TexPatternSet& set, std::uint32_t earlier_index, const
                          });
   if (!same)
     refuse_other_digits(set, line, earlier.line);
+}
+
+// Makes room for about count more patterns of bytes bytes in all, but for
+// their texts.
+void make_table_room(TexPatternSet& set, std::size_t count, std::size_t bytes) {
+  grow_room(set.patterns, set.patterns_used + count);
+  // Some one digit for every three bytes, and one node for every four, in
+  // the pattern files of hyph-utf8.
+  grow_room(set.raises, set.raises_used + bytes / 3);
+  grow_room(set.build_nodes, set.nodes_used + bytes / 4);
 }
 
 // Makes sure the tables have room for one more pattern of 63 letters, and
