@@ -710,12 +710,11 @@ void copy_bytes(const char* from, char* to) {
   return child;
 }
 
-// The child of a node for a code, or 0 when there is none: down the list
-// of a node's children while it has few, else through the open hash.
+// The child of a node for a code whose bit its child_codes has, or 0 when
+// there is none (codes from 63 on share a bit): down the list of a node's
+// children while it has few, else through the open hash.
 std::uint32_t find_child(const TexPatternSet& set, std::uint32_t node, std::uint32_t code) {
   const TexBuildNode* nodes = set.build_nodes.data();
-  if ((nodes[node].child_codes & child_code_bit(code)) == 0)
-    return 0;
   if (nodes[node].children <= kListedChildren) {
     for (std::uint32_t child = nodes[node].first_child; child != 0;
          child = nodes[child].next_sibling) {

@@ -117,8 +117,9 @@ struct TexTypedLetter {
 
 // An allocator whose new elements are zero bytes taken from calloc, which
 // hands a large table the system's fresh zero pages instead of clearing it:
-// the large tables that loading fills are made this way, each at its full
-// size at once.  For types whose zero bytes are their zero value.
+// the large tables that loading fills are made this way, with room ahead
+// that stays untouched until it is used.  For types whose zero bytes are
+// their zero value.
 template <typename T>
 struct TexZeroed {
   using value_type = T;
