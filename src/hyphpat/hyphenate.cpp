@@ -1,5 +1,6 @@
 // hyphpat hyphenate: a filter that writes each word back with its hyphens.
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "hyphpat/options.h"
@@ -22,7 +23,7 @@ constexpr auto kHyphenateHelp = joined_text(
     "the line stands as it is.\n"
     "\n"
     "Options:\n",
-    kPatternsHelp, kMinimumsHelp, "\n", kWriterExitHelp);
+    kPatternsHelp, kLibhyphenHelp, kMinimumsHelp, "\n", kWriterExitHelp);
 
 // Any number of words, or none.
 constexpr WordCommandForm kHyphenateForm = {0, 0, static_cast<std::size_t>(-1), "", ""};
@@ -36,11 +37,14 @@ void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size
 bool hyphenate_cut_line(const WordRules& rules, InputLineView& line);
 bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line);
 std::size_t whole_characters(const unsigned char* bytes, std::size_t length);
+void hyphenate_dic_line(std::string_view input);
 
 // The rule set, and where a long line's word is found, in static storage for
 // their size.
 WordRules rules;
 TexTrace long_line_trace;
+// The input line being hyphenated, for messages.
+unsigned long line_number = 0;
 
 }  // namespace
 
@@ -66,6 +70,7 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
       do {
         std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
+        line_number++;
         hyphenate_line(rules, reinterpret_cast<const unsigned char*>(line.data()), line.size(),
                        true);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
@@ -82,6 +87,7 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
       return kExitSuccess;
     if (read == LineRead::failed)
       return kExitTrouble;
+    line_number++;
     if (!line.cut) [[likely]] {
       hyphenate_line(rules, line.bytes, line.length, line.line_feed);
     } else if (!hyphenate_cut_line(rules, line)) {
@@ -93,6 +99,12 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
 // Writes one line of input back with its hyphens and a LF.
 void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size_t length,
                     bool line_feed) {
+  if (rules.libhyphen) {
+    std::string_view input(reinterpret_cast<const char*>(line),
+                           without_line_end(line, length, line_feed));
+    hyphenate_dic_line(input);
+    return;
+  }
   if (rules.tex) {
     TexHyphens hyphens;
     // A CR of a CR LF belongs to the line end, not to the word.
@@ -129,6 +141,14 @@ void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size
 // of its bytes that stand as they are go through, a buffer at a time.
 // False when the rest of it cannot be read.
 bool hyphenate_cut_line(const WordRules& rules, InputLineView& line) {
+  if (rules.libhyphen) {
+    report_line("hyphpat hyphenate: line " + std::to_string(line_number) +
+                ": longer than libhyphen's rules take here: written as it stands");
+    if (!write_rest_of_line(line, 0, standard_output))
+      return false;
+    write_byte(standard_output, '\n');
+    return true;
+  }
   if (rules.tex) {
     if (!hyphenate_cut_tex_line(rules, line))
       return false;
@@ -185,6 +205,24 @@ bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
     if (read_more_of_line(line, passed) == LineRead::failed)
       return false;
   }
+}
+
+// Writes a line hyphenated by libhyphen's rules, and a LF; a line that
+// they cannot take is written as it stands, and standard error says why.
+void hyphenate_dic_line(std::string_view input) {
+  DicWordStatus status = dic_hyphenate_text(rules.dic, input);
+  if (status == DicWordStatus::hyphenated) {
+    write_dic_hyphenated(standard_output, rules.dic, rules.mark);
+  } else {
+    report_line("hyphpat hyphenate: line " + std::to_string(line_number) +
+                (status == DicWordStatus::too_long
+                     ? ": longer than libhyphen's rules take here"
+                     : ": not valid UTF-8, or a character that " + rules.dic.shown + "'s charset " +
+                           rules.dic.file.charset_name + " does not hold") +
+                ": written as it stands");
+    write_text(standard_output, input);
+  }
+  write_byte(standard_output, '\n');
 }
 
 // The length of bytes without a UTF-8 character that its end cuts short.

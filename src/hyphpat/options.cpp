@@ -27,6 +27,7 @@ constexpr OptionEntry kOptionTable[] = {
     {kExceptionsOption, 0, "exceptions", true},
     {kToOption, 0, "to", true},
     {kMarkOption, 0, "mark", true},
+    {kLibhyphenOption, 0, "libhyphen", false},
 };
 
 const OptionEntry* find_long(std::string_view name, unsigned accepted);
@@ -146,6 +147,9 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
       break;
     case kTexOption:
       options.tex = true;
+      break;
+    case kLibhyphenOption:
+      options.libhyphen = true;
       break;
     case kBothOption:
       options.both = true;

@@ -22,6 +22,7 @@ enum WordOption : unsigned {
   kExceptionsOption = 1U << 6,  // --exceptions=FILE
   kToOption = 1U << 7,          // --to=FORMAT
   kMarkOption = 1U << 8,        // --mark=TEXT
+  kLibhyphenOption = 1U << 9,   // --libhyphen
 };
 
 // Plain TeX's \lefthyphenmin and \righthyphenmin.
@@ -39,6 +40,7 @@ struct WordOptions {
   const char* mark = "-";            // what stands at a hyphen, for TeX's rules
   const char* to = nullptr;          // nullptr: the tester's layout
   bool tex = false;
+  bool libhyphen = false;
   bool both = false;
   bool list = false;
   unsigned left = kDefaultLeftMinimum;
