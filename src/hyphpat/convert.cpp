@@ -9,13 +9,13 @@
 #include "export/engine_table.h"
 #include "export/libhyphen_dic.h"
 #include "export/tex_layouts.h"
-#include "hyphpat/diagnostics.h"
 #include "hyphpat/options.h"
-#include "hyphpat/pattern_source.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
 #include "hyphpat/word_rules.h"
 #include "patterns/pattern_file.h"
+#include "sources/diagnostics.h"
+#include "sources/pattern_source.h"
 
 namespace {
 

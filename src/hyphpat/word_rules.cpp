@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "hyphpat/pattern_source.h"
 #include "hyphpat/streams.h"
+#include "sources/pattern_source.h"
 
 namespace {
 

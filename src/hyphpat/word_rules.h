@@ -12,7 +12,7 @@
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
-#include "hyphpat/tester_rules.h"
+#include "tester_rules/tester_rules.h"
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/tex_patterns.h"
 
