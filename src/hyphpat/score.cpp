@@ -91,7 +91,7 @@ namespace {
 
 // Scores the list and writes the totals.
 int run_score(const Subcommand& self, Arguments args) {
-  WordOptions options;
+  CommandOptions options;
   std::vector<const char*> operands;
   if (std::optional<int> status =
           start_word_command(self, args, kScoreForm, options, operands, rules))
