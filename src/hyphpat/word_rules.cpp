@@ -6,6 +6,7 @@
 
 #include "hyphpat/streams.h"
 #include "sources/pattern_source.h"
+#include "tex_rules/unicode.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ bool load_tester_rules(const Subcommand& command, const std::vector<unsigned cha
 bool load_tex_rules(const Subcommand& command, const CommandOptions& options,
                     const PatternSource& source, std::vector<unsigned char>& bytes,
                     WordRules& rules);
+bool holds_utf8_letters(std::string_view text);
 void report_at(const Subcommand& command, const std::string& file, std::uint32_t line,
                const std::string& message);
 
@@ -52,6 +54,11 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
     report_line("hyphpat " + std::string(command.name) + ": warning: " + rules.shown +
                 " is a TeX source, which the tester reads line by line as it stands" +
                 " (hyphpat convert writes it in the tester's layout)");
+  }
+  if (rules.tester && !rules.tex && holds_utf8_letters(text)) {
+    report_line("hyphpat " + std::string(command.name) + ": warning: " + rules.shown +
+                " holds UTF-8 characters, which the tester's rules read byte by byte" +
+                " (--tex reads them as letters)");
   }
   if (rules.tex && !load_tex_rules(command, options, source, bytes, rules))
     return false;
@@ -151,6 +158,26 @@ bool load_tex_rules(const Subcommand& command, const CommandOptions& options,
   }
   rules.minimums = tex_minimums(static_cast<int>(options.left), static_cast<int>(options.right));
   return true;
+}
+
+// Whether text holds characters beyond ASCII and is valid UTF-8 all
+// through, as a pattern file for TeX's rules is and a file in a code page of
+// one byte a letter is not.
+bool holds_utf8_letters(std::string_view text) {
+  bool beyond_ascii = false;
+  for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      at++;
+      continue;
+    }
+    std::uint32_t code_point = 0;
+    int length = decode_utf8(text, at, code_point);
+    if (length == 0)
+      return false;
+    beyond_ascii = true;
+    at += static_cast<std::size_t>(length);
+  }
+  return beyond_ascii;
 }
 
 // Says on standard error what is wrong at a line of a file.
