@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hyphpat/pattern_source.h"
+#include "sources/pattern_source.h"
 #include "tex_rules/tex_patterns.h"
 
 // Which of the two sources a problem is in.
