@@ -35,7 +35,8 @@ void write_exception(const EngineTable& table, const EngineEntry& exception, std
 namespace {
 
 // Writes an entry and a line end: in front of each character its value,
-// as a digit or, when hyphen is given, as that character for a 1.
+// as a digit or, when hyphen is given, as that character for a 1; then
+// its tail, which TeX passes over but takes the letters of.
 void write_entry(const EngineTable& table, const EngineEntry& entry, char hyphen,
                  std::string& out) {
   std::string_view text = engine_text(table, entry);
@@ -51,6 +52,7 @@ void write_entry(const EngineTable& table, const EngineEntry& entry, char hyphen
   }
   if (values[k] != 0)
     out += hyphen != 0 ? hyphen : static_cast<char>('0' + values[k]);
+  out += engine_tail(table, entry);
   out += '\n';
 }
 

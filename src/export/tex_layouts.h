@@ -2,7 +2,9 @@
 // and \hyphenation (INITEX, LuaTeX), and hyph-utf8's pair of plain lists,
 // .pat.txt and .hyp.txt (the files that TeX Live's loaders, LuaTeX and
 // many converters read).  Each pattern is written as TeX keeps it: its
-// letters in lower case, the digits other than 0 between them.
+// letters in lower case, the digits other than 0 between them; what
+// stands behind its 63rd character, which TeX passes over but whose
+// characters are letters, follows as the source has it, in lower case.
 #pragma once
 
 #include <string>
