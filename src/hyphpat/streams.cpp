@@ -86,6 +86,21 @@ void write_number(OutputStream& out, unsigned long long number) {
   write_bytes(out, digits + at, sizeof digits - at);
 }
 
+void write_diagnostics(Diagnostics& diagnostics, OutputStream& out) {
+  sort_by_line(diagnostics);
+  for (const Diagnostic& message : diagnostics.messages) {
+    write_text(out, diagnostics.file);
+    write_byte(out, ':');
+    if (message.line != 0) {
+      write_number(out, message.line);
+      write_byte(out, ':');
+    }
+    write_text(out, message.is_error ? " error: " : " warning: ");
+    write_text(out, message.text);
+    write_byte(out, '\n');
+  }
+}
+
 bool flush_output(OutputStream& out) {
   const unsigned char* from = out.bytes;
   std::size_t count = out.used;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sources/diagnostics.h"
+
 // One buffered output: standard output, standard error, or a file.
 struct OutputStream {
   int handle;         // the system's handle; -1 for standard output and error
@@ -29,6 +31,10 @@ void write_bytes(OutputStream& out, const void* bytes, std::size_t count);
 void write_text(OutputStream& out, std::string_view text);
 void write_byte(OutputStream& out, unsigned char byte);
 void write_number(OutputStream& out, unsigned long long number);
+
+// Writes the messages about a file to out, by line, those about the whole
+// file last, compiler style: "FILE:LINE: error: ...".
+void write_diagnostics(Diagnostics& diagnostics, OutputStream& out);
 
 // Writes out what is gathered; false when any write of the stream failed.
 bool flush_output(OutputStream& out);
