@@ -9,7 +9,7 @@
 #include "export/engine_table.h"
 #include "export/libhyphen_dic.h"
 #include "export/tex_layouts.h"
-#include "hyphpat/pattern_source.h"
+#include "sources/pattern_source.h"
 #include "tex_rules/tex_hyphenate.h"
 
 namespace {
