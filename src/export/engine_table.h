@@ -34,6 +34,9 @@ struct EngineTable {
   std::vector<std::uint8_t> values;
   std::vector<EngineEntry> patterns;    // in the order of the source
   std::vector<EngineEntry> exceptions;  // one for each word, the last given
+  // The comment lines that open the source, each the text behind its "%":
+  // its title, copyright and licence, which go into every copy.
+  std::vector<std::string> header;
 };
 
 // Fills table from a finished set; its first source_exceptions exceptions

@@ -8,6 +8,7 @@ void write_entry(const EngineTable& table, const EngineEntry& entry, char hyphen
 }  // namespace
 
 void write_tex_source(const EngineTable& table, std::string& out) {
+  write_header_comments(table, out);
   out += "\\patterns{\n";
   write_pattern_list(table, out);
   out += "}\n";
@@ -16,6 +17,14 @@ void write_tex_source(const EngineTable& table, std::string& out) {
   out += "\\hyphenation{\n";
   write_exception_list(table, out);
   out += "}\n";
+}
+
+void write_header_comments(const EngineTable& table, std::string& out) {
+  for (const std::string& line : table.header) {
+    out += '%';
+    out += line;
+    out += '\n';
+  }
 }
 
 void write_pattern_list(const EngineTable& table, std::string& out) {

@@ -11,9 +11,15 @@
 
 #include "export/engine_table.h"
 
-// Writes "\patterns{", the patterns one a line, "}", and, when there are
-// exceptions, "\hyphenation{", the exceptions one a line, "}".
+// Writes the header's lines as "%" comments, "\patterns{", the patterns
+// one a line, "}", and, when there are exceptions, "\hyphenation{", the
+// exceptions one a line, "}".
 void write_tex_source(const EngineTable& table, std::string& out);
+
+// Writes the header's lines as "%" comments, as hyph-utf8 keeps them beside
+// its lists (.lic.txt): the lists themselves hold patterns and words alone,
+// since LuaTeX takes every item of them as one, a comment's words too.
+void write_header_comments(const EngineTable& table, std::string& out);
 
 // Writes the patterns, one a line.
 void write_pattern_list(const EngineTable& table, std::string& out);
