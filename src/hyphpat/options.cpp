@@ -41,6 +41,7 @@ constexpr OptionEntry kOptionTable[] = {
     {kFirstLevelOption, 0, "first-level", OptionValue::required},
     {kJobsOption, 0, "jobs", OptionValue::required},
     {kQuietOption, 0, "quiet", OptionValue::none},
+    {kAllWordsOption, 0, "all-words", OptionValue::none},
 };
 
 const OptionEntry* find_long(std::string_view name, std::uint32_t accepted);
@@ -157,6 +158,9 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
       return std::nullopt;
     case kQuietOption:
       options.quiet = true;
+      return std::nullopt;
+    case kAllWordsOption:
+      options.all_words = true;
       return std::nullopt;
     case kListOption:
       options.list = true;

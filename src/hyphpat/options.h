@@ -31,6 +31,7 @@ enum CommandOption : std::uint32_t {
   kFirstLevelOption = 1U << 13,  // --first-level=N
   kJobsOption = 1U << 14,        // --jobs=N
   kQuietOption = 1U << 15,       // --quiet
+  kAllWordsOption = 1U << 16,    // --all-words
 };
 
 // The options of a generation from a hyphenated list, which generate and
@@ -73,6 +74,7 @@ struct CommandOptions {
   bool both = false;
   bool list = false;  // --list, with or without a file
   bool quiet = false;
+  bool all_words = false;
   unsigned left = kDefaultLeftMinimum;
   unsigned right = kDefaultRightMinimum;
   unsigned first_level = 0;  // 0: not given
