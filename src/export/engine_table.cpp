@@ -6,6 +6,10 @@
 
 #include "tex_rules/unicode.h"
 
+using namespace tex_rules;
+
+namespace engine_export {
+
 namespace {
 
 EngineEntry read_pattern(std::string_view text, std::uint32_t line, EngineTable& table);
@@ -104,3 +108,5 @@ EngineEntry read_exception(std::string_view text, std::uint32_t line, EngineTabl
 }
 
 }  // namespace
+
+}  // namespace engine_export

@@ -23,6 +23,8 @@
 #include "export/engine_table.h"
 #include "tex_rules/tex_patterns.h"
 
+namespace engine_export {
+
 // An exception that cannot be written so that libhyphen answers as TeX.
 struct EngineProblem {
   std::uint32_t line;
@@ -34,5 +36,7 @@ struct EngineProblem {
 // "UTF-8" line, LEFTHYPHENMIN and RIGHTHYPHENMIN, then the patterns, one a
 // line.  Returns false, with out empty and every problem recorded, when an
 // exception cannot be written.
-bool make_libhyphen_dic(const EngineTable& table, TexMinimums minimums, std::string& out,
+bool make_libhyphen_dic(const EngineTable& table, tex_rules::TexMinimums minimums, std::string& out,
                         std::vector<EngineProblem>& problems);
+
+}  // namespace engine_export

@@ -9,6 +9,8 @@
 
 #include "export/engine_table.h"
 
+namespace engine_export {
+
 // Writes "\patterns{", the patterns one a line, "}", and, when there are
 // exceptions, "\hyphenation{", the exceptions one a line, "}".
 void write_tex_source(const EngineTable& table, std::string& out);
@@ -21,3 +23,5 @@ void write_exception_list(const EngineTable& table, std::string& out);
 
 // Writes one exception so, and its line end.
 void write_exception(const EngineTable& table, const EngineEntry& exception, std::string& out);
+
+}  // namespace engine_export

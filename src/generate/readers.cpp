@@ -3,6 +3,8 @@
 
 #include <limits>
 
+namespace generation {
+
 namespace {
 
 // The scanner of the parameters: patgen reads its answers as C's scanf
@@ -341,3 +343,5 @@ bool parse_number(std::string_view text, unsigned long long high, unsigned long 
 }
 
 }  // namespace
+
+}  // namespace generation

@@ -17,6 +17,10 @@
 #include "tex_rules/loader_letters.h"
 #include "tex_rules/tex_patterns.h"
 
+using namespace sources;
+using namespace tester_rules;
+using namespace tex_rules;
+
 namespace {
 
 constexpr char kCheckHelp[] =

@@ -21,6 +21,8 @@
 #define standard_error_is_terminal() (isatty(2) != 0)
 #endif
 
+using namespace generation;
+
 namespace {
 
 constexpr char kGenerateHelp[] =

@@ -11,6 +11,10 @@
 #include "hyphpat/subcommands.h"
 #include "hyphpat/word_rules.h"
 
+using namespace hyphtest;
+using namespace tester_rules;
+using namespace tex_rules;
+
 namespace {
 
 constexpr auto kScoreHelp = joined_text(

@@ -7,6 +7,10 @@
 #include "hyphpat/streams.h"
 #include "sources/pattern_source.h"
 
+using namespace sources;
+using namespace tester_rules;
+using namespace tex_rules;
+
 namespace {
 
 bool load_tester_rules(const Subcommand& command, const std::vector<unsigned char>& bytes,

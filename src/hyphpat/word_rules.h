@@ -57,9 +57,9 @@ struct WordRules {
   bool tester;        // the tester's rules are asked for
   bool tex;           // TeX's rules are asked for
   std::string shown;  // the pattern file's name in messages
-  TesterPatterns tester_patterns;
-  TexPatternSet tex_patterns;
-  TexMinimums minimums;
+  tester_rules::TesterPatterns tester_patterns;
+  tex_rules::TexPatternSet tex_patterns;
+  tex_rules::TexMinimums minimums;
   std::string_view mark;              // what marks a hyphen by TeX's rules
   bool hyphen_mark;                   // it is "-"
   std::size_t source_exceptions = 0;  // the first exceptions, from the pattern file
@@ -81,5 +81,5 @@ std::optional<int> start_word_command(const Subcommand& command, Arguments args,
                                       std::vector<const char*>& operands, WordRules& rules);
 
 // Writes input to out with the mark in front of each byte that hyphens name.
-void write_tex_hyphenated(OutputStream& out, std::string_view input, const TexHyphens& hyphens,
-                          std::string_view mark);
+void write_tex_hyphenated(OutputStream& out, std::string_view input,
+                          const tex_rules::TexHyphens& hyphens, std::string_view mark);

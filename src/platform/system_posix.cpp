@@ -11,6 +11,8 @@
 
 #include "platform/system.h"
 
+namespace hyphtest {
+
 namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
@@ -157,3 +159,5 @@ bool same_name_ignoring_case(const char* a, const char* b) {
 }
 
 }  // namespace
+
+}  // namespace hyphtest

@@ -18,6 +18,8 @@
 #include "platform/end_key.h"
 #include "platform/system.h"
 
+namespace hyphtest {
+
 namespace {
 
 constexpr int kStandardInput = 0;
@@ -406,3 +408,5 @@ bool to_wide(const char* text, std::wstring& wide) {
 }
 
 }  // namespace
+
+}  // namespace hyphtest

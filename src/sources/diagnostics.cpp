@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace sources {
+
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -111,3 +113,5 @@ void add_message(Diagnostics& diagnostics, std::uint32_t line, bool is_error, st
 }
 
 }  // namespace
+
+}  // namespace sources

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sources {
+
 // One message; line 0 is about the file as a whole.
 struct Diagnostic {
   std::uint32_t line;
@@ -44,3 +46,5 @@ std::size_t utf8_character_length(std::string_view text);
 
 // The parts one after another.
 std::string joined(std::initializer_list<std::string_view> parts);
+
+}  // namespace sources

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 
+namespace sources {
+
 namespace {
 
 // The bytes that end an item of a list: white space, a line end, "%".
@@ -329,3 +331,5 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 }
 
 }  // namespace
+
+}  // namespace sources

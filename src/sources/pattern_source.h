@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sources {
+
 // One pattern or exception word as it stands in the source, and its line
 // (counted from 1).  The text is a view into the source's bytes.
 struct SourceItem {
@@ -59,3 +61,5 @@ std::size_t items_span(const std::vector<SourceItem>& items);
 // ("%" comments), as hyph-utf8's .hyp.txt files hold them, into
 // source.exceptions.
 void read_exception_list(std::string_view bytes, PatternSource& source);
+
+}  // namespace sources

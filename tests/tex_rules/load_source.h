@@ -11,22 +11,23 @@
 
 // Adds the patterns and exceptions of the file at path to set (the file's
 // words as exceptions when as_exceptions); false when it cannot be read.
-inline bool load_source(TexPatternSet& set, const std::string& path, bool as_exceptions = false) {
+inline bool load_source(tex_rules::TexPatternSet& set, const std::string& path,
+                        bool as_exceptions = false) {
   std::ifstream file(path, std::ios::binary);
   if (!file)
     return false;
   std::stringstream text;
   text << file.rdbuf();
   std::string bytes = text.str();
-  PatternSource source;
+  sources::PatternSource source;
   if (as_exceptions)
-    read_exception_list(bytes, source);
+    sources::read_exception_list(bytes, source);
   else
-    read_pattern_source(bytes, source);
-  tex_expect_patterns(set, source.patterns.size(), items_span(source.patterns));
-  for (const SourceItem& item : source.patterns)
-    tex_add_pattern(set, item.text, item.line);
-  for (const SourceItem& item : source.exceptions)
-    tex_add_exception(set, item.text, item.line);
+    sources::read_pattern_source(bytes, source);
+  tex_rules::tex_expect_patterns(set, source.patterns.size(), sources::items_span(source.patterns));
+  for (const sources::SourceItem& item : source.patterns)
+    tex_rules::tex_add_pattern(set, item.text, item.line);
+  for (const sources::SourceItem& item : source.exceptions)
+    tex_rules::tex_add_exception(set, item.text, item.line);
   return true;
 }

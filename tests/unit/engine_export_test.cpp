@@ -10,6 +10,9 @@
 #include "export/libhyphen_dic.h"
 #include "export/tex_layouts.h"
 
+using namespace engine_export;
+using namespace tex_rules;
+
 namespace {
 
 struct WrittenCase {
