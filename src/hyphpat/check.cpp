@@ -46,7 +46,7 @@ constexpr char kCheckHelp[] =
     "error or a file that cannot be read.\n";
 
 int run_check(const Subcommand& self, Arguments args);
-int check_as_tex(const WordOptions& options, std::string_view bytes, Diagnostics& diagnostics);
+int check_as_tex(const CommandOptions& options, std::string_view bytes, Diagnostics& diagnostics);
 void name_the_item(TexPatternSet& set, const SourceItem& item);
 void write_summary(const TesterFileCheck& file);
 
@@ -59,10 +59,10 @@ namespace {
 
 // Checks the file named by the one operand, or the tester's own.
 int run_check(const Subcommand& self, Arguments args) {
-  WordOptions options;
+  CommandOptions options;
   std::vector<const char*> operands;
   if (std::optional<int> status =
-          parse_word_options(self, args, kTexOption | kExceptionsOption, options, operands))
+          parse_command_options(self, args, kTexOption | kExceptionsOption, options, operands))
     return *status;
   if (operands.size() > 1)
     return usage_error(self, "more than one file given");
@@ -93,7 +93,7 @@ int run_check(const Subcommand& self, Arguments args) {
 // Checks the file by TeX's rules: reads it as a source, adds its patterns
 // and exceptions (and those of the exceptions list) to a pattern set as TeX
 // would, and reports what TeX would refuse; then a summary.
-int check_as_tex(const WordOptions& options, std::string_view bytes, Diagnostics& diagnostics) {
+int check_as_tex(const CommandOptions& options, std::string_view bytes, Diagnostics& diagnostics) {
   PatternSource source;
   read_pattern_source(bytes, source);
   for (const SourceDiagnostic& fault : source.diagnostics) {

@@ -70,14 +70,14 @@ struct WordRules {
 // rule sets they ask for: the tester's without --tex, TeX's with it, both
 // with --both where the command takes it.  Says why on standard error and
 // returns false when a file cannot be read or TeX would refuse a pattern.
-bool load_word_rules(const Subcommand& command, const WordOptions& options, WordRules& rules);
+bool load_word_rules(const Subcommand& command, const CommandOptions& options, WordRules& rules);
 
 // Reads a word command's command line as form says and loads the rules it
 // asks for.  Returns the exit status when the command is done (its help
 // written, a usage error, a file that cannot be read); nothing when it is to
 // go on.
 std::optional<int> start_word_command(const Subcommand& command, Arguments args,
-                                      const WordCommandForm& form, WordOptions& options,
+                                      const WordCommandForm& form, CommandOptions& options,
                                       std::vector<const char*>& operands, WordRules& rules);
 
 // Writes input to out with the mark in front of each byte that hyphens name.
