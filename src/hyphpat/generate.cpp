@@ -8,6 +8,7 @@
 
 #include "generate/alphabet.h"
 #include "generate/engine.h"
+#include "generate/list_generation.h"
 #include "generate/readers.h"
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
@@ -154,53 +155,40 @@ int run_generate(const Subcommand& self, Arguments args) {
                                  ":1: no minimums in columns 1 to 4; give --left and --right");
   }
 
-  Dictionary dictionary;
+  std::vector<unsigned char>().swap(bytes);
   if (!read_input(options.dictionary, bytes))
     return kExitTrouble;
-  if (!read_dictionary(text(), options.dictionary, alphabet, dictionary, fault))
-    return input_error(fault);
-  std::vector<unsigned char>().swap(bytes);
-  if (!alphabet.from_translate) {
-    std::vector<std::uint32_t> remap;
-    order_utf8_letters(alphabet, remap);
-    renumber_codes(remap, dictionary, patterns);
-  }
-
+  GenerationStart start{std::move(alphabet),
+                        std::move(patterns),
+                        parameters.first_level,
+                        parameters.levels,
+                        left,
+                        right};
   ReportState state{options.quiet, !options.quiet && standard_error_is_terminal(), false};
   Reporter reporter{&state, report_line_of, state.terminal ? report_progress : nullptr};
-  report_line_of(&state, "left_hyphen_min = " + std::to_string(left) +
-                             ", right_hyphen_min = " + std::to_string(right) + ", " +
-                             std::to_string(highest_code(alphabet) - 1) + " letters");
-  report_line_of(&state, std::to_string(patterns.lines) + " patterns read in");
-
-  PatternTrie trie;
-  start_trie(trie, highest_code(alphabet));
-  add_starting_patterns(trie, patterns);
-  Generation generation;
-  generation.dictionary = &dictionary;
-  generation.highest_code = highest_code(alphabet);
-  generation.left = left;
-  generation.right = right;
-  generation.first_level = parameters.first_level;
-  generation.levels = parameters.levels;
-  generation.highest_starting_value = patterns.highest_value;
-  generation.jobs = options.jobs != 0 ? options.jobs : available_cores();
-  generate_patterns(generation, trie, reporter);
+  unsigned jobs = options.jobs != 0 ? options.jobs : available_cores();
+  ListGeneration made;
+  if (!generate_from_list(start, text(), options.dictionary, jobs, reporter, made, fault))
+    return input_error(fault);
+  std::vector<unsigned char>().swap(bytes);
+  const PatternTrie& trie = made.trie;
+  const Alphabet& letters = made.alphabet;
 
   std::string written;
-  write_patterns(trie, alphabet, written);
+  write_patterns(trie, letters, written);
   // With the parameters' y, the list goes where patgen puts it, named
   // after the last level, or the highest starting value when no level ran.
   std::string list_name;
   if (options.list != nullptr) {
     list_name = options.list;
   } else if (parameters.write_list) {
-    unsigned digit = parameters.levels.empty() ? patterns.highest_value : parameters.last_level;
+    unsigned digit =
+        parameters.levels.empty() ? start.patterns.highest_value : parameters.last_level;
     list_name = "pattmp." + std::to_string(digit);
   }
   std::string list;
-  HyphenTotals totals = hyphenate_list(trie, dictionary, alphabet, left, right,
-                                       list_name.empty() ? nullptr : &list, generation.jobs);
+  HyphenTotals totals = hyphenate_list(trie, made.dictionary, letters, left, right,
+                                       list_name.empty() ? nullptr : &list, jobs);
   // The patterns and the list are written both or neither.
   std::vector<WholeFile> outputs{{options.output, written}};
   if (!list_name.empty()) {
