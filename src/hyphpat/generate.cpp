@@ -10,6 +10,7 @@
 #include "generate/engine.h"
 #include "generate/list_generation.h"
 #include "generate/readers.h"
+#include "hyphpat/generate_options.h"
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
@@ -58,22 +59,6 @@ constexpr char kGenerateHelp[] =
     "FILE:LINE: error: ...), 2 for a usage error or a file that cannot be read or\n"
     "written.  Outputs are written whole or not at all.\n";
 
-// What the command line asked for.
-struct GenerateOptions {
-  const char* dictionary = nullptr;
-  const char* patterns = nullptr;
-  const char* translate = nullptr;
-  const char* params = nullptr;
-  const char* output = "-";
-  const char* list = nullptr;
-  std::vector<LevelParameters> levels;
-  unsigned first_level = 0;  // 0: one above the starting patterns
-  unsigned left = 0;         // 0: not given
-  unsigned right = 0;
-  unsigned jobs = 0;  // 0: the cores available
-  bool quiet = false;
-};
-
 // The report's state: whether it is said, and the progress line shown.
 struct ReportState {
   bool quiet;
@@ -82,11 +67,10 @@ struct ReportState {
 };
 
 int run_generate(const Subcommand& self, Arguments args);
-std::optional<int> parse_generate_options(const Subcommand& self, Arguments args,
-                                          GenerateOptions& options);
+std::optional<int> take_own_option(const Subcommand& self, Arguments args, const GenerateForm& form,
+                                   std::size_t& i, bool& taken);
 bool parse_count(const char* text, unsigned low, unsigned high, unsigned& number);
 bool read_input(const char* path, std::vector<unsigned char>& bytes);
-int input_error(const InputFault& fault, int status = kExitFindings);
 void report_line_of(void* context, std::string_view line);
 void report_progress(void* context, unsigned level, unsigned length, unsigned dot, std::size_t done,
                      std::size_t total);
@@ -101,10 +85,63 @@ namespace {
 // Reads the inputs, generates, and writes the patterns and the list.
 int run_generate(const Subcommand& self, Arguments args) {
   GenerateOptions options;
-  if (std::optional<int> status = parse_generate_options(self, args, options))
+  if (std::optional<int> status = parse_generate_options(self, args, GenerateForm{}, options))
     return *status;
 
-  Alphabet alphabet;
+  GenerationStart start;
+  Parameters parameters;
+  if (std::optional<int> status = read_generation_start(self, options, start, parameters))
+    return *status;
+
+  InputFault fault;
+  std::vector<unsigned char> bytes;
+  auto text = [&bytes]() {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  };
+  if (!read_input(options.dictionary, bytes))
+    return kExitTrouble;
+  ReportState state{options.quiet, !options.quiet && standard_error_is_terminal(), false};
+  Reporter reporter{&state, report_line_of, state.terminal ? report_progress : nullptr};
+  unsigned jobs = options.jobs != 0 ? options.jobs : available_cores();
+  ListGeneration made;
+  if (!generate_from_list(start, text(), options.dictionary, jobs, reporter, made, fault))
+    return report_input_fault(self, fault, kExitFindings);
+  std::vector<unsigned char>().swap(bytes);
+  const PatternTrie& trie = made.trie;
+  const Alphabet& letters = made.alphabet;
+
+  std::string written;
+  write_patterns(trie, letters, written);
+  // With the parameters' y, the list goes where patgen puts it, named
+  // after the last level, or the highest starting value when no level ran.
+  std::string list_name;
+  if (options.list != nullptr) {
+    list_name = options.list;
+  } else if (parameters.write_list) {
+    unsigned digit =
+        parameters.levels.empty() ? start.patterns.highest_value : parameters.last_level;
+    list_name = "pattmp." + std::to_string(digit);
+  }
+  std::string list;
+  HyphenTotals totals = hyphenate_list(trie, made.dictionary, letters, start.left, start.right,
+                                       list_name.empty() ? nullptr : &list, jobs);
+  // The patterns and the list are written both or neither.
+  std::vector<WholeFile> outputs{{options.output, written}};
+  if (!list_name.empty()) {
+    report_line_of(&state, "writing " + list_name);
+    outputs.push_back({list_name.c_str(), list});
+  }
+  if (!write_whole_files(outputs))
+    return kExitTrouble;
+  report_totals(totals, reporter);
+  return kExitSuccess;
+}
+
+}  // namespace
+
+std::optional<int> read_generation_start(const Subcommand& self, const GenerateOptions& options,
+                                         GenerationStart& start, Parameters& parameters) {
+  Alphabet& alphabet = start.alphabet;
   InputFault fault;
   std::vector<unsigned char> bytes;
   auto text = [&bytes]() {
@@ -114,25 +151,24 @@ int run_generate(const Subcommand& self, Arguments args) {
     if (!read_input(options.translate, bytes))
       return kExitTrouble;
     if (!read_translate_file(text(), options.translate, alphabet, fault))
-      return input_error(fault);
+      return report_input_fault(self, fault, kExitFindings);
   } else {
     start_utf8_alphabet(alphabet);
   }
-  StartingPatterns patterns;
+  StartingPatterns& patterns = start.patterns;
   if (options.patterns != nullptr) {
     if (!read_input(options.patterns, bytes))
       return kExitTrouble;
     if (!read_starting_patterns(text(), options.patterns, alphabet, patterns, fault))
-      return input_error(fault);
+      return report_input_fault(self, fault, kExitFindings);
   }
-  Parameters parameters;
   bool ask_minimums = alphabet.from_translate && !alphabet.minimums_given;
   if (options.params != nullptr) {
     if (!read_input(options.params, bytes))
       return kExitTrouble;
     // A missing or bad answer is a usage error, as a bad --level is.
     if (!read_parameters(text(), options.params, ask_minimums, parameters, fault))
-      return input_error(fault, kExitTrouble);
+      return report_input_fault(self, fault, kExitTrouble);
   } else {
     unsigned first = options.first_level != 0 ? options.first_level : patterns.highest_value + 1;
     if (first + options.levels.size() - 1 > kHighestLevel) {
@@ -154,57 +190,32 @@ int run_generate(const Subcommand& self, Arguments args) {
     return usage_error(self, std::string(options.translate) +
                                  ":1: no minimums in columns 1 to 4; give --left and --right");
   }
+  start.first_level = parameters.first_level;
+  start.levels = parameters.levels;
+  start.left = left;
+  start.right = right;
+  return std::nullopt;
+}
 
-  std::vector<unsigned char>().swap(bytes);
-  if (!read_input(options.dictionary, bytes))
-    return kExitTrouble;
-  GenerationStart start{std::move(alphabet),
-                        std::move(patterns),
-                        parameters.first_level,
-                        parameters.levels,
-                        left,
-                        right};
-  ReportState state{options.quiet, !options.quiet && standard_error_is_terminal(), false};
-  Reporter reporter{&state, report_line_of, state.terminal ? report_progress : nullptr};
-  unsigned jobs = options.jobs != 0 ? options.jobs : available_cores();
-  ListGeneration made;
-  if (!generate_from_list(start, text(), options.dictionary, jobs, reporter, made, fault))
-    return input_error(fault);
-  std::vector<unsigned char>().swap(bytes);
-  const PatternTrie& trie = made.trie;
-  const Alphabet& letters = made.alphabet;
-
-  std::string written;
-  write_patterns(trie, letters, written);
-  // With the parameters' y, the list goes where patgen puts it, named
-  // after the last level, or the highest starting value when no level ran.
-  std::string list_name;
-  if (options.list != nullptr) {
-    list_name = options.list;
-  } else if (parameters.write_list) {
-    unsigned digit =
-        parameters.levels.empty() ? start.patterns.highest_value : parameters.last_level;
-    list_name = "pattmp." + std::to_string(digit);
+int report_input_fault(const Subcommand& self, const InputFault& fault, int status) {
+  std::string line = "hyphpat ";
+  line += self.name;
+  line += ": ";
+  line += fault.file;
+  if (fault.line != 0) {
+    line += ':';
+    line += std::to_string(fault.line);
   }
-  std::string list;
-  HyphenTotals totals = hyphenate_list(trie, made.dictionary, letters, left, right,
-                                       list_name.empty() ? nullptr : &list, jobs);
-  // The patterns and the list are written both or neither.
-  std::vector<WholeFile> outputs{{options.output, written}};
-  if (!list_name.empty()) {
-    report_line_of(&state, "writing " + list_name);
-    outputs.push_back({list_name.c_str(), list});
-  }
-  if (!write_whole_files(outputs))
-    return kExitTrouble;
-  report_totals(totals, reporter);
-  return kExitSuccess;
+  line += ": error: ";
+  line += fault.reason;
+  report_line(line);
+  return status;
 }
 
 // Reads the command line into options; returns an exit status when the
 // command is done (help, or a usage error).
 std::optional<int> parse_generate_options(const Subcommand& self, Arguments args,
-                                          GenerateOptions& options) {
+                                          const GenerateForm& form, GenerateOptions& options) {
   std::vector<const char*> operands;
   bool options_ended = false;
   bool first_level_given = false;
@@ -222,10 +233,15 @@ std::optional<int> parse_generate_options(const Subcommand& self, Arguments args
       write_text(standard_output, self.help);
       return kExitSuccess;
     }
-    if (std::strcmp(arg, "--quiet") == 0) {
+    if (form.outputs && std::strcmp(arg, "--quiet") == 0) {
       options.quiet = true;
       continue;
     }
+    bool taken = false;
+    if (std::optional<int> status = take_own_option(self, args, form, i, taken))
+      return *status;
+    if (taken)
+      continue;
     // The options with a value: --name=VALUE, --name VALUE, -xVALUE, -x VALUE.
     std::string name;
     const char* value = nullptr;
@@ -247,6 +263,11 @@ std::optional<int> parse_generate_options(const Subcommand& self, Arguments args
     bool known = false;
     for (const char* valued : kValued)
       known = known || name == valued;
+    if (!form.levels &&
+        (name == "patterns" || name == "params" || name == "level" || name == "first-level"))
+      known = false;
+    if (!form.outputs && (name == "output" || name == "list"))
+      known = false;
     if (!known)
       return usage_error(self, "unknown option '--" + name + "'");
     if (value == nullptr) {
@@ -289,15 +310,51 @@ std::optional<int> parse_generate_options(const Subcommand& self, Arguments args
       *file = value;
     }
   }
-  if (operands.size() != 1)
-    return usage_error(self, operands.empty() ? "no dictionary given" : "more than one dictionary");
+  if (operands.size() != 1) {
+    return usage_error(self, std::string(operands.empty() ? "no " : "more than one ") +
+                                 form.operand + (operands.empty() ? " given" : ""));
+  }
   options.dictionary = operands[0];
   if (options.params != nullptr && (!options.levels.empty() || first_level_given)) {
     return usage_error(self,
                        "--params gives the levels: it goes without --level and --first-level");
   }
-  if (options.params == nullptr && options.levels.empty())
+  if (form.levels && options.params == nullptr && options.levels.empty())
     return usage_error(self, "no --level or --params given");
+  return std::nullopt;
+}
+
+namespace {
+
+// Takes the command's own option at args[i], if it is one, and moves i
+// past its value; returns an exit status for a usage error.
+std::optional<int> take_own_option(const Subcommand& self, Arguments args, const GenerateForm& form,
+                                   std::size_t& i, bool& taken) {
+  const char* arg = args[i];
+  if (arg[1] != '-')
+    return std::nullopt;
+  std::string_view text(arg + 2);
+  std::size_t equals = text.find('=');
+  std::string_view name = text.substr(0, equals);
+  for (const CommandOption& own : form.own) {
+    if (name != own.name)
+      continue;
+    const char* value = nullptr;
+    if (equals != std::string_view::npos) {
+      if (!own.valued)
+        return usage_error(self, "option '--" + std::string(name) + "' takes no value");
+      value = arg + 2 + equals + 1;
+    } else if (own.valued) {
+      if (i + 1 == args.size())
+        return usage_error(self, "option '" + std::string(arg) + "' needs a value");
+      value = args[++i];
+    }
+    std::string fault = form.take(form.context, name, value);
+    if (!fault.empty())
+      return usage_error(self, "option '--" + std::string(name) + "' " + fault);
+    taken = true;
+    return std::nullopt;
+  }
   return std::nullopt;
 }
 
@@ -322,20 +379,6 @@ bool parse_count(const char* text, unsigned low, unsigned high, unsigned& number
 // Reads a whole input file; said on standard error when it cannot.
 bool read_input(const char* path, std::vector<unsigned char>& bytes) {
   return read_whole_file(path, bytes);
-}
-
-// Says the fault of an input compiler style; returns status.
-int input_error(const InputFault& fault, int status) {
-  std::string line = "hyphpat generate: ";
-  line += fault.file;
-  if (fault.line != 0) {
-    line += ':';
-    line += std::to_string(fault.line);
-  }
-  line += ": error: ";
-  line += fault.reason;
-  report_line(line);
-  return status;
 }
 
 // Writes a report line to standard error, over the progress line if one is

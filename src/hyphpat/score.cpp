@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "hyphpat/options.h"
+#include "hyphpat/scoring.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
 #include "hyphpat/word_rules.h"
@@ -59,14 +60,9 @@ struct ScoredWord {
   std::uint64_t found[kGapWords];
 };
 
-// Totals over the list.
-struct ScoreTotals {
-  unsigned long long good;
-  unsigned long long bad;
-  unsigned long long missed;
-};
-
 int run_score(const Subcommand& self, Arguments args);
+bool score_source(const WordRules& rules, LineSource& source, const char* shown, bool list,
+                  ScoreTotals& totals, bool& too_long);
 bool score_held_line(const WordRules& rules, LineSource& source, bool list, ScoreTotals& totals);
 bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreTotals& totals);
 void score_word(const WordRules& rules, std::size_t words, bool list, ScoreTotals& totals);
@@ -89,6 +85,13 @@ LineSource list;
 const Subcommand kScoreCommand = {"score", "compare the hyphens found with a hyphenated list",
                                   kScoreHelp.data(), run_score};
 
+bool score_text(const WordRules& rules, std::string_view text, const char* shown,
+                ScoreTotals& totals) {
+  LineSource source{false, std::vector<unsigned char>(text.begin(), text.end()), 0, 0};
+  bool too_long = false;
+  return score_source(rules, source, shown, false, totals, too_long) && !too_long;
+}
+
 namespace {
 
 // Scores the list and writes the totals.
@@ -100,34 +103,45 @@ int run_score(const Subcommand& self, Arguments args) {
     return *status;
 
   ScoreTotals totals{};
-  if (!open_line_source(operands.empty() ? nullptr : operands[0], list))
+  const char* path = operands.empty() ? nullptr : operands[0];
+  if (!open_line_source(path, list))
     return kExitTrouble;
-  InputLineView line;
   bool too_long = false;
+  if (!score_source(rules, list, list.from_input ? "-" : path, options.list, totals, too_long))
+    return kExitTrouble;
+  write_totals(totals);
+  if (too_long)
+    return kExitTrouble;
+  return totals.bad == 0 && totals.missed == 0 ? kExitSuccess : kExitFindings;
+}
+
+// Scores the lines of source, shown so in messages, into totals; false when
+// a line could not be read, too_long when one was too long to be scored
+// (each said).
+bool score_source(const WordRules& rules, LineSource& source, const char* shown, bool list,
+                  ScoreTotals& totals, bool& too_long) {
+  InputLineView line;
   for (;;) {
-    if (score_held_line(rules, list, options.list, totals))
+    if (score_held_line(rules, source, list, totals))
       continue;
-    LineRead read = next_line(list, line);
+    LineRead read = next_line(source, line);
     if (read == LineRead::failed)
-      return kExitTrouble;
+      return false;
     if (read == LineRead::end)
       break;
     std::string_view text(reinterpret_cast<const char*>(line.bytes),
                           without_line_end(line.bytes, line.length, line.line_feed));
     if (line.cut || line.length >= kScoreLineRoom) {
       // Its hyphens beyond what is held would be lost to the totals.
-      report_line("hyphpat score: " + std::string(list.from_input ? "-" : operands[0]) + ":" +
-                  std::to_string(list.number) + ": a line longer than " +
-                  std::to_string(kScoreLineRoom - 1) + " bytes, not scored");
+      report_line("hyphpat score: " + std::string(shown) + ":" + std::to_string(source.number) +
+                  ": a line longer than " + std::to_string(kScoreLineRoom - 1) +
+                  " bytes, not scored");
       too_long = true;
       continue;
     }
-    score_line(rules, text, options.list, totals);
+    score_line(rules, text, list, totals);
   }
-  write_totals(totals);
-  if (too_long)
-    return kExitTrouble;
-  return totals.bad == 0 && totals.missed == 0 ? kExitSuccess : kExitFindings;
+  return true;
 }
 
 // Scores one line of the list; false when it is passed over.

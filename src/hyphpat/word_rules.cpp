@@ -58,6 +58,24 @@ bool load_word_rules(const Subcommand& command, const WordOptions& options, Word
   return true;
 }
 
+bool load_tex_rules_from(const Subcommand& command, const WordOptions& options,
+                         std::string_view shown, std::vector<unsigned char>&& bytes,
+                         WordRules& rules) {
+  rules.tex = true;
+  rules.tester = false;
+  rules.mark = options.mark;
+  rules.hyphen_mark = rules.mark == "-";
+  rules.shown = shown;
+  rules.tex_patterns = TexPatternSet();
+  rules.refused = false;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  PatternSource source;
+  source.layout = source_layout(text);
+  if (source.layout == SourceLayout::tex)
+    read_pattern_source(text, source);
+  return load_tex_rules(command, options, source, bytes, rules);
+}
+
 std::optional<int> start_word_command(const Subcommand& command, Arguments args,
                                       const WordCommandForm& form, WordOptions& options,
                                       std::vector<const char*>& operands, WordRules& rules) {

@@ -72,6 +72,13 @@ struct WordRules {
 // returns false when a file cannot be read or TeX would refuse a pattern.
 bool load_word_rules(const Subcommand& command, const WordOptions& options, WordRules& rules);
 
+// Loads TeX's rule set as load_word_rules does, from the bytes of a pattern
+// source in memory, shown in messages as shown, with the minimums and the
+// exceptions file that options give; rules start empty.
+bool load_tex_rules_from(const Subcommand& command, const WordOptions& options,
+                         std::string_view shown, std::vector<unsigned char>&& bytes,
+                         WordRules& rules);
+
 // Reads a word command's command line as form says and loads the rules it
 // asks for.  Returns the exit status when the command is done (its help
 // written, a usage error, a file that cannot be read); nothing when it is to
