@@ -13,6 +13,7 @@
 
 #include "generate/engine.h"
 #include "generate/list_generation.h"
+#include "tuning/fold_scoring.h"
 
 // A list cut into lines and split into folds.
 struct FoldedList {
@@ -34,24 +35,14 @@ void split_into_folds(unsigned folds, std::uint64_t seed, FoldedList& list);
 // order, each ended by a LF.
 void fold_texts(const FoldedList& list, unsigned fold, std::string& train, std::string& test);
 
-// How patterns are scored against lines: the caller's scoring, called on
-// the thread that measures, one call at a time.
-struct FoldScorer {
-  void* context = nullptr;
-  // Adds what patterns, the text write_patterns wrote, give the lines of
-  // text to totals; false when they cannot be scored (said by the scorer).
-  bool (*score)(void* context, std::string_view patterns, std::string_view text,
-                HyphenTotals& totals) = nullptr;
-};
-
 // What one fold of one set of levels gave.
 struct FoldOutcome {
   std::size_t train_lines = 0;
   std::size_t test_lines = 0;
   std::size_t patterns = 0;
   std::size_t pattern_bytes = 0;
-  HyphenTotals held_out;
-  HyphenTotals training;  // when the settings ask for it
+  FoldCounts held_out;
+  FoldCounts training;  // when the settings ask for it
   // When the settings keep them: the training and held-out lines, and the
   // patterns.
   std::string train;
