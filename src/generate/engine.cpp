@@ -486,8 +486,8 @@ void hyphenate_share(void* context, unsigned participant) {
 }
 
 // Hyphenates the words first to end of the list as hyphenate_list does;
-// each word's marks of weights are written against the weight of the word
-// before, as in one run over the whole list.
+// each word's marks of weights are written as in one run over the whole
+// list.
 HyphenTotals hyphenate_range(const ListWork& work, std::size_t first, std::size_t end,
                              std::string* list) {
   const PatternTrie& trie = *work.trie;
@@ -497,7 +497,6 @@ HyphenTotals hyphenate_range(const ListWork& work, std::size_t first, std::size_
   std::size_t right = work.right;
   HyphenTotals totals;
   std::vector<std::uint8_t> values(dictionary.longest + 3, 0);
-  unsigned weight = first == 0 ? 1 : dictionary.word_weight[first - 1];
   for (std::size_t w = first; w < end; w++) {
     std::size_t start = dictionary.starts[w];
     std::size_t edged = dictionary.starts[w + 1] - start;
@@ -519,10 +518,9 @@ HyphenTotals hyphenate_range(const ListWork& work, std::size_t first, std::size_
     }
     if (list == nullptr)
       continue;
-    if (dictionary.word_weight[w] != weight) {
-      weight = dictionary.word_weight[w];
+    unsigned weight = dictionary.word_weight[w];
+    if (dictionary.weight_changed[w] != 0)
       *list += static_cast<char>('0' + weight);
-    }
     for (std::size_t j = 1; j <= letters; j++) {
       *list += alphabet.written[word[j]];
       if (j == letters)
@@ -966,16 +964,10 @@ void dot_order(unsigned length, std::vector<unsigned>& dots) {
 
 // Writes good, bad and missed, and their shares when there are hyphens.
 void report_pass_totals(const HyphenTotals& totals, const Reporter& reporter) {
-  say(reporter, std::to_string(totals.good) + " good, " + std::to_string(totals.bad) + " bad, " +
-                    std::to_string(totals.missed) + " missed");
-  unsigned long long listed = totals.good + totals.missed;
-  if (listed == 0)
-    return;
-  auto share = [listed](unsigned long long count) {
-    return formatted("%.2f", 100.0 * (static_cast<double>(count) / static_cast<double>(listed)));
-  };
-  say(reporter,
-      share(totals.good) + " %, " + share(totals.bad) + " %, " + share(totals.missed) + " %");
+  say(reporter, totals_line(totals));
+  std::string shares = shares_line(totals);
+  if (!shares.empty())
+    say(reporter, shares);
 }
 
 // A real number as C's printf writes it.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generate/alphabet.h"
+#include "generate/hyphen_totals.h"
 #include "generate/readers.h"
 
 // Whether the C++ library has threads: MinGW's of the win32 model has none,
@@ -53,13 +54,6 @@ struct PatternTrie {
   std::vector<std::uint64_t> slot_key;       // node << 32 | code; 0: empty
   std::vector<std::uint32_t> slot_child;
   std::size_t slots_used = 0;
-};
-
-// Good, bad and missed hyphens, weighted.
-struct HyphenTotals {
-  unsigned long long good = 0;
-  unsigned long long bad = 0;
-  unsigned long long missed = 0;
 };
 
 // Where the report lines and the progress go.

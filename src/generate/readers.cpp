@@ -30,6 +30,7 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
   std::vector<std::uint32_t>& codes = dictionary.codes;
   std::vector<std::uint8_t>& gaps = dictionary.gaps;
   std::uint8_t weight = 1;
+  bool weight_changed = false;
   std::size_t at = 0;
   std::string_view line;
   unsigned long long number = 0;
@@ -44,6 +45,7 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
       if (is_digit(byte)) {
         auto digit = static_cast<std::uint8_t>(byte - '0');
         if (letters == 0) {
+          weight_changed |= digit != weight;
           weight = digit;
         } else {
           gaps.back() = static_cast<std::uint8_t>((gaps.back() & ~kWeightBits) | digit);
@@ -96,6 +98,8 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
     gaps.push_back(weight);
     dictionary.starts.push_back(codes.size());
     dictionary.word_weight.push_back(weight);
+    dictionary.weight_changed.push_back(weight_changed);
+    weight_changed = false;
     if (letters > dictionary.longest)
       dictionary.longest = letters;
   }

@@ -29,7 +29,11 @@ struct Dictionary {
   std::vector<std::uint8_t> gaps;
   std::vector<std::size_t> starts;        // each word's first code, and one past the last
   std::vector<std::uint8_t> word_weight;  // the weight in force for each word
-  std::size_t longest = 0;                // letters of the longest word
+  // Whether a weight digit in front of a word's letters, or on a line of its
+  // own, changed the weight since the word before; patgen's list then shows
+  // the weight in front of the word, even when it changed back.
+  std::vector<std::uint8_t> weight_changed;
+  std::size_t longest = 0;  // letters of the longest word
 };
 
 // The number of words of a dictionary.

@@ -9,13 +9,13 @@
 #include "export/engine_table.h"
 #include "export/libhyphen_dic.h"
 #include "export/tex_layouts.h"
-#include "hyphpat/diagnostics.h"
 #include "hyphpat/options.h"
-#include "hyphpat/pattern_source.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
 #include "hyphpat/word_rules.h"
 #include "patterns/pattern_file.h"
+#include "sources/diagnostics.h"
+#include "sources/pattern_source.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ struct ConvertedPattern {
 
 int run_convert(const Subcommand& self, Arguments args);
 int convert_to_tester(const char* in, const char* out);
-int convert_for_engine(const Subcommand& self, WordOptions& options, Format format, const char* in,
-                       const char* out);
+int convert_for_engine(const Subcommand& self, CommandOptions& options, Format format,
+                       const char* in, const char* out);
 bool tester_can_hold(const SourceItem& item, Diagnostics& diagnostics, int& group);
 void drop_repeats(std::vector<ConvertedPattern>& patterns, Diagnostics& diagnostics);
 void warn_of_result(const std::vector<ConvertedPattern>& ordered, const PatternSource& source,
@@ -100,9 +100,9 @@ namespace {
 // Converts IN to OUT in the layout asked for; writes nothing when IN is
 // refused.
 int run_convert(const Subcommand& self, Arguments args) {
-  WordOptions options;
+  CommandOptions options;
   std::vector<const char*> operands;
-  if (std::optional<int> status = parse_word_options(
+  if (std::optional<int> status = parse_command_options(
           self, args, kTexOption | kLeftOption | kRightOption | kExceptionsOption | kToOption,
           options, operands))
     return *status;
@@ -184,8 +184,8 @@ int convert_to_tester(const char* in, const char* out) {
 }
 
 // Converts IN, read by TeX's rules, to OUT in another program's layout.
-int convert_for_engine(const Subcommand& self, WordOptions& options, Format format, const char* in,
-                       const char* out) {
+int convert_for_engine(const Subcommand& self, CommandOptions& options, Format format,
+                       const char* in, const char* out) {
   options.patterns = in;
   options.tex = true;
   // No word is hyphenated here: the complete automaton is not built.

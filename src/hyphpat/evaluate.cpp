@@ -1,6 +1,7 @@
 // hyphpat evaluate: k-fold cross-validation of one generation.  The list's
 // lines are split into folds; each fold's patterns are made by generate
 // from the other lines and scored, as score --tex scores, on its own.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -9,7 +10,7 @@
 #include "generate/engine.h"
 #include "hyphpat/fold_measure.h"
 #include "hyphpat/fold_scorer.h"
-#include "hyphpat/generate_options.h"
+#include "hyphpat/generation_inputs.h"
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
@@ -42,17 +43,11 @@ constexpr char kEvaluateHelp[] =
     "for a usage error or a file that cannot be read or written.  The kept files\n"
     "are written all or none.\n";
 
-// What the command line asked for beyond generate's options.
-struct EvaluateOptions {
-  FoldOptions folds;
-  const char* keep = nullptr;
-};
-
-constexpr CommandOption kEvaluateOwn[] = {
-    {"folds", true}, {"seed", true}, {"keep", true}, {"tsv", false}};
+// evaluate's options: a generation's, and the folds'.
+constexpr std::uint32_t kEvaluateOptions =
+    (kGenerationOptions & ~kQuietOption) | kFoldsOption | kSeedOption | kKeepOption | kTsvOption;
 
 int run_evaluate(const Subcommand& self, Arguments args);
-std::string take_evaluate_option(void* context, std::string_view name, const char* value);
 void write_table(const std::vector<FoldOutcome>& folds);
 void write_tsv(const std::vector<FoldOutcome>& folds);
 
@@ -64,18 +59,21 @@ const Subcommand kEvaluateCommand = {"evaluate", "cross-validate a generation on
 namespace {
 
 int run_evaluate(const Subcommand& self, Arguments args) {
-  EvaluateOptions own;
-  GenerateForm form;
-  form.outputs = false;
-  form.own = kEvaluateOwn;
-  form.context = &own;
-  form.take = take_evaluate_option;
-  form.operand = "list";
-  GenerateOptions options;
-  if (std::optional<int> status = parse_generate_options(self, args, form, options))
+  CommandOptions options;
+  std::vector<const char*> operands;
+  if (std::optional<int> status = parse_command_options(self, args, kEvaluateOptions, options,
+                                                        operands, kGenerationMinimumRange))
     return *status;
-  if (own.folds.folds == 0)
+  if (operands.size() != 1)
+    return usage_error(self, operands.empty() ? "no list given" : "more than one list");
+  if (options.folds == 0)
     return usage_error(self, "no --folds given");
+  if (options.params != nullptr && (!options.levels.empty() || options.first_level != 0)) {
+    return usage_error(self,
+                       "--params gives the levels: it goes without --level and --first-level");
+  }
+  if (options.params == nullptr && options.levels.empty())
+    return usage_error(self, "no --level or --params given");
   GenerationStart start;
   Parameters parameters;
   if (std::optional<int> status = read_generation_start(self, options, start, parameters))
@@ -83,13 +81,13 @@ int run_evaluate(const Subcommand& self, Arguments args) {
   std::vector<unsigned char> bytes;
   FoldedList list;
   if (std::optional<int> status =
-          read_folded_list(self, options.dictionary, start, own.folds, bytes, list))
+          read_folded_list(self, operands[0], start, options.folds, options.seed, bytes, list))
     return *status;
 
   MeasureSettings settings;
   settings.jobs = options.jobs != 0 ? options.jobs : available_cores();
-  settings.score_training = !own.folds.tsv;
-  settings.keep_texts = own.keep != nullptr;
+  settings.score_training = !options.tsv;
+  settings.keep_texts = options.keep != nullptr;
   std::vector<std::vector<LevelParameters>> candidates{start.levels};
   std::vector<std::vector<FoldOutcome>> outcomes;
   InputFault fault;
@@ -98,10 +96,10 @@ int run_evaluate(const Subcommand& self, Arguments args) {
   if (end == MeasureEnd::failed)
     return fault.found ? report_input_fault(self, fault, kExitFindings) : kExitTrouble;
   const std::vector<FoldOutcome>& folds = outcomes[0];
-  if (own.keep != nullptr) {
+  if (options.keep != nullptr) {
     std::vector<std::string> paths;
     for (std::size_t f = 0; f < folds.size(); f++) {
-      std::string stem = std::string(own.keep) + "/" + std::to_string(f + 1);
+      std::string stem = std::string(options.keep) + "/" + std::to_string(f + 1);
       paths.push_back(stem + ".train");
       paths.push_back(stem + ".test");
       paths.push_back(stem + ".pat");
@@ -115,25 +113,12 @@ int run_evaluate(const Subcommand& self, Arguments args) {
     if (!write_whole_files(files))
       return kExitTrouble;
   }
-  if (own.folds.tsv) {
+  if (options.tsv) {
     write_tsv(folds);
   } else {
     write_table(folds);
   }
   return kExitSuccess;
-}
-
-// Takes evaluate's own options.
-std::string take_evaluate_option(void* context, std::string_view name, const char* value) {
-  auto& own = *static_cast<EvaluateOptions*>(context);
-  if (name == "keep") {
-    if (value[0] == 0)
-      return "needs a folder";
-    own.keep = value;
-    return "";
-  }
-  bool known = false;
-  return take_fold_option(own.folds, name, value, known);
 }
 
 // The sums over the folds, and the mean of their patterns and bytes.
@@ -142,8 +127,8 @@ struct FoldSums {
   unsigned long long test = 0;
   unsigned long long patterns = 0;
   unsigned long long bytes = 0;
-  FoldCounts held_out;
-  FoldCounts training;
+  HyphenTotals held_out;
+  HyphenTotals training;
 };
 
 FoldSums sum_folds(const std::vector<FoldOutcome>& folds) {
@@ -165,8 +150,8 @@ FoldSums sum_folds(const std::vector<FoldOutcome>& folds) {
 
 // One row of the table for people.
 void write_row(const char* fold, unsigned long long train, unsigned long long test,
-               unsigned long long patterns, unsigned long long bytes, const FoldCounts& held_out,
-               const FoldCounts& training) {
+               unsigned long long patterns, unsigned long long bytes, const HyphenTotals& held_out,
+               const HyphenTotals& training) {
   unsigned long long held_listed = held_out.good + held_out.missed;
   unsigned long long training_listed = training.good + training.missed;
   char line[256];
@@ -202,7 +187,7 @@ void write_table(const std::vector<FoldOutcome>& folds) {
 void write_tsv(const std::vector<FoldOutcome>& folds) {
   write_text(standard_output, "fold\ttrain\ttest\tpatterns\tgood\tbad\tmissed\n");
   auto row = [](const std::string& fold, unsigned long long train, unsigned long long test,
-                unsigned long long patterns, const FoldCounts& counts) {
+                unsigned long long patterns, const HyphenTotals& counts) {
     write_text(standard_output,
                fold + "\t" + std::to_string(train) + "\t" + std::to_string(test) + "\t" +
                    std::to_string(patterns) + "\t" + std::to_string(counts.good) + "\t" +

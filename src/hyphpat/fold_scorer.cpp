@@ -13,19 +13,19 @@ namespace {
 // What the scorer of folds works with.
 struct FoldScoring {
   const Subcommand* command;
-  WordOptions options;
+  CommandOptions options;
   std::unique_ptr<WordRules> rules;
 };
 
 bool score_fold_text(void* context, std::string_view patterns, std::string_view text,
-                     FoldCounts& counts);
+                     HyphenTotals& counts);
 
 }  // namespace
 
 FoldScorer tex_fold_scorer(const Subcommand& self, unsigned left, unsigned right) {
   static FoldScoring scoring;
   scoring.command = &self;
-  scoring.options = WordOptions();
+  scoring.options = CommandOptions();
   scoring.options.tex = true;
   scoring.options.left = left;
   scoring.options.right = right;
@@ -38,19 +38,13 @@ namespace {
 
 // Scores text with patterns as score --tex -p PATTERNS does.
 bool score_fold_text(void* context, std::string_view patterns, std::string_view text,
-                     FoldCounts& counts) {
+                     HyphenTotals& counts) {
   auto& scoring = *static_cast<FoldScoring*>(context);
   if (!load_tex_rules_from(*scoring.command, scoring.options, "the patterns of a fold",
                            std::vector<unsigned char>(patterns.begin(), patterns.end()),
                            *scoring.rules))
     return false;
-  ScoreTotals totals{};
-  if (!score_text(*scoring.rules, text, "the lines of a fold", totals))
-    return false;
-  counts.good += totals.good;
-  counts.bad += totals.bad;
-  counts.missed += totals.missed;
-  return true;
+  return score_text(*scoring.rules, text, "the lines of a fold", counts);
 }
 
 }  // namespace

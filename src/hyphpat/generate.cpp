@@ -2,15 +2,17 @@
 // method, level by level, as patgen makes them, without its limits.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "generate/alphabet.h"
 #include "generate/engine.h"
 #include "generate/list_generation.h"
 #include "generate/readers.h"
-#include "hyphpat/generate_options.h"
+#include "hyphpat/generation_inputs.h"
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr char kGenerateHelp[] =
+constexpr auto kGenerateHelp = joined_text(
     "Usage: hyphpat generate [OPTIONS] DICTIONARY\n"
     "Makes patterns from DICTIONARY, a list of hyphenated words in patgen's layout\n"
     "(one a line, \"-\" or \"*\" a hyphen, \".\" none, digits weights), level by level\n"
@@ -35,29 +37,17 @@ constexpr char kGenerateHelp[] =
     "point of their lower case; or those of a patgen translate file.  patgen's\n"
     "report of each pass goes to standard error.\n"
     "\n"
-    "Options:\n"
-    "  --level=LO-HI:G,B,T  one level: pattern lengths LO to HI, good weight G, bad\n"
-    "                       weight B, threshold T; repeat for each level, in order\n"
-    "  --first-level=N      the first level generated (default: one above the\n"
-    "                       highest value of the starting patterns)\n"
-    "  --params=FILE        the answers patgen reads at its terminal, in place of\n"
-    "                       --level: hyph_start hyph_finish, each level's lengths and\n"
-    "                       weights, then y or n; y writes pattmp.N here\n"
-    "  -p FILE, --patterns=FILE  starting patterns, in patgen's pattern file layout\n"
-    "  --translate=FILE     patgen's translate file: minimums, hyphen characters\n"
-    "                       and letters\n"
-    "  --left=N, --right=N  left and right hyphen minimums (default 2 and 3, or the\n"
-    "                       translate file's)\n"
+    "Options:\n",
+    kGenerationLevelsHelp,
     "  -o FILE, --output=FILE  the patterns (default: standard output)\n"
     "  --list=FILE          the list hyphenated with the patterns made, marked as\n"
-    "                       patgen's pattmp.N: \"*\" good, \".\" bad, \"-\" missed\n"
-    "  --jobs=N             threads (default: the cores available); the patterns\n"
-    "                       do not depend on it\n"
-    "  --quiet              report nothing but errors\n"
+    "                       patgen's pattmp.N: \"*\" good, \".\" bad, \"-\" missed;\n"
+    "                       without =FILE, to standard output beside -o FILE\n",
+    kGenerationReportHelp,
     "\n"
     "Exit status: 0 when all went well, 1 when an input holds an error (said as\n"
     "FILE:LINE: error: ...), 2 for a usage error or a file that cannot be read or\n"
-    "written.  Outputs are written whole or not at all.\n";
+    "written.  Outputs are written whole or not at all.\n");
 
 // The report's state: whether it is said, and the progress line shown.
 struct ReportState {
@@ -67,10 +57,10 @@ struct ReportState {
 };
 
 int run_generate(const Subcommand& self, Arguments args);
-std::optional<int> take_own_option(const Subcommand& self, Arguments args, const GenerateForm& form,
-                                   std::size_t& i, bool& taken);
-bool parse_count(const char* text, unsigned low, unsigned high, unsigned& number);
+std::optional<int> parse_generate_options(const Subcommand& self, Arguments args,
+                                          CommandOptions& options, const char*& dictionary);
 bool read_input(const char* path, std::vector<unsigned char>& bytes);
+bool same_output(const char* first, const char* second);
 void report_line_of(void* context, std::string_view line);
 void report_progress(void* context, unsigned level, unsigned length, unsigned dot, std::size_t done,
                      std::size_t total);
@@ -78,14 +68,15 @@ void report_progress(void* context, unsigned level, unsigned length, unsigned do
 }  // namespace
 
 const Subcommand kGenerateCommand = {"generate", "make patterns from a hyphenated list",
-                                     kGenerateHelp, run_generate};
+                                     kGenerateHelp.data(), run_generate};
 
 namespace {
 
 // Reads the inputs, generates, and writes the patterns and the list.
 int run_generate(const Subcommand& self, Arguments args) {
-  GenerateOptions options;
-  if (std::optional<int> status = parse_generate_options(self, args, GenerateForm{}, options))
+  CommandOptions options;
+  const char* dictionary_path = nullptr;
+  if (std::optional<int> status = parse_generate_options(self, args, options, dictionary_path))
     return *status;
 
   GenerationStart start;
@@ -93,40 +84,45 @@ int run_generate(const Subcommand& self, Arguments args) {
   if (std::optional<int> status = read_generation_start(self, options, start, parameters))
     return *status;
 
-  InputFault fault;
-  std::vector<unsigned char> bytes;
-  auto text = [&bytes]() {
-    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  };
-  if (!read_input(options.dictionary, bytes))
-    return kExitTrouble;
-  ReportState state{options.quiet, !options.quiet && standard_error_is_terminal(), false};
-  Reporter reporter{&state, report_line_of, state.terminal ? report_progress : nullptr};
-  unsigned jobs = options.jobs != 0 ? options.jobs : available_cores();
-  ListGeneration made;
-  if (!generate_from_list(start, text(), options.dictionary, jobs, reporter, made, fault))
-    return report_input_fault(self, fault, kExitFindings);
-  std::vector<unsigned char>().swap(bytes);
-  const PatternTrie& trie = made.trie;
-  const Alphabet& letters = made.alphabet;
-
-  std::string written;
-  write_patterns(trie, letters, written);
   // With the parameters' y, the list goes where patgen puts it, named
   // after the last level, or the highest starting value when no level ran.
   std::string list_name;
-  if (options.list != nullptr) {
-    list_name = options.list;
+  if (options.list) {
+    list_name = options.list_file != nullptr ? options.list_file : "-";
   } else if (parameters.write_list) {
     unsigned digit =
         parameters.levels.empty() ? start.patterns.highest_value : parameters.last_level;
     list_name = "pattmp." + std::to_string(digit);
   }
+  const char* output = options.output != nullptr ? options.output : "-";
+  if (!list_name.empty() && same_output(output, list_name.c_str())) {
+    return usage_error(self, list_name == "-"
+                                 ? std::string("the patterns and the list both go to "
+                                               "standard output: give -o FILE or "
+                                               "--list=FILE")
+                                 : "the patterns and the list both go to " + list_name);
+  }
+
+  InputFault fault;
+  std::vector<unsigned char> bytes;
+  if (!read_input(dictionary_path, bytes))
+    return kExitTrouble;
+  ReportState state{options.quiet, !options.quiet && standard_error_is_terminal(), false};
+  Reporter reporter{&state, report_line_of, state.terminal ? report_progress : nullptr};
+  unsigned jobs = options.jobs != 0 ? options.jobs : available_cores();
+  ListGeneration made;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!generate_from_list(start, text, dictionary_path, jobs, reporter, made, fault))
+    return report_input_fault(self, fault, kExitFindings);
+  std::vector<unsigned char>().swap(bytes);
+
+  std::string written;
+  write_patterns(made.trie, made.alphabet, written);
   std::string list;
-  HyphenTotals totals = hyphenate_list(trie, made.dictionary, letters, start.left, start.right,
-                                       list_name.empty() ? nullptr : &list, jobs);
+  HyphenTotals totals = hyphenate_list(made.trie, made.dictionary, made.alphabet, start.left,
+                                       start.right, list_name.empty() ? nullptr : &list, jobs);
   // The patterns and the list are written both or neither.
-  std::vector<WholeFile> outputs{{options.output, written}};
+  std::vector<WholeFile> outputs{{output, written}};
   if (!list_name.empty()) {
     report_line_of(&state, "writing " + list_name);
     outputs.push_back({list_name.c_str(), list});
@@ -139,7 +135,7 @@ int run_generate(const Subcommand& self, Arguments args) {
 
 }  // namespace
 
-std::optional<int> read_generation_start(const Subcommand& self, const GenerateOptions& options,
+std::optional<int> read_generation_start(const Subcommand& self, const CommandOptions& options,
                                          GenerationStart& start, Parameters& parameters) {
   Alphabet& alphabet = start.alphabet;
   InputFault fault;
@@ -182,14 +178,15 @@ std::optional<int> read_generation_start(const Subcommand& self, const GenerateO
   }
   unsigned left = parameters.minimums_read ? parameters.left : alphabet.left;
   unsigned right = parameters.minimums_read ? parameters.right : alphabet.right;
-  if (options.left != 0)
+  if (options.left_given)
     left = options.left;
-  if (options.right != 0)
+  if (options.right_given)
     right = options.right;
-  if (ask_minimums && !parameters.minimums_read && (options.left == 0 || options.right == 0)) {
+  if (ask_minimums && !parameters.minimums_read && (!options.left_given || !options.right_given)) {
     return usage_error(self, std::string(options.translate) +
                                  ":1: no minimums in columns 1 to 4; give --left and --right");
   }
+
   start.first_level = parameters.first_level;
   start.levels = parameters.levels;
   start.left = left;
@@ -212,173 +209,49 @@ int report_input_fault(const Subcommand& self, const InputFault& fault, int stat
   return status;
 }
 
-// Reads the command line into options; returns an exit status when the
-// command is done (help, or a usage error).
+namespace {
+
+// Reads the command line into options and the dictionary's path; returns
+// an exit status when the command is done (help, or a usage error).
 std::optional<int> parse_generate_options(const Subcommand& self, Arguments args,
-                                          const GenerateForm& form, GenerateOptions& options) {
+                                          CommandOptions& options, const char*& dictionary) {
   std::vector<const char*> operands;
-  bool options_ended = false;
-  bool first_level_given = false;
-  for (std::size_t i = 0; i < args.size(); i++) {
-    const char* arg = args[i];
-    if (options_ended || arg[0] != '-' || arg[1] == 0) {
-      operands.push_back(arg);
-      continue;
-    }
-    if (std::strcmp(arg, "--") == 0) {
-      options_ended = true;
-      continue;
-    }
-    if (std::strcmp(arg, "--help") == 0) {
-      write_text(standard_output, self.help);
-      return kExitSuccess;
-    }
-    if (form.outputs && std::strcmp(arg, "--quiet") == 0) {
-      options.quiet = true;
-      continue;
-    }
-    bool taken = false;
-    if (std::optional<int> status = take_own_option(self, args, form, i, taken))
-      return *status;
-    if (taken)
-      continue;
-    // The options with a value: --name=VALUE, --name VALUE, -xVALUE, -x VALUE.
-    std::string name;
-    const char* value = nullptr;
-    if (arg[1] == '-') {
-      const char* equals = std::strchr(arg, '=');
-      name = equals != nullptr ? std::string(arg + 2, static_cast<std::size_t>(equals - arg - 2))
-                               : std::string(arg + 2);
-      if (equals != nullptr)
-        value = equals + 1;
-    } else if (arg[1] == 'p' || arg[1] == 'o') {
-      name = arg[1] == 'p' ? "patterns" : "output";
-      if (arg[2] != 0)
-        value = arg + 2;
-    } else {
-      return usage_error(self, "unknown option '" + std::string(arg) + "'");
-    }
-    static const char* const kValued[] = {"patterns", "output",      "translate", "params", "list",
-                                          "level",    "first-level", "left",      "right",  "jobs"};
-    bool known = false;
-    for (const char* valued : kValued)
-      known = known || name == valued;
-    if (!form.levels &&
-        (name == "patterns" || name == "params" || name == "level" || name == "first-level"))
-      known = false;
-    if (!form.outputs && (name == "output" || name == "list"))
-      known = false;
-    if (!known)
-      return usage_error(self, "unknown option '--" + name + "'");
-    if (value == nullptr) {
-      if (i + 1 == args.size())
-        return usage_error(self, "option '" + std::string(arg) + "' needs a value");
-      value = args[++i];
-    }
-    std::string shown = "option '--" + name + "'";
-    if (name == "level") {
-      LevelParameters level;
-      if (!parse_level(value, level)) {
-        return usage_error(self, shown +
-                                     " takes LO-HI:GOOD,BAD,THRESHOLD with 1 <= LO <= HI "
-                                     "<= 15 and weights of 1 or more, not '" +
-                                     value + "'");
-      }
-      options.levels.push_back(level);
-    } else if (name == "first-level" || name == "left" || name == "right" || name == "jobs") {
-      unsigned low = 1;
-      unsigned high = name == "first-level" ? kHighestLevel : name == "jobs" ? 1024 : 14;
-      unsigned number = 0;
-      if (!parse_count(value, low, high, number)) {
-        return usage_error(self, shown + " takes a number from " + std::to_string(low) + " to " +
-                                     std::to_string(high) + ", not '" + value + "'");
-      }
-      if (name == "first-level") {
-        options.first_level = number;
-        first_level_given = true;
-      } else {
-        (name == "left" ? options.left : name == "right" ? options.right : options.jobs) = number;
-      }
-    } else {
-      if (value[0] == 0)
-        return usage_error(self, shown + " needs a file name");
-      const char** file = name == "patterns"    ? &options.patterns
-                          : name == "output"    ? &options.output
-                          : name == "translate" ? &options.translate
-                          : name == "params"    ? &options.params
-                                                : &options.list;
-      *file = value;
-    }
-  }
-  if (operands.size() != 1) {
-    return usage_error(self, std::string(operands.empty() ? "no " : "more than one ") +
-                                 form.operand + (operands.empty() ? " given" : ""));
-  }
-  options.dictionary = operands[0];
-  if (options.params != nullptr && (!options.levels.empty() || first_level_given)) {
+  if (std::optional<int> status =
+          parse_command_options(self, args, kGenerationOptions | kOutputOption | kListOption,
+                                options, operands, kGenerationMinimumRange))
+    return status;
+  if (operands.size() != 1)
+    return usage_error(self, operands.empty() ? "no dictionary given" : "more than one dictionary");
+  dictionary = operands[0];
+  if (options.params != nullptr && (!options.levels.empty() || options.first_level != 0)) {
     return usage_error(self,
                        "--params gives the levels: it goes without --level and --first-level");
   }
-  if (form.levels && options.params == nullptr && options.levels.empty())
+  if (options.params == nullptr && options.levels.empty())
     return usage_error(self, "no --level or --params given");
   return std::nullopt;
-}
-
-namespace {
-
-// Takes the command's own option at args[i], if it is one, and moves i
-// past its value; returns an exit status for a usage error.
-std::optional<int> take_own_option(const Subcommand& self, Arguments args, const GenerateForm& form,
-                                   std::size_t& i, bool& taken) {
-  const char* arg = args[i];
-  if (arg[1] != '-')
-    return std::nullopt;
-  std::string_view text(arg + 2);
-  std::size_t equals = text.find('=');
-  std::string_view name = text.substr(0, equals);
-  for (const CommandOption& own : form.own) {
-    if (name != own.name)
-      continue;
-    const char* value = nullptr;
-    if (equals != std::string_view::npos) {
-      if (!own.valued)
-        return usage_error(self, "option '--" + std::string(name) + "' takes no value");
-      value = arg + 2 + equals + 1;
-    } else if (own.valued) {
-      if (i + 1 == args.size())
-        return usage_error(self, "option '" + std::string(arg) + "' needs a value");
-      value = args[++i];
-    }
-    std::string fault = form.take(form.context, name, value);
-    if (!fault.empty())
-      return usage_error(self, "option '--" + std::string(name) + "' " + fault);
-    taken = true;
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-// Reads a decimal number from low to high; false for anything else.
-bool parse_count(const char* text, unsigned low, unsigned high, unsigned& number) {
-  unsigned long long value = 0;
-  if (text[0] == 0)
-    return false;
-  for (const char* c = text; *c != 0; c++) {
-    if (*c < '0' || *c > '9')
-      return false;
-    value = value * 10 + static_cast<unsigned>(*c - '0');
-    if (value > high)
-      return false;
-  }
-  if (value < low)
-    return false;
-  number = static_cast<unsigned>(value);
-  return true;
 }
 
 // Reads a whole input file; said on standard error when it cannot.
 bool read_input(const char* path, std::vector<unsigned char>& bytes) {
   return read_whole_file(path, bytes);
+}
+
+// Whether two output paths name one file, which would keep only the one
+// written last.
+bool same_output(const char* first, const char* second) {
+  if (std::strcmp(first, second) == 0)
+    return true;
+  if (std::strcmp(first, "-") == 0 || std::strcmp(second, "-") == 0)
+    return false;
+  std::error_code failed;
+  if (std::filesystem::equivalent(first, second, failed))
+    return true;
+  std::filesystem::path one = std::filesystem::weakly_canonical(first, failed);
+  if (failed)
+    return false;
+  std::filesystem::path other = std::filesystem::weakly_canonical(second, failed);
+  return !failed && one == other;
 }
 
 // Writes a report line to standard error, over the progress line if one is

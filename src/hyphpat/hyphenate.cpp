@@ -52,7 +52,7 @@ namespace {
 
 // Hyphenates the words given, or else every line of standard input.
 int run_hyphenate(const Subcommand& self, Arguments args) {
-  WordOptions options;
+  CommandOptions options;
   std::vector<const char*> operands;
   if (std::optional<int> status =
           start_word_command(self, args, kHyphenateForm, options, operands, rules))

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "generate/hyphen_totals.h"
 #include "hyphpat/options.h"
 #include "hyphpat/scoring.h"
 #include "hyphpat/streams.h"
@@ -22,7 +23,9 @@ constexpr auto kScoreHelp = joined_text(
     "passed over.\n"
     "Prints, as patgen does, the hyphens found and right (good), found but not in\n"
     "the list (bad) and in the list but not found (missed), then each as a share of\n"
-    "the list's hyphens.\n"
+    "the list's hyphens.  By TeX's rules these count, as patgen counts, only the\n"
+    "hyphens the minimums allow: a third line says how many of the list's hyphens\n"
+    "lie too near a word's edge for them.\n"
     "\n"
     "Options:\n",
     kPatternsHelp, kMinimumsHelp,
@@ -58,22 +61,24 @@ struct ScoredWord {
   std::size_t length;
   std::uint64_t listed[kGapWords];
   std::uint64_t found[kGapWords];
+  std::uint64_t allowed[kGapWords];  // the gaps the minimums leave, by TeX's rules
 };
 
 int run_score(const Subcommand& self, Arguments args);
 bool score_source(const WordRules& rules, LineSource& source, const char* shown, bool list,
-                  ScoreTotals& totals, bool& too_long);
-bool score_held_line(const WordRules& rules, LineSource& source, bool list, ScoreTotals& totals);
-bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreTotals& totals);
-void score_word(const WordRules& rules, std::size_t words, bool list, ScoreTotals& totals);
-void compare_hyphens(std::size_t words, bool list, ScoreTotals& totals);
+                  HyphenTotals& totals, bool& too_long);
+bool score_held_line(const WordRules& rules, LineSource& source, bool list, HyphenTotals& totals);
+bool score_line(const WordRules& rules, std::string_view line, bool list, HyphenTotals& totals);
+void score_word(const WordRules& rules, std::size_t words, bool list, HyphenTotals& totals);
+void mark_allowed_gaps(ScoredWord& word, std::size_t words, TexMinimums minimums);
+void compare_hyphens(std::size_t words, bool list, const std::uint64_t* allowed,
+                     HyphenTotals& totals);
 std::uint64_t zero_bytes(std::uint64_t bytes);
 void store_run(unsigned char* out, std::uint64_t eight, unsigned from);
 void find_hyphens(const WordRules& rules, ScoredWord& word);
 void write_marked(const ScoredWord& word);
 unsigned bit_count(std::uint64_t bits);
-void write_totals(const ScoreTotals& totals);
-void write_share(unsigned long long count, unsigned long long whole);
+void write_totals(const WordRules& rules, const HyphenTotals& totals);
 
 // In static storage for their size.
 WordRules rules;
@@ -86,7 +91,7 @@ const Subcommand kScoreCommand = {"score", "compare the hyphens found with a hyp
                                   kScoreHelp.data(), run_score};
 
 bool score_text(const WordRules& rules, std::string_view text, const char* shown,
-                ScoreTotals& totals) {
+                HyphenTotals& totals) {
   LineSource source{false, std::vector<unsigned char>(text.begin(), text.end()), 0, 0};
   bool too_long = false;
   return score_source(rules, source, shown, false, totals, too_long) && !too_long;
@@ -96,20 +101,20 @@ namespace {
 
 // Scores the list and writes the totals.
 int run_score(const Subcommand& self, Arguments args) {
-  WordOptions options;
+  CommandOptions options;
   std::vector<const char*> operands;
   if (std::optional<int> status =
           start_word_command(self, args, kScoreForm, options, operands, rules))
     return *status;
 
-  ScoreTotals totals{};
+  HyphenTotals totals;
   const char* path = operands.empty() ? nullptr : operands[0];
   if (!open_line_source(path, list))
     return kExitTrouble;
   bool too_long = false;
   if (!score_source(rules, list, list.from_input ? "-" : path, options.list, totals, too_long))
     return kExitTrouble;
-  write_totals(totals);
+  write_totals(rules, totals);
   if (too_long)
     return kExitTrouble;
   return totals.bad == 0 && totals.missed == 0 ? kExitSuccess : kExitFindings;
@@ -119,7 +124,7 @@ int run_score(const Subcommand& self, Arguments args) {
 // a line could not be read, too_long when one was too long to be scored
 // (each said).
 bool score_source(const WordRules& rules, LineSource& source, const char* shown, bool list,
-                  ScoreTotals& totals, bool& too_long) {
+                  HyphenTotals& totals, bool& too_long) {
   InputLineView line;
   for (;;) {
     if (score_held_line(rules, source, list, totals))
@@ -145,7 +150,7 @@ bool score_source(const WordRules& rules, LineSource& source, const char* shown,
 }
 
 // Scores one line of the list; false when it is passed over.
-bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreTotals& totals) {
+bool score_line(const WordRules& rules, std::string_view line, bool list, HyphenTotals& totals) {
   if (line.empty() || line[0] == '%')
     return false;
   ScoredWord& word = scored;
@@ -179,7 +184,7 @@ bool score_line(const WordRules& rules, std::string_view line, bool list, ScoreT
 // than 64 bytes, no CR or zero byte, and neither empty nor a comment.  Its
 // hyphens are taken out as its end is looked for, eight bytes at a time.
 // False, with nothing handed out, when the line is another kind.
-bool score_held_line(const WordRules& rules, LineSource& source, bool list, ScoreTotals& totals) {
+bool score_held_line(const WordRules& rules, LineSource& source, bool list, HyphenTotals& totals) {
   if constexpr (std::endian::native != std::endian::little)
     return false;
   if (rules.mark.size() != 1)
@@ -244,7 +249,7 @@ bool score_held_line(const WordRules& rules, LineSource& source, bool list, Scor
         tester_gap_values(rules.tester_patterns, typed, gaps);
         word.found[0] = tester_hyphen_places(typed, length, gaps);
       }
-      compare_hyphens(1, list, totals);
+      compare_hyphens(1, list, nullptr, totals);
       return true;
     }
   }
@@ -265,19 +270,55 @@ std::uint64_t zero_bytes(std::uint64_t bytes) {
 
 // Finds the hyphens of the bare word laid out in scored and adds what they
 // give to the totals; words is the number of words of gap bits it has.
-void score_word(const WordRules& rules, std::size_t words, bool list, ScoreTotals& totals) {
+void score_word(const WordRules& rules, std::size_t words, bool list, HyphenTotals& totals) {
   find_hyphens(rules, scored);
-  compare_hyphens(words, list, totals);
+  if (!rules.tex) {
+    compare_hyphens(words, list, nullptr, totals);
+    return;
+  }
+  mark_allowed_gaps(scored, words, rules.minimums);
+  compare_hyphens(words, list, scored.allowed, totals);
+}
+
+// Marks the gaps that TeX's minimums leave in the bare word, as patgen
+// counts them: of a word of n characters, those after character left up to
+// after character n - right, and none when n < left + right.
+void mark_allowed_gaps(ScoredWord& word, std::size_t words, TexMinimums minimums) {
+  std::memset(word.allowed, 0, words * sizeof word.allowed[0]);
+  const auto left = static_cast<std::size_t>(minimums.left);
+  const auto right = static_cast<std::size_t>(minimums.right);
+  std::size_t characters = 0;
+  for (std::size_t k = 0; k < word.length; k++)
+    characters += (word.bare[k] & 0xC0) != 0x80;
+  if (characters < left + right)
+    return;
+  // The gap in front of byte k, when a character starts there, follows
+  // character before.
+  std::size_t before = 0;
+  for (std::size_t k = 0; k < word.length; k++) {
+    if ((word.bare[k] & 0xC0) == 0x80)
+      continue;
+    if (before >= left && before <= characters - right)
+      word.allowed[k / 64] |= std::uint64_t{1} << (k % 64);
+    before++;
+  }
 }
 
 // Adds what the hyphens of the word in scored give to the totals, and
-// writes it marked when it differs and list asks for that.
-void compare_hyphens(std::size_t words, bool list, ScoreTotals& totals) {
+// writes it marked when it differs and list asks for that.  Where allowed
+// is not null, only the list's hyphens at the gaps it marks count; the
+// others are beyond the minimums.
+void compare_hyphens(std::size_t words, bool list, const std::uint64_t* allowed,
+                     HyphenTotals& totals) {
   const ScoredWord& word = scored;
   bool differs = false;
   for (std::size_t w = 0; w < words; w++) {
     std::uint64_t listed = word.listed[w];
     std::uint64_t found = word.found[w];
+    if (allowed != nullptr) {
+      totals.beyond_minimums += bit_count(listed & ~allowed[w]);
+      listed &= allowed[w];
+    }
     if (listed == found) {
       totals.good += bit_count(listed);
       continue;
@@ -344,32 +385,24 @@ unsigned bit_count(std::uint64_t bits) {
   return count;
 }
 
-// Writes the totals as patgen does, the shares of the list's hyphens below.
-void write_totals(const ScoreTotals& totals) {
-  write_number(standard_output, totals.good);
-  write_text(standard_output, " good, ");
-  write_number(standard_output, totals.bad);
-  write_text(standard_output, " bad, ");
-  write_number(standard_output, totals.missed);
-  write_text(standard_output, " missed\n");
-  unsigned long long listed = totals.good + totals.missed;
-  if (listed == 0)
+// Writes the totals as patgen does, the shares of the list's hyphens below,
+// and by TeX's rules the list's hyphens beyond the minimums.
+void write_totals(const WordRules& rules, const HyphenTotals& totals) {
+  write_text(standard_output, totals_line(totals));
+  write_byte(standard_output, '\n');
+  std::string shares = shares_line(totals);
+  if (!shares.empty()) {
+    write_text(standard_output, shares);
+    write_byte(standard_output, '\n');
+  }
+  if (!rules.tex)
     return;
-  write_share(totals.good, listed);
-  write_text(standard_output, " %, ");
-  write_share(totals.bad, listed);
-  write_text(standard_output, " %, ");
-  write_share(totals.missed, listed);
-  write_text(standard_output, " %\n");
-}
-
-// Writes count as a percentage of whole, rounded to two decimals.
-void write_share(unsigned long long count, unsigned long long whole) {
-  unsigned long long hundredths = (count * 10000 + whole / 2) / whole;
-  write_number(standard_output, hundredths / 100);
-  write_byte(standard_output, '.');
-  write_byte(standard_output, static_cast<unsigned char>('0' + hundredths / 10 % 10));
-  write_byte(standard_output, static_cast<unsigned char>('0' + hundredths % 10));
+  write_number(standard_output, totals.beyond_minimums);
+  write_text(standard_output, " of the list's hyphens too near a word's edge for --left=");
+  write_number(standard_output, static_cast<unsigned long long>(rules.minimums.left));
+  write_text(standard_output, " --right=");
+  write_number(standard_output, static_cast<unsigned long long>(rules.minimums.right));
+  write_text(standard_output, ", not counted\n");
 }
 
 }  // namespace

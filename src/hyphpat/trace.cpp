@@ -105,7 +105,7 @@ namespace {
 
 // Traces each word given.
 int run_trace(const Subcommand& self, Arguments args) {
-  WordOptions options;
+  CommandOptions options;
   std::vector<const char*> operands;
   if (std::optional<int> status =
           start_word_command(self, args, kTraceForm, options, operands, rules))

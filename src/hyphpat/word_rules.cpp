@@ -4,14 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "hyphpat/pattern_source.h"
 #include "hyphpat/streams.h"
+#include "sources/pattern_source.h"
 
 namespace {
 
 bool load_tester_rules(const Subcommand& command, const std::vector<unsigned char>& bytes,
                        WordRules& rules);
-bool load_tex_rules(const Subcommand& command, const WordOptions& options,
+bool load_tex_rules(const Subcommand& command, const CommandOptions& options,
                     const PatternSource& source, std::vector<unsigned char>& bytes,
                     WordRules& rules);
 void report_at(const Subcommand& command, const std::string& file, std::uint32_t line,
@@ -19,7 +19,7 @@ void report_at(const Subcommand& command, const std::string& file, std::uint32_t
 
 }  // namespace
 
-bool load_word_rules(const Subcommand& command, const WordOptions& options, WordRules& rules) {
+bool load_word_rules(const Subcommand& command, const CommandOptions& options, WordRules& rules) {
   rules.tex = options.tex || options.both;
   rules.tester = !options.tex || options.both;
   if (rules.tester && !rules.tex &&
@@ -58,7 +58,7 @@ bool load_word_rules(const Subcommand& command, const WordOptions& options, Word
   return true;
 }
 
-bool load_tex_rules_from(const Subcommand& command, const WordOptions& options,
+bool load_tex_rules_from(const Subcommand& command, const CommandOptions& options,
                          std::string_view shown, std::vector<unsigned char>&& bytes,
                          WordRules& rules) {
   rules.tex = true;
@@ -77,11 +77,14 @@ bool load_tex_rules_from(const Subcommand& command, const WordOptions& options,
 }
 
 std::optional<int> start_word_command(const Subcommand& command, Arguments args,
-                                      const WordCommandForm& form, WordOptions& options,
+                                      const WordCommandForm& form, CommandOptions& options,
                                       std::vector<const char*>& operands, WordRules& rules) {
   if (std::optional<int> status =
-          parse_word_options(command, args, kWordRuleOptions | form.options, options, operands))
+          parse_command_options(command, args, kWordRuleOptions | form.options, options, operands))
     return status;
+  // The words marked go to standard output, among what the command writes.
+  if (options.list_file != nullptr)
+    return usage_error(command, "option '--list' takes no file here");
   if (operands.size() < form.fewest)
     return usage_error(command, form.too_few);
   if (operands.size() > form.most)
@@ -117,7 +120,7 @@ bool load_tester_rules(const Subcommand& command, const std::vector<unsigned cha
 // Loads TeX's pattern set from the file's patterns and exceptions, and from
 // the exceptions file.  The set takes the file's bytes, which the source's
 // items are views into, and keeps their texts there.
-bool load_tex_rules(const Subcommand& command, const WordOptions& options,
+bool load_tex_rules(const Subcommand& command, const CommandOptions& options,
                     const PatternSource& source, std::vector<unsigned char>& bytes,
                     WordRules& rules) {
   TexPatternSet& set = rules.tex_patterns;

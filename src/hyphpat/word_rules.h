@@ -12,7 +12,7 @@
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
-#include "hyphpat/tester_rules.h"
+#include "tester_rules/tester_rules.h"
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/tex_patterns.h"
 
@@ -70,12 +70,12 @@ struct WordRules {
 // rule sets they ask for: the tester's without --tex, TeX's with it, both
 // with --both where the command takes it.  Says why on standard error and
 // returns false when a file cannot be read or TeX would refuse a pattern.
-bool load_word_rules(const Subcommand& command, const WordOptions& options, WordRules& rules);
+bool load_word_rules(const Subcommand& command, const CommandOptions& options, WordRules& rules);
 
 // Loads TeX's rule set as load_word_rules does, from the bytes of a pattern
 // source in memory, shown in messages as shown, with the minimums and the
 // exceptions file that options give; rules start empty.
-bool load_tex_rules_from(const Subcommand& command, const WordOptions& options,
+bool load_tex_rules_from(const Subcommand& command, const CommandOptions& options,
                          std::string_view shown, std::vector<unsigned char>&& bytes,
                          WordRules& rules);
 
@@ -84,7 +84,7 @@ bool load_tex_rules_from(const Subcommand& command, const WordOptions& options,
 // written, a usage error, a file that cannot be read); nothing when it is to
 // go on.
 std::optional<int> start_word_command(const Subcommand& command, Arguments args,
-                                      const WordCommandForm& form, WordOptions& options,
+                                      const WordCommandForm& form, CommandOptions& options,
                                       std::vector<const char*>& operands, WordRules& rules);
 
 // Writes input to out with the mark in front of each byte that hyphens name.

@@ -4,12 +4,7 @@
 
 #include <string_view>
 
-// Good, bad and missed hyphens of a scoring.
-struct FoldCounts {
-  unsigned long long good = 0;
-  unsigned long long bad = 0;
-  unsigned long long missed = 0;
-};
+#include "generate/hyphen_totals.h"
 
 // The caller's scoring, called on the thread that measures, one call at a
 // time.
@@ -18,5 +13,5 @@ struct FoldScorer {
   // Adds what patterns, the text write_patterns wrote, give the lines of
   // text to counts; false when they cannot be scored (said by the scorer).
   bool (*score)(void* context, std::string_view patterns, std::string_view text,
-                FoldCounts& counts) = nullptr;
+                HyphenTotals& counts) = nullptr;
 };

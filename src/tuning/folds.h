@@ -41,8 +41,8 @@ struct FoldOutcome {
   std::size_t test_lines = 0;
   std::size_t patterns = 0;
   std::size_t pattern_bytes = 0;
-  FoldCounts held_out;
-  FoldCounts training;  // when the settings ask for it
+  HyphenTotals held_out;
+  HyphenTotals training;  // when the settings ask for it
   // When the settings keep them: the training and held-out lines, and the
   // patterns.
   std::string train;

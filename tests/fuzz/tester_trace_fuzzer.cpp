@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_checks.h"
-#include "hyphpat/tester_rules.h"
+#include "tester_rules/tester_rules.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "fuzz_checks.h"
-#include "hyphpat/pattern_source.h"
+#include "sources/pattern_source.h"
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/unicode.h"
 

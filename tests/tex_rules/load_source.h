@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "hyphpat/pattern_source.h"
+#include "sources/pattern_source.h"
 #include "tex_rules/tex_patterns.h"
 
 // Adds the patterns and exceptions of the file at path to set (the file's

@@ -1,6 +1,6 @@
 // How hyphpat shows bytes and patterns in its messages, and the order in
 // which it writes the messages about a file.
-#include "hyphpat/diagnostics.h"
+#include "sources/diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fake_system.h"
+#include "hyphpat/streams.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The reader of TeX pattern sources and lists, on small sources.
-#include "hyphpat/pattern_source.h"
+#include "sources/pattern_source.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hyphpat/tester_rules.h"
+#include "tester_rules/tester_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Gathering and writing messages about a file.
-#include "hyphpat/diagnostics.h"
+#include "sources/diagnostics.h"
 
 #include <algorithm>
 
@@ -19,24 +19,13 @@ void add_warning(Diagnostics& diagnostics, std::uint32_t line, std::string text)
   add_message(diagnostics, line, false, std::move(text));
 }
 
-void write_diagnostics(Diagnostics& diagnostics, OutputStream& out) {
+void sort_by_line(Diagnostics& diagnostics) {
   std::stable_sort(diagnostics.messages.begin(), diagnostics.messages.end(),
                    [](const Diagnostic& a, const Diagnostic& b) {
                      std::uint32_t x = a.line == 0 ? UINT32_MAX : a.line;
                      std::uint32_t y = b.line == 0 ? UINT32_MAX : b.line;
                      return x < y;
                    });
-  for (const Diagnostic& message : diagnostics.messages) {
-    write_text(out, diagnostics.file);
-    write_byte(out, ':');
-    if (message.line != 0) {
-      write_number(out, message.line);
-      write_byte(out, ':');
-    }
-    write_text(out, message.is_error ? " error: " : " warning: ");
-    write_text(out, message.text);
-    write_byte(out, '\n');
-  }
 }
 
 std::string shown_byte(unsigned char byte) {

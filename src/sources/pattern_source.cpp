@@ -1,5 +1,5 @@
 // Cutting a TeX pattern source or a list into patterns and exception words.
-#include "hyphpat/pattern_source.h"
+#include "sources/pattern_source.h"
 
 #include <array>
 #include <bit>

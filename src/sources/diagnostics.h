@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "hyphpat/streams.h"
-
 // One message; line 0 is about the file as a whole.
 struct Diagnostic {
   std::uint32_t line;
@@ -29,8 +27,9 @@ struct Diagnostics {
 void add_error(Diagnostics& diagnostics, std::uint32_t line, std::string text);
 void add_warning(Diagnostics& diagnostics, std::uint32_t line, std::string text);
 
-// Writes the messages to out, by line, those about the whole file last.
-void write_diagnostics(Diagnostics& diagnostics, OutputStream& out);
+// Puts the messages in the order they are shown: by line, those about the
+// whole file last.
+void sort_by_line(Diagnostics& diagnostics);
 
 // A byte as a message shows it: 'x' when it is printable ASCII, else in hex.
 std::string shown_byte(unsigned char byte);

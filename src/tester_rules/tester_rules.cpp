@@ -1,5 +1,5 @@
 // The tester's rules over its own tables and matching code.
-#include "hyphpat/tester_rules.h"
+#include "tester_rules/tester_rules.h"
 
 #include <algorithm>
 #include <cstring>
