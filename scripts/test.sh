@@ -3,7 +3,8 @@
 # a normal build and again under AddressSanitizer and UBSan, the allocation
 # check, the suite once more for its coverage figures (gcovr; printed, never
 # a reason to fail), the Debian package (lintian, and installed, run and
-# removed when run as root), clang-tidy, each fuzzer for a bounded time
+# removed when run as root), the library's thread test under
+# ThreadSanitizer, clang-tidy, each fuzzer for a bounded time
 # (FUZZ_SECONDS, default 60), and the Windows build with its golden cases
 # under Wine.  Fails when any of them fails.
 set -euo pipefail
@@ -30,6 +31,14 @@ cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DHYPHTEST_S
   -DBUILD_TESTING=ON >/dev/null
 cmake --build "$root/build-sanitize" -j "$jobs" >/dev/null
 ctest --test-dir "$root/build-sanitize" -j "$jobs" --output-on-failure --no-tests=error
+
+echo "== ThreadSanitizer: one loaded set hyphenating on several threads"
+# Only the library and its thread test are built here.
+cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYPHTEST_THREAD_SANITIZE=ON \
+  -DBUILD_TESTING=ON >/dev/null
+cmake --build "$root/build-tsan" -j "$jobs" --target api_threads >/dev/null
+TSAN_OPTIONS=halt_on_error=1 "$root/build-tsan/tests/api/api_threads" \
+  "$root/tests/data/en-us/hyphen.tex" "$root/tests/data/en-us/words.txt"
 
 echo "== coverage of src/ by the CTest suite (a figure, not a gate)"
 bash "$root/scripts/coverage.sh"

@@ -15,6 +15,7 @@
 #include "sources/pattern_source.h"
 #include "tester_rules/file_rules.h"
 #include "tex_rules/loader_letters.h"
+#include "tex_rules/tex_load.h"
 #include "tex_rules/tex_patterns.h"
 
 namespace {
@@ -42,8 +43,8 @@ constexpr char kCheckHelp[] =
     "error or a file that cannot be read.\n";
 
 int run_check(const Subcommand& self, Arguments args);
-int check_as_tex(const CommandOptions& options, std::string_view bytes, Diagnostics& diagnostics);
-void name_the_item(TexPatternSet& set, const SourceItem& item);
+int check_as_tex(const CommandOptions& options, std::vector<unsigned char>&& bytes,
+                 Diagnostics& diagnostics);
 void write_summary(const TesterFileCheck& file);
 
 }  // namespace
@@ -78,7 +79,7 @@ int run_check(const Subcommand& self, Arguments args) {
   }
   file.bytes = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (options.tex)
-    return check_as_tex(options, file.bytes, file.diagnostics);
+    return check_as_tex(options, std::move(bytes), file.diagnostics);
 
   check_tester_file(file.bytes, file);
   write_diagnostics(file.diagnostics, standard_output);
@@ -89,46 +90,33 @@ int run_check(const Subcommand& self, Arguments args) {
 // Checks the file by TeX's rules: reads it as a source, adds its patterns
 // and exceptions (and those of the exceptions list) to a pattern set as TeX
 // would, and reports what TeX would refuse; then a summary.
-int check_as_tex(const CommandOptions& options, std::string_view bytes, Diagnostics& diagnostics) {
-  PatternSource source;
-  read_pattern_source(bytes, source);
-  for (const SourceDiagnostic& fault : source.diagnostics) {
+int check_as_tex(const CommandOptions& options, std::vector<unsigned char>&& bytes,
+                 Diagnostics& diagnostics) {
+  // The exceptions list has messages of its own, under its name.
+  Diagnostics list_diagnostics;
+  std::vector<unsigned char> list_bytes;
+  std::string_view list_text;
+  if (options.exceptions != nullptr) {
+    list_diagnostics.file = options.exceptions;
+    if (!read_whole_file(options.exceptions, list_bytes))
+      return kExitTrouble;
+    list_text =
+        std::string_view(reinterpret_cast<const char*>(list_bytes.data()), list_bytes.size());
+  }
+  TexPatternSet set;
+  TexLoaded loaded;
+  tex_load_sources(set, std::move(bytes), options.exceptions != nullptr ? &list_text : nullptr,
+                   TexLoadOptions{.keep_items = true}, loaded);
+  const PatternSource& source = loaded.patterns;
+  const PatternSource& list = loaded.exceptions;
+  for (std::size_t i = 0; i < loaded.reader_problems; i++) {
+    const TexLoadProblem& fault = loaded.problems[i];
     if (fault.is_error) {
       add_error(diagnostics, fault.line, fault.message);
     } else {
       add_warning(diagnostics, fault.line, fault.message);
     }
   }
-  TexPatternSet set;
-  tex_expect_patterns(set, source.patterns.size(), items_span(source.patterns));
-  for (const SourceItem& pattern : source.patterns) {
-    if (!tex_add_pattern(set, pattern.text, pattern.line))
-      name_the_item(set, pattern);
-  }
-  for (const SourceItem& exception : source.exceptions) {
-    if (!tex_add_exception(set, exception.text, exception.line))
-      name_the_item(set, exception);
-  }
-  std::size_t own_problems = set.problems.size();
-
-  // The exceptions list has messages of its own, under its name.
-  Diagnostics list_diagnostics;
-  std::vector<unsigned char> list_bytes;
-  PatternSource list;
-  if (options.exceptions != nullptr) {
-    list_diagnostics.file = options.exceptions;
-    if (!read_whole_file(options.exceptions, list_bytes))
-      return kExitTrouble;
-    read_exception_list(
-        std::string_view(reinterpret_cast<const char*>(list_bytes.data()), list_bytes.size()),
-        list);
-    for (const SourceItem& exception : list.exceptions) {
-      if (!tex_add_exception(set, exception.text, exception.line))
-        name_the_item(set, exception);
-    }
-  }
-  std::size_t list_problems = set.problems.size();
-  tex_finish_patterns(set);
   LoaderLetters own_letters;
   find_loader_letters(source.patterns, false, own_letters);
   find_loader_letters(source.exceptions, true, own_letters);
@@ -136,10 +124,12 @@ int check_as_tex(const CommandOptions& options, std::string_view bytes, Diagnost
   LoaderLetters list_letters;
   find_loader_letters(list.exceptions, true, list_letters);
   warn_of_loader_letters(list_letters, list_diagnostics);
-  for (std::size_t i = 0; i < set.problems.size(); i++) {
-    bool in_list = i >= own_problems && i < list_problems;
-    add_error(in_list ? list_diagnostics : diagnostics, set.problems[i].line,
-              set.problems[i].message);
+  for (std::size_t i = loaded.reader_problems; i < loaded.problems.size(); i++) {
+    const TexLoadProblem& refusal = loaded.problems[i];
+    add_error(
+        refusal.file == TexLoadFile::exceptions ? list_diagnostics : diagnostics, refusal.line,
+        refusal.item.empty() ? refusal.message
+                             : joined({"'", shown_pattern(refusal.item), "': ", refusal.message}));
   }
   if (source.layout == SourceLayout::tex && source.patterns.empty())
     add_warning(diagnostics, 0, "no patterns: the source has no \\patterns{...} or it is empty");
@@ -162,14 +152,6 @@ int check_as_tex(const CommandOptions& options, std::string_view bytes, Diagnost
   write_number(out, warnings);
   write_text(out, warnings == 1 ? " warning\n" : " warnings\n");
   return errors > 0 ? kExitFindings : kExitSuccess;
-}
-
-// Adds to the problem just recorded the pattern or exception it is about.
-void name_the_item(TexPatternSet& set, const SourceItem& item) {
-  if (!set.problems.empty()) {
-    set.problems.back().message =
-        joined({"'", shown_pattern(item.text), "': ", set.problems.back().message});
-  }
 }
 
 // Writes the one-line summary: patterns in the head and in each range,

@@ -22,19 +22,32 @@ constexpr auto kHyphenateHelp = joined_text(
     "the line stands as it is.\n"
     "\n"
     "Options:\n",
-    kPatternsHelp, kMinimumsHelp, "\n", kWriterExitHelp);
+    kPatternsHelp, kMinimumsHelp,
+    "  --all-words               hyphenate every run of letters of a line, as each\n"
+    "                            would be hyphenated on a line of its own, the rest\n"
+    "                            as it stands; by the tester's rules the letters\n"
+    "                            are A to Z, a to z and every byte beyond ASCII, and\n"
+    "                            a run of 2 to 40 of them is written as hyphtest\n"
+    "                            answers it typed alone\n",
+    "\n", kWriterExitHelp);
 
-// Any number of words, or none.
-constexpr WordCommandForm kHyphenateForm = {0, 0, static_cast<std::size_t>(-1), "", ""};
+// --all-words, and any number of words, or none.
+constexpr WordCommandForm kHyphenateForm = {kAllWordsOption, 0, static_cast<std::size_t>(-1), "",
+                                            ""};
 
 // Lines up to this length are laid out in the output buffer in one piece.
 constexpr std::size_t kLaidOutLength = 4096;
 
 int run_hyphenate(const Subcommand& self, Arguments args);
-void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size_t length,
-                    bool line_feed);
-bool hyphenate_cut_line(const WordRules& rules, InputLineView& line);
+void hyphenate_line(const WordRules& rules, bool all_words, const unsigned char* line,
+                    std::size_t length, bool line_feed);
+bool hyphenate_cut_line(const WordRules& rules, bool all_words, InputLineView& line);
 bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line);
+void hyphenate_line_words(const WordRules& rules, std::string_view input);
+bool hyphenate_cut_line_words(const WordRules& rules, InputLineView& line);
+std::size_t write_words(const WordRules& rules, std::string_view input, bool last);
+TexLetterRun next_tester_run(std::string_view input, std::size_t at);
+void write_word(const WordRules& rules, std::string_view input, std::size_t begin);
 std::size_t whole_characters(const unsigned char* bytes, std::size_t length);
 
 // The rule set, and where a long line's word is found, in static storage for
@@ -66,8 +79,8 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
       do {
         std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
-        hyphenate_line(rules, reinterpret_cast<const unsigned char*>(line.data()), line.size(),
-                       true);
+        hyphenate_line(rules, options.all_words,
+                       reinterpret_cast<const unsigned char*>(line.data()), line.size(), true);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (end == std::string_view::npos)
           break;
@@ -83,16 +96,22 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
     if (read == LineRead::failed)
       return kExitTrouble;
     if (!line.cut) [[likely]] {
-      hyphenate_line(rules, line.bytes, line.length, line.line_feed);
-    } else if (!hyphenate_cut_line(rules, line)) {
+      hyphenate_line(rules, options.all_words, line.bytes, line.length, line.line_feed);
+    } else if (!hyphenate_cut_line(rules, options.all_words, line)) {
       return kExitTrouble;
     }
   }
 }
 
 // Writes one line of input back with its hyphens and a LF.
-void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size_t length,
-                    bool line_feed) {
+void hyphenate_line(const WordRules& rules, bool all_words, const unsigned char* line,
+                    std::size_t length, bool line_feed) {
+  if (all_words) {
+    hyphenate_line_words(rules, std::string_view(reinterpret_cast<const char*>(line),
+                                                 without_line_end(line, length, line_feed)));
+    write_byte(standard_output, '\n');
+    return;
+  }
   if (rules.tex) {
     TexHyphens hyphens;
     // A CR of a CR LF belongs to the line end, not to the word.
@@ -128,7 +147,13 @@ void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size
 // Writes a line longer than the buffer back with its hyphens and a LF; all
 // of its bytes that stand as they are go through, a buffer at a time.
 // False when the rest of it cannot be read.
-bool hyphenate_cut_line(const WordRules& rules, InputLineView& line) {
+bool hyphenate_cut_line(const WordRules& rules, bool all_words, InputLineView& line) {
+  if (all_words) {
+    if (!hyphenate_cut_line_words(rules, line))
+      return false;
+    write_byte(standard_output, '\n');
+    return true;
+  }
   if (rules.tex) {
     if (!hyphenate_cut_tex_line(rules, line))
       return false;
@@ -185,6 +210,123 @@ bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
     if (read_more_of_line(line, passed) == LineRead::failed)
       return false;
   }
+}
+
+// Writes a line, without its line end, with every run of letters
+// hyphenated; by TeX's rules a line that is not valid UTF-8 stands as it is.
+void hyphenate_line_words(const WordRules& rules, std::string_view input) {
+  TexHyphens hyphens;
+  if (rules.tex) {
+    tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
+    if (hyphens.status == TexWordStatus::invalid_utf8) {
+      write_text(standard_output, input);
+      return;
+    }
+  }
+  write_words(rules, input, true);
+}
+
+// Writes a cut line, without its line end, with every run of letters
+// hyphenated, a buffer at a time: a run that reaches the buffer's end waits
+// at its front for the rest.  A run that fills the whole buffer is
+// hyphenated there and its other letters pass through.  By TeX's rules a
+// buffer that is not valid UTF-8 stands as it is with the rest of the line.
+bool hyphenate_cut_line_words(const WordRules& rules, InputLineView& line) {
+  bool in_long_run = false;
+  for (;;) {
+    std::size_t shown = !line.cut   ? without_line_end(line.bytes, line.length, line.line_feed)
+                        : rules.tex ? whole_characters(line.bytes, line.length)
+                                    : line.length;
+    std::string_view window(reinterpret_cast<const char*>(line.bytes), shown);
+    if (rules.tex) {
+      TexHyphens hyphens;
+      tex_hyphenate(rules.tex_patterns, window, rules.minimums, hyphens);
+      if (hyphens.status == TexWordStatus::invalid_utf8)
+        return write_rest_of_line(line, 0, standard_output);
+    }
+    std::size_t written = 0;
+    if (in_long_run) {
+      TexLetterRun run = rules.tex ? tex_next_letter_run(rules.tex_patterns, window, 0)
+                                   : next_tester_run(window, 0);
+      written = run.begin == 0 ? run.end : 0;
+      write_text(standard_output, window.substr(0, written));
+      in_long_run = written == window.size() && line.cut;
+    }
+    if (!in_long_run) {
+      std::size_t more = write_words(rules, window.substr(written), !line.cut);
+      if (more == 0 && written == 0 && line.cut) {
+        write_word(rules, window, 0);
+        more = window.size();
+        in_long_run = true;
+      }
+      written += more;
+    }
+    if (!line.cut)
+      return true;
+    if (read_more_of_line(line, written) == LineRead::failed)
+      return false;
+  }
+}
+
+// Writes input with each run of letters hyphenated, up to the run that
+// reaches its end unless it is the last of the line (a cut line goes on
+// there); returns the bytes written.
+std::size_t write_words(const WordRules& rules, std::string_view input, bool last) {
+  std::size_t from = 0;
+  for (;;) {
+    TexLetterRun run = rules.tex ? tex_next_letter_run(rules.tex_patterns, input, from)
+                                 : next_tester_run(input, from);
+    if (run.begin == input.size()) {
+      write_text(standard_output, input.substr(from));
+      return input.size();
+    }
+    if (run.end == input.size() && !last) {
+      write_text(standard_output, input.substr(from, run.begin - from));
+      return run.begin;
+    }
+    write_word(rules, input.substr(from, run.end - from), run.begin - from);
+    from = run.end;
+  }
+}
+
+// The first run of the tester's letters in input at or after at: A to Z, a
+// to z and the bytes beyond ASCII, as its byte rules cannot tell a letter
+// there from anything else.
+TexLetterRun next_tester_run(std::string_view input, std::size_t at) {
+  auto letter = [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+  };
+  while (at < input.size() && !letter(input[at]))
+    at++;
+  TexLetterRun run{at, at};
+  while (run.end < input.size() && letter(input[run.end]))
+    run.end++;
+  return run;
+}
+
+// Writes input, whose one run of letters starts at begin and goes to its
+// end, with the run hyphenated as a line of its own would be.
+void write_word(const WordRules& rules, std::string_view input, std::size_t begin) {
+  if (rules.tex) {
+    TexHyphens hyphens;
+    tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
+    write_tex_hyphenated(standard_output, input, hyphens, rules.mark);
+    return;
+  }
+  write_text(standard_output, input.substr(0, begin));
+  std::string_view word = input.substr(begin);
+  // hyphtest shows 40 characters of an answer: a longer run stands whole.
+  unsigned char result[kResultLineRoom];
+  std::size_t length = 0;
+  if (word.size() > kShownCharacters ||
+      !tester_result_line(rules.tester_patterns,
+                          reinterpret_cast<const unsigned char*>(word.data()), word.size(), false,
+                          result, length)) {
+    write_text(standard_output, word);
+    return;
+  }
+  write_bytes(standard_output, result, length);
 }
 
 // The length of bytes without a UTF-8 character that its end cuts short.

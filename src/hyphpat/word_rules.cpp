@@ -5,15 +5,14 @@
 #include <vector>
 
 #include "hyphpat/streams.h"
-#include "sources/pattern_source.h"
+#include "tex_rules/tex_load.h"
 
 namespace {
 
 bool load_tester_rules(const Subcommand& command, const std::vector<unsigned char>& bytes,
                        WordRules& rules);
 bool load_tex_rules(const Subcommand& command, const CommandOptions& options,
-                    const PatternSource& source, std::vector<unsigned char>& bytes,
-                    WordRules& rules);
+                    std::vector<unsigned char>& bytes, WordRules& rules);
 void report_at(const Subcommand& command, const std::string& file, std::uint32_t line,
                const std::string& message);
 
@@ -39,21 +38,15 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
                                           : read_tester_file(bytes);
   if (!read)
     return false;
-  // A list is handed to TeX's rules whole, which cut it into patterns as
-  // they read them; only a TeX source is cut here.
-  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  PatternSource source;
-  source.layout = source_layout(text);
-  if (source.layout == SourceLayout::tex)
-    read_pattern_source(text, source);
   if (rules.tester && !load_tester_rules(command, bytes, rules))
     return false;
-  if (rules.tester && source.layout == SourceLayout::tex) {
+  if (rules.tester && source_layout(std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                     bytes.size())) == SourceLayout::tex) {
     report_line("hyphpat " + std::string(command.name) + ": warning: " + rules.shown +
                 " is a TeX source, which the tester reads line by line as it stands" +
                 " (hyphpat convert writes it in the tester's layout)");
   }
-  if (rules.tex && !load_tex_rules(command, options, source, bytes, rules))
+  if (rules.tex && !load_tex_rules(command, options, bytes, rules))
     return false;
   return true;
 }
@@ -68,12 +61,7 @@ bool load_tex_rules_from(const Subcommand& command, const CommandOptions& option
   rules.shown = shown;
   rules.tex_patterns = TexPatternSet();
   rules.refused = false;
-  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  PatternSource source;
-  source.layout = source_layout(text);
-  if (source.layout == SourceLayout::tex)
-    read_pattern_source(text, source);
-  return load_tex_rules(command, options, source, bytes, rules);
+  return load_tex_rules(command, options, bytes, rules);
 }
 
 std::optional<int> start_word_command(const Subcommand& command, Arguments args,
@@ -117,53 +105,32 @@ bool load_tester_rules(const Subcommand& command, const std::vector<unsigned cha
   return false;
 }
 
-// Loads TeX's pattern set from the file's patterns and exceptions, and from
-// the exceptions file.  The set takes the file's bytes, which the source's
-// items are views into, and keeps their texts there.
+// Loads TeX's pattern set from the pattern file and the exceptions file.
+// The set takes the file's bytes and keeps their texts there.
 bool load_tex_rules(const Subcommand& command, const CommandOptions& options,
-                    const PatternSource& source, std::vector<unsigned char>& bytes,
-                    WordRules& rules) {
-  TexPatternSet& set = rules.tex_patterns;
-  // The view stays on the bytes as the set takes them.
-  const std::string_view list(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  tex_adopt_source(set, std::move(bytes));
-  bool fine = true;
-  for (const SourceDiagnostic& fault : source.diagnostics) {
-    if (fault.is_error) {
-      report_at(command, rules.shown, fault.line, fault.message);
-      fine = false;
-    }
-  }
-  if (source.layout == SourceLayout::list) {
-    tex_add_pattern_list(set, list);
-  } else {
-    tex_expect_patterns(set, source.patterns.size(), items_span(source.patterns));
-    for (const SourceItem& pattern : source.patterns)
-      tex_add_pattern(set, pattern.text, pattern.line);
-  }
-  for (const SourceItem& exception : source.exceptions)
-    tex_add_exception(set, exception.text, exception.line);
-  std::size_t from_patterns = set.problems.size();
-  rules.source_exceptions = set.exceptions.size();
-
+                    std::vector<unsigned char>& bytes, WordRules& rules) {
   std::vector<unsigned char> exception_bytes;
-  PatternSource exception_source;
+  std::string_view exception_text;
   if (options.exceptions != nullptr) {
     if (!read_whole_file(options.exceptions, exception_bytes))
       return false;
-    read_exception_list(std::string_view(reinterpret_cast<const char*>(exception_bytes.data()),
-                                         exception_bytes.size()),
-                        exception_source);
-    for (const SourceItem& exception : exception_source.exceptions)
-      tex_add_exception(set, exception.text, exception.line);
+    exception_text = std::string_view(reinterpret_cast<const char*>(exception_bytes.data()),
+                                      exception_bytes.size());
   }
-  std::size_t from_exceptions = set.problems.size();
-  if (!tex_finish_patterns(set) || !fine) {
+  TexLoaded loaded;
+  bool fine = tex_load_sources(rules.tex_patterns, std::move(bytes),
+                               options.exceptions != nullptr ? &exception_text : nullptr,
+                               TexLoadOptions{}, loaded);
+  rules.source_exceptions = loaded.source_exceptions;
+  if (!fine) {
     rules.refused = true;
-    for (std::size_t i = 0; i < set.problems.size(); i++) {
-      bool in_exceptions = i >= from_patterns && i < from_exceptions;
-      report_at(command, in_exceptions ? std::string(options.exceptions) : rules.shown,
-                set.problems[i].line, set.problems[i].message);
+    for (const TexLoadProblem& problem : loaded.problems) {
+      if (problem.is_error) {
+        report_at(
+            command,
+            problem.file == TexLoadFile::exceptions ? std::string(options.exceptions) : rules.shown,
+            problem.line, problem.message);
+      }
     }
     return false;
   }

@@ -129,6 +129,26 @@ std::size_t tex_write_marked(std::string_view input, const TexHyphens& hyphens,
   return write_marked<false>(input, hyphens, out, mark);
 }
 
+TexLetterRun tex_next_letter_run(const TexPatternSet& set, std::string_view input, std::size_t at) {
+  TexLetterRun run{input.size(), input.size()};
+  if (!set.finished)
+    return run;
+  int length = 0;
+  for (; at < input.size(); at += length == 0 ? 1 : length) {
+    if (next_code(set, input, at, length) != 0)
+      break;
+  }
+  if (at == input.size())
+    return run;
+  run.begin = at;
+  for (; at < input.size(); at += length) {
+    if (next_code(set, input, at, length) == 0)
+      break;
+  }
+  run.end = at;
+  return run;
+}
+
 void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
                TexTrace& trace) {
   tex_hyphenate(set, input, minimums, trace.hyphens);

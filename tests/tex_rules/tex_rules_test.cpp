@@ -289,7 +289,6 @@ TEST(TexRules, ExceptionsTakeThePlaceOfThePatternsWithTheMinimums) {
 TEST(TexRules, HyphenTexExceptionsWithTheMinimums) {
   TexPatternSet set;
   ASSERT_TRUE(load_source(set, std::string(TEST_DATA) + "/en-us/hyphen.tex"));
-  ASSERT_TRUE(tex_finish_patterns(set));
   EXPECT_EQ(set.exceptions.size(), 14U);
   const WordCase cases[] = {
       {"associate", 2, 3, "as-so-ciate"},
