@@ -8,7 +8,7 @@
 
 // Adds to totals what the rules give the lines of text, each counted as
 // score counts a line of its list; false when a line was too long to be
-// scored (said on standard error, the text shown as shown).  Uses score's
-// own storage: one call at a time.
+// scored (said on standard error, the text shown as shown).  Nothing else
+// is said about the lines.  Uses score's own storage: one call at a time.
 bool score_text(const WordRules& rules, std::string_view text, const char* shown,
                 HyphenTotals& totals);
