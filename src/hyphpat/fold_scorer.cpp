@@ -29,6 +29,8 @@ FoldScorer tex_fold_scorer(const Subcommand& self, unsigned left, unsigned right
   scoring.options.tex = true;
   scoring.options.left = left;
   scoring.options.right = right;
+  scoring.options.left_given = true;
+  scoring.options.right_given = true;
   if (scoring.rules == nullptr)
     scoring.rules = std::make_unique<WordRules>();
   return FoldScorer{&scoring, score_fold_text};
