@@ -1,7 +1,8 @@
 # What `cmake --install` puts in place under its prefix, and the Debian
 # package that `cpack -G DEB` makes of the same: both programs, their manual
 # pages (compressed, as Debian keeps them), and the bundled US English
-# patterns under share/hyphtest/ with their copyright note.
+# patterns under share/hyphtest/ with their copyright note; the package's
+# lintian overrides only in the package.
 
 include(GNUInstallDirs)
 find_program(GZIP gzip REQUIRED)
@@ -27,8 +28,11 @@ install(FILES examples/en-us/txhyphen.dat examples/en-us/README.md
   DESTINATION ${CMAKE_INSTALL_DATADIR}/hyphtest/en-us)
 install(FILES ${packaging}/copyright ${compressed}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Lintian's overrides belong to the Debian package alone, not to a prefix
+# of `cmake --install`: their component is left out of a plain install and
+# named for the package.
 install(FILES ${packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-  RENAME hyphtest)
+  RENAME hyphtest COMPONENT debian_package EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME hyphtest)
@@ -50,4 +54,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The programs are linked statically: they need no other package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+# One package of everything installed and the package's own component.
+set(CPACK_COMPONENTS_ALL Unspecified debian_package)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 include(CPack)

@@ -20,10 +20,12 @@ listing=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for file in ./usr/bin/hyphtest ./usr/bin/hyphpat ./usr/share/man/man1/hyphtest.1.gz \
   ./usr/share/man/man1/hyphpat.1.gz ./usr/share/hyphtest/en-us/txhyphen.dat \
   ./usr/share/hyphtest/en-us/README.md ./usr/share/doc/hyphtest/copyright \
-  ./usr/share/doc/hyphtest/changelog.gz; do
+  ./usr/share/doc/hyphtest/changelog.gz ./usr/share/lintian/overrides/hyphtest; do
   grep -qx "$file" <<<"$listing" || fail "$file is missing"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = hyphtest ] || fail "wrong package name"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/hyphtest/copyright |
+  grep -q '^License: MIT$' || fail "the copyright file names no MIT licence"
 
 # Lintian's own notes on running as root are no finding.
 if ! lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2); then
