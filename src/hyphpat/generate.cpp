@@ -16,6 +16,7 @@
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
+#include "sources/pattern_source.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -157,11 +158,24 @@ std::optional<int> read_generation_start(const Subcommand& self, const CommandOp
     start_utf8_alphabet(alphabet);
   }
   StartingPatterns& patterns = start.patterns;
+  // The minimums the starting patterns' header gives: those they were made
+  // with (generation), else those to hyphenate with.
+  HeaderMinimums header;
   if (options.patterns != nullptr) {
     if (!read_input(options.patterns, bytes))
       return kExitTrouble;
     if (!read_starting_patterns(text(), options.patterns, alphabet, patterns, fault))
       return report_input_fault(self, fault, kExitFindings);
+    SourceMinimums stated = header_minimums(header_comments(text()));
+    header = stated.generation.left != 0 || stated.generation.right != 0 ? stated.generation
+                                                                         : stated.typesetting;
+    if (patterns.exceptions_passed_over > 0) {
+      report_line("hyphpat " + std::string(self.name) + ": " + std::string(options.patterns) +
+                  ": warning: the " + std::to_string(patterns.exceptions_passed_over) +
+                  (patterns.exceptions_passed_over == 1 ? " exception of \\hyphenation{...} is"
+                                                        : " exceptions of \\hyphenation{...} are") +
+                  " passed over: starting patterns are patterns alone");
+    }
   }
   bool ask_minimums = alphabet.from_translate && !alphabet.minimums_given;
   if (options.params != nullptr) {
@@ -183,6 +197,12 @@ std::optional<int> read_generation_start(const Subcommand& self, const CommandOp
   }
   unsigned left = parameters.minimums_read ? parameters.left : alphabet.left;
   unsigned right = parameters.minimums_read ? parameters.right : alphabet.right;
+  // Where neither the parameters nor the translate file give minimums, the
+  // header's stand in for the defaults.
+  if (!parameters.minimums_read && !alphabet.minimums_given) {
+    left = header.left != 0 ? static_cast<unsigned>(header.left) : left;
+    right = header.right != 0 ? static_cast<unsigned>(header.right) : right;
+  }
   if (options.left_given)
     left = options.left;
   if (options.right_given)
