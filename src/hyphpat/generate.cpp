@@ -1,5 +1,6 @@
 // hyphpat generate: patterns made from a hyphenated word list by Liang's
 // method, level by level, as patgen makes them, without its limits.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,7 +37,8 @@ constexpr auto kGenerateHelp = joined_text(
     "byte for byte.  Letters are the UTF-8 characters of the list and the starting\n"
     "patterns, upper case by Unicode's simple case mapping, ordered by the code\n"
     "point of their lower case; or those of a patgen translate file.  patgen's\n"
-    "report of each pass goes to standard error.\n"
+    "report of each pass goes to standard error, and last a line that says how\n"
+    "many patterns were written where.\n"
     "\n"
     "Options:\n",
     kGenerationLevelsHelp,
@@ -55,6 +57,7 @@ struct ReportState {
   bool quiet;
   bool terminal;
   bool progress_shown;
+  unsigned last_level;  // for the progress line
 };
 
 int run_generate(const Subcommand& self, Arguments args);
@@ -113,7 +116,8 @@ int run_generate(const Subcommand& self, Arguments args) {
   std::vector<unsigned char> bytes;
   if (!read_input(dictionary_path, bytes))
     return kExitTrouble;
-  ReportState state{options.quiet, !options.quiet && standard_error_is_terminal(), false};
+  ReportState state{options.quiet, !options.quiet && standard_error_is_terminal(), false,
+                    parameters.last_level};
   Reporter reporter{&state, report_line_of, state.terminal ? report_progress : nullptr};
   unsigned jobs = options.jobs != 0 ? options.jobs : available_cores();
   ListGeneration made;
@@ -136,6 +140,17 @@ int run_generate(const Subcommand& self, Arguments args) {
   if (!write_whole_files(outputs))
     return kExitTrouble;
   report_totals(totals, reporter);
+  // Written to standard output only once it took them.
+  if (!flush_output(standard_output))
+    return kExitTrouble;
+  std::size_t lines = static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n'));
+  auto shown = [](const std::string& name) {
+    return name == "-" ? std::string("standard output") : name;
+  };
+  report_line_of(&state, "hyphpat generate: " + std::to_string(lines) +
+                             (lines == 1 ? " pattern" : " patterns") + " written to " +
+                             shown(output) +
+                             (list_name.empty() ? "" : ", the list to " + shown(list_name)));
   return kExitSuccess;
 }
 
@@ -324,8 +339,9 @@ void report_progress(void* context, unsigned level, unsigned length, unsigned do
                      std::size_t total) {
   auto& state = *static_cast<ReportState*>(context);
   char line[96];
-  (void)std::snprintf(line, sizeof line, "\rlevel %u, pat_len %u, pat_dot %u: %3u%%", level, length,
-                      dot, total == 0 ? 100U : static_cast<unsigned>(done * 100 / total));
+  (void)std::snprintf(line, sizeof line, "\rlevel %u of %u, pat_len %u, pat_dot %u: %3u%%", level,
+                      state.last_level, length, dot,
+                      total == 0 ? 100U : static_cast<unsigned>(done * 100 / total));
   write_text(standard_error, line);
   flush_output(standard_error);
   state.progress_shown = true;
