@@ -312,7 +312,8 @@ TEST(Api, LoadingFromMemory) {
        "a1b\nx\x01"
        "1y\n",
        nullptr, HYPHPAT_ERROR_PATTERNS, "patterns:2: not a letter: "},
-      {"the same letters twice", "a1b\nb1c\na3b\n", nullptr, HYPHPAT_ERROR_PATTERNS, "patterns:3: "},
+      {"the same letters twice", "a1b\nb1c\na3b\n", nullptr, HYPHPAT_ERROR_PATTERNS,
+       "patterns:3: "},
       {"a bad exception", "a1b\n", "ok\nno-\x01\n", HYPHPAT_ERROR_PATTERNS, "exceptions:2: "},
       {"a zero byte", std::string("a1b\n\0b1\n", 8), nullptr, HYPHPAT_ERROR_PATTERNS,
        "patterns:2: "},
