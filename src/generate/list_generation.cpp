@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace generation {
+
 bool generate_from_list(const GenerationStart& start, std::string_view list, std::string_view name,
                         unsigned jobs, const Reporter& reporter, ListGeneration& made,
                         InputFault& fault) {
@@ -37,3 +39,5 @@ bool generate_from_list(const GenerationStart& start, std::string_view list, std
   generate_patterns(generation, made.trie, reporter);
   return true;
 }
+
+}  // namespace generation

@@ -11,6 +11,8 @@
 #include "generate/engine.h"
 #include "generate/readers.h"
 
+namespace generation {
+
 // What every generation of a run starts from: the letters (a translate
 // file's, or the UTF-8 letters met so far), the starting patterns read
 // with them, and the levels and minimums in force.
@@ -36,3 +38,5 @@ struct ListGeneration {
 bool generate_from_list(const GenerationStart& start, std::string_view list, std::string_view name,
                         unsigned jobs, const Reporter& reporter, ListGeneration& made,
                         InputFault& fault);
+
+}  // namespace generation

@@ -16,6 +16,9 @@
 #include "hyphpat/subcommands.h"
 #include "tuning/folds.h"
 
+using namespace generation;
+using namespace tuning;
+
 namespace {
 
 constexpr char kEvaluateHelp[] =

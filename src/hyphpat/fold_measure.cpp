@@ -7,6 +7,9 @@
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
 
+using namespace generation;
+using namespace tuning;
+
 std::optional<int> read_folded_list(const Subcommand& self, const char* path,
                                     const GenerationStart& start, unsigned folds,
                                     std::uint64_t seed, std::vector<unsigned char>& bytes,

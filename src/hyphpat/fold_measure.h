@@ -18,9 +18,9 @@
 // 1 for a bad line, 2 for a list that cannot be read or fewer lines than
 // folds.
 std::optional<int> read_folded_list(const Subcommand& self, const char* path,
-                                    const GenerationStart& start, unsigned folds,
+                                    const generation::GenerationStart& start, unsigned folds,
                                     std::uint64_t seed, std::vector<unsigned char>& bytes,
-                                    FoldedList& list);
+                                    tuning::FoldedList& list);
 
 // Writes count as a percentage of whole with two decimals, "-" when whole
 // is 0.

@@ -8,6 +8,9 @@
 #include "hyphpat/scoring.h"
 #include "hyphpat/word_rules.h"
 
+using namespace tex_rules;
+using namespace tuning;
+
 namespace {
 
 // What the scorer of folds works with.

@@ -6,4 +6,4 @@
 
 // A scorer of folds as score --tex with the minimums left and right; it
 // says why on standard error when patterns cannot be loaded.
-FoldScorer tex_fold_scorer(const Subcommand& self, unsigned left, unsigned right);
+tuning::FoldScorer tex_fold_scorer(const Subcommand& self, unsigned left, unsigned right);

@@ -14,8 +14,9 @@
 // generate reads them; parameters holds what the parameters file said.
 // Returns an exit status when the command cannot go on (said).
 std::optional<int> read_generation_start(const Subcommand& self, const CommandOptions& options,
-                                         GenerationStart& start, Parameters& parameters);
+                                         generation::GenerationStart& start,
+                                         generation::Parameters& parameters);
 
 // Says the fault of an input compiler style ("hyphpat COMMAND: FILE:LINE:
 // error: ..."); returns status.
-int report_input_fault(const Subcommand& self, const InputFault& fault, int status);
+int report_input_fault(const Subcommand& self, const generation::InputFault& fault, int status);

@@ -6,6 +6,8 @@
 
 #include "generate/hyphen_totals.h"
 
+namespace tuning {
+
 // The caller's scoring, called on the thread that measures, one call at a
 // time.
 struct FoldScorer {
@@ -15,3 +17,5 @@ struct FoldScorer {
   bool (*score)(void* context, std::string_view patterns, std::string_view text,
                 HyphenTotals& counts) = nullptr;
 };
+
+}  // namespace tuning

@@ -17,6 +17,10 @@
 #include <thread>
 #endif
 
+namespace tuning {
+
+using namespace generation;
+
 namespace {
 
 // One generation to make: a candidate's patterns for one fold.
@@ -216,3 +220,5 @@ MeasureEnd measure_levels(const FoldedList& list, const GenerationStart& start,
   }
   return MeasureEnd::measured;
 }
+
+}  // namespace tuning

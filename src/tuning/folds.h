@@ -15,6 +15,8 @@
 #include "generate/list_generation.h"
 #include "tuning/fold_scoring.h"
 
+namespace tuning {
+
 // A list cut into lines and split into folds.
 struct FoldedList {
   std::vector<std::string_view> lines;  // as generate cuts them, their ends left off
@@ -69,7 +71,10 @@ enum class MeasureEnd { measured, stopped, failed };
 // outcomes[c][f] for candidate c and fold f.  A fold that cannot be read
 // (failed) gives its fault; the lines of list are to be read before, so
 // that no fold holds a bad one.
-MeasureEnd measure_levels(const FoldedList& list, const GenerationStart& start,
-                          std::span<const std::vector<LevelParameters>> candidates,
+MeasureEnd measure_levels(const FoldedList& list, const generation::GenerationStart& start,
+                          std::span<const std::vector<generation::LevelParameters>> candidates,
                           const MeasureSettings& settings, const FoldScorer& scorer,
-                          std::vector<std::vector<FoldOutcome>>& outcomes, InputFault& fault);
+                          std::vector<std::vector<FoldOutcome>>& outcomes,
+                          generation::InputFault& fault);
+
+}  // namespace tuning

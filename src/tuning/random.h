@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace tuning {
+
 // A random sequence's state, started from a seed.
 struct RandomSequence {
   std::uint64_t state = 0;
@@ -27,3 +29,5 @@ inline std::uint64_t random_below(RandomSequence& random, std::uint64_t bound) {
       return bits % bound;
   }
 }
+
+}  // namespace tuning
