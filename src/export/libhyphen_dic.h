@@ -31,8 +31,8 @@ struct EngineProblem {
 };
 
 // Writes the dictionary of table with the given minimums into out: the
-// "UTF-8" line, LEFTHYPHENMIN and RIGHTHYPHENMIN, then the patterns, one a
-// line.  Returns false, with out empty and every problem recorded, when an
-// exception cannot be written.
+// "UTF-8" line, LEFTHYPHENMIN and RIGHTHYPHENMIN, the header's lines as "%"
+// comments, then the patterns, one a line.  Returns false, with out empty and every problem
+// recorded, when an exception cannot be written.
 bool make_libhyphen_dic(const EngineTable& table, TexMinimums minimums, std::string& out,
                         std::vector<EngineProblem>& problems);

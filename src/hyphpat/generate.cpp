@@ -59,6 +59,7 @@ std::optional<int> parse_generate_options(const Subcommand& self, Arguments args
                                           CommandOptions& options, const char*& dictionary);
 bool read_input(const char* path, std::vector<unsigned char>& bytes);
 bool same_output(const char* first, const char* second);
+bool output_can_be_made(const char* path);
 int input_error(const InputFault& fault, int status = kExitFindings);
 void report_line_of(void* context, std::string_view line);
 void report_progress(void* context, unsigned level, unsigned length, unsigned dot, std::size_t done,
@@ -146,6 +147,10 @@ int run_generate(const Subcommand& self, Arguments args) {
                                                "--list=FILE")
                                  : "the patterns and the list both go to " + list_name);
   }
+
+  // A file that cannot be made is found before the work, not after it.
+  if (!output_can_be_made(output) || (!list_name.empty() && !output_can_be_made(list_name.c_str())))
+    return kExitTrouble;
 
   Dictionary dictionary;
   if (!read_input(dictionary_path, bytes))
@@ -238,6 +243,32 @@ bool same_output(const char* first, const char* second) {
     return false;
   std::filesystem::path other = std::filesystem::weakly_canonical(second, failed);
   return !failed && one == other;
+}
+
+// Whether an output file can be made at path as far as its folder tells:
+// the folder is there and path is no folder.  Said on standard error when
+// not; the writing itself finds the rest.
+bool output_can_be_made(const char* path) {
+  if (std::strcmp(path, "-") == 0)
+    return true;
+  std::filesystem::path file(path);
+  std::filesystem::path folder = file.parent_path();
+  std::error_code failed;
+  std::errc fault{};
+  if (std::filesystem::is_directory(file, failed)) {
+    fault = std::errc::is_a_directory;
+  } else if (!folder.empty()) {
+    std::filesystem::file_status status = std::filesystem::status(folder, failed);
+    if (status.type() == std::filesystem::file_type::not_found) {
+      fault = std::errc::no_such_file_or_directory;
+    } else if (!failed && status.type() != std::filesystem::file_type::directory) {
+      fault = std::errc::not_a_directory;
+    }
+  }
+  if (fault == std::errc{})
+    return true;
+  report_error(std::string("cannot create ") + path + ": " + std::make_error_code(fault).message());
+  return false;
 }
 
 // Says the fault of an input compiler style; returns status.

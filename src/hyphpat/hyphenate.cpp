@@ -6,6 +6,7 @@
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
 #include "hyphpat/word_rules.h"
+#include "sources/diagnostics.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ constexpr auto kHyphenateHelp = joined_text(
     "for it as typed (its first 127 bytes, at most 40 characters shown); a line\n"
     "hyphtest would not answer is written back as it was typed.  By TeX's rules\n"
     "the first run of letters is hyphenated, at most 63 of them, and the rest of\n"
-    "the line stands as it is.\n"
+    "the line stands as it is; a line that is no UTF-8 stands as it is, and is\n"
+    "said on standard error.\n"
     "\n"
     "Options:\n",
     kPatternsHelp, kMinimumsHelp,
@@ -38,6 +40,16 @@ constexpr WordCommandForm kHyphenateForm = {kAllWordsOption, 0, static_cast<std:
 // Lines up to this length are laid out in the output buffer in one piece.
 constexpr std::size_t kLaidOutLength = 4096;
 
+// Lines that are no UTF-8 said one by one; the rest are counted.
+constexpr unsigned long long kWarningsShown = 10;
+
+// Where the input stands, for the lines said to be no UTF-8.
+struct InputPlace {
+  bool from_input = false;      // lines of standard input, else words given
+  unsigned long long line = 0;  // of standard input, or the word given
+  unsigned long long not_utf8 = 0;
+};
+
 int run_hyphenate(const Subcommand& self, Arguments args);
 void hyphenate_line(const WordRules& rules, bool all_words, const unsigned char* line,
                     std::size_t length, bool line_feed);
@@ -49,11 +61,14 @@ std::size_t write_words(const WordRules& rules, std::string_view input, bool las
 TexLetterRun next_tester_run(std::string_view input, std::size_t at);
 void write_word(const WordRules& rules, std::string_view input, std::size_t begin);
 std::size_t whole_characters(const unsigned char* bytes, std::size_t length);
+void say_not_utf8(std::string_view input);
+int finish_hyphenate(int status);
 
 // The rule set, and where a long line's word is found, in static storage for
 // their size.
 WordRules rules;
 TexTrace long_line_trace;
+InputPlace place;
 
 }  // namespace
 
@@ -76,6 +91,7 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
     // line there.
     for (const char* word : operands) {
       std::string_view rest(word);
+      place.line++;
       do {
         std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
@@ -86,21 +102,43 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
           break;
       } while (!rest.empty());
     }
-    return kExitSuccess;
+    return finish_hyphenate(kExitSuccess);
   }
+  place.from_input = true;
   InputLineView line;
   for (;;) {
     LineRead read = read_input_line(line);
     if (read == LineRead::end)
-      return kExitSuccess;
+      return finish_hyphenate(kExitSuccess);
     if (read == LineRead::failed)
-      return kExitTrouble;
+      return finish_hyphenate(kExitTrouble);
+    place.line++;
     if (!line.cut) [[likely]] {
       hyphenate_line(rules, options.all_words, line.bytes, line.length, line.line_feed);
     } else if (!hyphenate_cut_line(rules, options.all_words, line)) {
-      return kExitTrouble;
+      return finish_hyphenate(kExitTrouble);
     }
   }
+}
+
+// Says how many lines beyond those said were no UTF-8; gives status back.
+int finish_hyphenate(int status) {
+  if (place.not_utf8 > kWarningsShown)
+    report_line("hyphpat hyphenate: " + std::to_string(place.not_utf8 - kWarningsShown) +
+                " more lines not UTF-8, left as they are");
+  return status;
+}
+
+// Says that input, the line or word just read, is no UTF-8, up to
+// kWarningsShown times; a long one is shown cut.
+void say_not_utf8(std::string_view input) {
+  constexpr std::size_t kShownBytes = 40;
+  if (++place.not_utf8 > kWarningsShown)
+    return;
+  std::string where =
+      place.from_input ? "-:" + std::to_string(place.line) : "word " + std::to_string(place.line);
+  report_line("hyphpat hyphenate: " + where + ": \"" + shown_pattern(input.substr(0, kShownBytes)) +
+              (input.size() > kShownBytes ? "...\"" : "\"") + ": not UTF-8, left as it is");
 }
 
 // Writes one line of input back with its hyphens and a LF.
@@ -118,6 +156,8 @@ void hyphenate_line(const WordRules& rules, bool all_words, const unsigned char*
     std::string_view input(reinterpret_cast<const char*>(line),
                            without_line_end(line, length, line_feed));
     tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
+    if (hyphens.status == TexWordStatus::invalid_utf8) [[unlikely]]
+      say_not_utf8(input);
     // A line of the usual length is laid out in the output buffer itself.
     if (input.size() <= kLaidOutLength) {
       unsigned char* out =
@@ -187,6 +227,8 @@ bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
                              without_line_end(line.bytes, line.length, line.line_feed));
       TexHyphens hyphens;
       tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
+      if (hyphens.status == TexWordStatus::invalid_utf8)
+        say_not_utf8(input);
       write_tex_hyphenated(standard_output, input, hyphens, rules.mark);
       return true;
     }
@@ -195,8 +237,10 @@ bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
     std::string_view window(reinterpret_cast<const char*>(line.bytes), whole);
     TexHyphens hyphens;
     tex_hyphenate(rules.tex_patterns, window, rules.minimums, hyphens);
-    if (hyphens.status == TexWordStatus::invalid_utf8)
+    if (hyphens.status == TexWordStatus::invalid_utf8) {
+      say_not_utf8(window);
       return write_rest_of_line(line, 0, standard_output);
+    }
     std::size_t passed = whole;
     if (hyphens.status == TexWordStatus::hyphenated) {
       tex_trace(rules.tex_patterns, window, rules.minimums, long_line_trace);
@@ -219,6 +263,7 @@ void hyphenate_line_words(const WordRules& rules, std::string_view input) {
   if (rules.tex) {
     tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
     if (hyphens.status == TexWordStatus::invalid_utf8) {
+      say_not_utf8(input);
       write_text(standard_output, input);
       return;
     }
@@ -241,8 +286,10 @@ bool hyphenate_cut_line_words(const WordRules& rules, InputLineView& line) {
     if (rules.tex) {
       TexHyphens hyphens;
       tex_hyphenate(rules.tex_patterns, window, rules.minimums, hyphens);
-      if (hyphens.status == TexWordStatus::invalid_utf8)
+      if (hyphens.status == TexWordStatus::invalid_utf8) {
+        say_not_utf8(window);
         return write_rest_of_line(line, 0, standard_output);
+      }
     }
     std::size_t written = 0;
     if (in_long_run) {

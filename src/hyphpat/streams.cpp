@@ -26,6 +26,9 @@ struct LineInput {
   bool in_cut_line;  // the line handed out goes on beyond the buffer
 } line_input;
 
+// The subcommand that runs, named in front of report_error's messages.
+const char* reporting_command = nullptr;
+
 // The names of the temporaries beside outputs: a hidden prefix and random
 // letters, short, so that beside a name as long as the system allows there
 // is room for one.  Twelve letters of 32 are 60 bits: a name taken by
@@ -226,8 +229,17 @@ bool write_whole_files(std::span<const WholeFile> files) {
 }
 
 void report_error(std::string_view message) {
-  write_text(standard_error, "hyphpat: ");
+  write_text(standard_error, "hyphpat");
+  if (reporting_command != nullptr) {
+    write_byte(standard_error, ' ');
+    write_text(standard_error, reporting_command);
+  }
+  write_text(standard_error, ": ");
   report_line(message);
+}
+
+void set_reporting_command(const char* name) {
+  reporting_command = name;
 }
 
 void report_line(std::string_view line) {
@@ -284,6 +296,7 @@ bool read_tester_file(std::vector<unsigned char>& bytes) {
 }
 
 void reset_streams() {
+  reporting_command = nullptr;
   line_input.start = line_input.end = 0;
   line_input.ended = line_input.failed = line_input.in_cut_line = false;
   for (OutputStream* out : {&standard_output, &standard_error}) {

@@ -98,8 +98,13 @@ inline bool write_whole_file(const char* path, std::string_view bytes) {
   return write_whole_files({&file, 1});
 }
 
-// Writes "hyphpat: ", the message and a line end to standard error.
+// Writes "hyphpat: " (or "hyphpat COMMAND: " while a subcommand runs), the
+// message and a line end to standard error.
 void report_error(std::string_view message);
+
+// Names the subcommand that runs, whose messages report_error then starts
+// as the command's own start; nullptr: none.
+void set_reporting_command(const char* name);
 
 // Writes the line and a line end to standard error at once.
 void report_line(std::string_view line);

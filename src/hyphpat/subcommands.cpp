@@ -59,6 +59,7 @@ int run_hyphpat(int argc, char** argv) {
     return finish_streams(program_usage_error("unknown option '" + std::string(first) + "'"));
   if (const Subcommand* command = find_subcommand(first)) {
     Arguments args(argv + 2, static_cast<std::size_t>(argc - 2));
+    set_reporting_command(command->name);
     return finish_streams(command->run(*command, args));
   }
   return finish_streams(program_usage_error("unknown command '" + std::string(first) + "'"));

@@ -38,6 +38,10 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
                                           : read_tester_file(bytes);
   if (!read)
     return false;
+  std::vector<std::string_view> header =
+      header_comments(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  rules.header.assign(header.begin(), header.end());
+  take_minimums(options, header_minimums(header), false, rules);
   if (rules.tester && !load_tester_rules(command, bytes, rules))
     return false;
   if (rules.tester && source_layout(std::string_view(reinterpret_cast<const char*>(bytes.data()),
@@ -49,6 +53,39 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
   if (rules.tex && !load_tex_rules(command, options, bytes, rules))
     return false;
   return true;
+}
+
+void take_minimums(const CommandOptions& options, const SourceMinimums& header,
+                   bool generation_first, WordRules& rules) {
+  const HeaderMinimums& first = generation_first ? header.generation : header.typesetting;
+  const HeaderMinimums& second = generation_first ? header.typesetting : header.generation;
+  const bool first_given = first.left != 0 || first.right != 0;
+  const HeaderMinimums& taken = first_given ? first : second;
+  const bool generation = (&taken == &header.generation);
+  int left = static_cast<int>(options.left);
+  int right = static_cast<int>(options.right);
+  rules.left_from = MinimumOrigin::option;
+  rules.right_from = MinimumOrigin::option;
+  rules.header_kind = nullptr;
+  if (!options.left_given && taken.left != 0) {
+    left = taken.left;
+    rules.left_from = MinimumOrigin::header;
+  }
+  if (!options.right_given && taken.right != 0) {
+    right = taken.right;
+    rules.right_from = MinimumOrigin::header;
+  }
+  if (rules.left_from == MinimumOrigin::header || rules.right_from == MinimumOrigin::header)
+    rules.header_kind = generation ? "generation" : "typesetting";
+  rules.minimums = tex_minimums(left, right);
+}
+
+std::string minimum_shown(const WordRules& rules, bool left) {
+  int value = left ? rules.minimums.left : rules.minimums.right;
+  if ((left ? rules.left_from : rules.right_from) == MinimumOrigin::option)
+    return (left ? "--left=" : "--right=") + std::to_string(value);
+  return (left ? "left: " : "right: ") + std::to_string(value) + " of " + rules.shown +
+         "'s hyphenmins (" + rules.header_kind + ")";
 }
 
 std::optional<int> start_word_command(const Subcommand& command, Arguments args,
@@ -121,7 +158,6 @@ bool load_tex_rules(const Subcommand& command, const CommandOptions& options,
     }
     return false;
   }
-  rules.minimums = tex_minimums(static_cast<int>(options.left), static_cast<int>(options.right));
   return true;
 }
 

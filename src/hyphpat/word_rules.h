@@ -12,6 +12,7 @@
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
+#include "sources/pattern_source.h"
 #include "tester_rules/tester_rules.h"
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/tex_patterns.h"
@@ -52,6 +53,12 @@ struct WordCommandForm {
   const char* too_many;
 };
 
+// Where a minimum of TeX's rules comes from.
+enum class MinimumOrigin : std::uint8_t {
+  option,  // --left or --right, or their default
+  header,  // the pattern file's header (hyph-utf8's hyphenmins)
+};
+
 // What a word command works with.  Large: keep it in static storage.
 struct WordRules {
   bool tester;        // the tester's rules are asked for
@@ -60,6 +67,11 @@ struct WordRules {
   TesterPatterns tester_patterns;
   TexPatternSet tex_patterns;
   TexMinimums minimums;
+  MinimumOrigin left_from = MinimumOrigin::option;
+  MinimumOrigin right_from = MinimumOrigin::option;
+  const char* header_kind = nullptr;  // the header's kind of minimums taken
+  // The comment lines that open the pattern file, each behind its "%".
+  std::vector<std::string> header;
   std::string_view mark;              // what marks a hyphen by TeX's rules
   bool hyphen_mark;                   // it is "-"
   std::size_t source_exceptions = 0;  // the first exceptions, from the pattern file
@@ -71,6 +83,16 @@ struct WordRules {
 // with --both where the command takes it.  Says why on standard error and
 // returns false when a file cannot be read or TeX would refuse a pattern.
 bool load_word_rules(const Subcommand& command, const CommandOptions& options, WordRules& rules);
+
+// Takes the minimums of TeX's rules: --left and --right where given, else
+// those of the header (typesetting, else generation; generation first when
+// generating is first), else the defaults.
+void take_minimums(const CommandOptions& options, const SourceMinimums& header,
+                   bool generation_first, WordRules& rules);
+
+// How messages name a minimum taken: "--left=2", or "left: 2 of FILE's
+// hyphenmins (typesetting)".
+std::string minimum_shown(const WordRules& rules, bool left);
 
 // Reads a word command's command line as form says and loads the rules it
 // asks for.  Returns the exit status when the command is done (its help

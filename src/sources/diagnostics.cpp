@@ -8,6 +8,7 @@ namespace {
 constexpr char kHex[] = "0123456789abcdef";
 
 void add_message(Diagnostics& diagnostics, std::uint32_t line, bool is_error, std::string text);
+std::string words_of(std::string_view text, bool is_error);
 
 }  // namespace
 
@@ -20,12 +21,34 @@ void add_warning(Diagnostics& diagnostics, std::uint32_t line, std::string text)
 }
 
 void sort_by_line(Diagnostics& diagnostics) {
+  // The counts of those not shown, in the order of the kinds' last lines.
+  std::vector<const MessageKind*> cut;
+  for (auto& [words, kind] : diagnostics.kinds) {
+    if (kind.not_shown > 0)
+      cut.push_back(&kind);
+  }
+  std::sort(cut.begin(), cut.end(), [](const MessageKind* a, const MessageKind* b) {
+    return a->last_line != b->last_line ? a->last_line < b->last_line : a->is_error && !b->is_error;
+  });
+  std::vector<Diagnostic> counts;
+  for (const MessageKind* kind : cut) {
+    const char* what = kind->is_error ? (kind->not_shown == 1 ? " more error" : " more errors")
+                                      : (kind->not_shown == 1 ? " more warning" : " more warnings");
+    std::string like = kind->last_line == 0
+                           ? std::string(" about the whole file")
+                           : " like that at line " + std::to_string(kind->last_line);
+    counts.push_back(
+        {0, kind->is_error, joined({std::to_string(kind->not_shown), what, like, " not shown"})});
+  }
+  diagnostics.kinds.clear();
   std::stable_sort(diagnostics.messages.begin(), diagnostics.messages.end(),
                    [](const Diagnostic& a, const Diagnostic& b) {
                      std::uint32_t x = a.line == 0 ? UINT32_MAX : a.line;
                      std::uint32_t y = b.line == 0 ? UINT32_MAX : b.line;
                      return x < y;
                    });
+  for (Diagnostic& count : counts)
+    diagnostics.messages.push_back(std::move(count));
 }
 
 std::string shown_byte(unsigned char byte) {
@@ -39,7 +62,12 @@ std::string shown_byte(unsigned char byte) {
 
 std::string shown_pattern(std::string_view text) {
   std::string shown;
-  for (std::size_t at = 0; at < text.size();) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); characters++) {
+    if (characters == kQuotedCharacters) {
+      shown += "...";
+      break;
+    }
     auto b = static_cast<unsigned char>(text[at]);
     std::size_t length = b >= 0x80 ? utf8_character_length(text.substr(at)) : 0;
     if (length > 1) {
@@ -58,6 +86,23 @@ std::string shown_pattern(std::string_view text) {
     at++;
   }
   return shown;
+}
+
+std::string shown_text_end(std::string_view text) {
+  // Back over the last characters: the one that ends at from is the well
+  // formed one of 2 to 4 bytes there, else its last byte alone.
+  std::size_t from = text.size();
+  for (std::size_t characters = 0; from > 0 && characters < kQuotedCharacters; characters++) {
+    std::size_t length = 1;
+    for (std::size_t candidate = 2; candidate <= 4 && candidate <= from; candidate++) {
+      if (utf8_character_length(text.substr(from - candidate, candidate)) == candidate) {
+        length = candidate;
+        break;
+      }
+    }
+    from -= length;
+  }
+  return from == 0 ? shown_pattern(text) : "..." + shown_pattern(text.substr(from));
 }
 
 std::size_t utf8_character_length(std::string_view text) {
@@ -104,10 +149,37 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 
 namespace {
 
-// Adds one message and counts it.
+// Adds one message and counts it; past the first of its kind, it is only
+// counted.
 void add_message(Diagnostics& diagnostics, std::uint32_t line, bool is_error, std::string text) {
-  diagnostics.messages.push_back({line, is_error, std::move(text)});
   (is_error ? diagnostics.errors : diagnostics.warnings)++;
+  MessageKind& kind = diagnostics.kinds[words_of(text, is_error)];
+  kind.is_error = is_error;
+  if (kind.shown == kShownOfAKind) {
+    kind.not_shown++;
+    return;
+  }
+  kind.shown++;
+  kind.last_line = line;
+  diagnostics.messages.push_back({line, is_error, std::move(text)});
+}
+
+// What tells a message's kind: its words without what it quotes between
+// apostrophes or double quotes, and without its numbers.
+std::string words_of(std::string_view text, bool is_error) {
+  std::string words(is_error ? "E" : "W");
+  char quote = 0;
+  for (char c : text) {
+    if (quote != 0) {
+      if (c == quote)
+        quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c < '0' || c > '9') {
+      words += c;
+    }
+  }
+  return words;
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ SourceItem read_item(Cursor& cursor);
 void add_diagnostic(PatternSource& source, std::uint32_t line, bool is_error, std::string message);
 std::string shown_command(std::string_view name);
 std::string joined(std::initializer_list<std::string_view> parts);
+std::size_t indent_of(std::string_view text);
+bool is_key(std::string_view text, std::string_view key, std::string_view& value);
+int minimum_value(std::string_view value);
 
 }  // namespace
 
@@ -66,6 +69,68 @@ std::size_t items_span(const std::vector<SourceItem>& items) {
     return 0;
   return static_cast<std::size_t>(items.back().text.data() + items.back().text.size() -
                                   items.front().text.data());
+}
+
+std::vector<std::string_view> header_comments(std::string_view bytes) {
+  std::vector<std::string_view> header;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos)
+      end = bytes.size();
+    std::string_view line = bytes.substr(at, end - at);
+    at = end;
+    if (at < bytes.size())
+      at += bytes.substr(at, 2) == "\r\n" ? 2 : 1;
+    std::size_t first = line.find_first_not_of(" \t\f\v");
+    if (first == std::string_view::npos)
+      continue;
+    if (line[first] != '%')
+      break;
+    header.push_back(line.substr(first + 1));
+  }
+  return header;
+}
+
+SourceMinimums header_minimums(const std::vector<std::string_view>& header) {
+  SourceMinimums minimums;
+  // The indents of the keys "hyphenmins:" and the kind inside it, while in
+  // them.
+  constexpr std::size_t kOutside = std::string_view::npos;
+  std::size_t block_indent = kOutside;
+  std::size_t kind_indent = kOutside;
+  HeaderMinimums* kind = nullptr;
+  for (std::string_view line : header) {
+    std::size_t indent = indent_of(line);
+    if (indent == line.size())
+      continue;
+    std::string_view text = line.substr(indent);
+    std::string_view value;
+    if (kind != nullptr && indent <= kind_indent)
+      kind = nullptr;
+    if (block_indent != kOutside && indent <= block_indent)
+      block_indent = kOutside;
+    if (block_indent == kOutside) {
+      if (is_key(text, "hyphenmins", value) && value.empty())
+        block_indent = indent;
+      continue;
+    }
+    if (kind == nullptr) {
+      if (is_key(text, "typesetting", value) && value.empty()) {
+        kind = &minimums.typesetting;
+      } else if (is_key(text, "generation", value) && value.empty()) {
+        kind = &minimums.generation;
+      }
+      kind_indent = indent;
+      continue;
+    }
+    if (is_key(text, "left", value)) {
+      kind->left = minimum_value(value);
+    } else if (is_key(text, "right", value)) {
+      kind->right = minimum_value(value);
+    }
+  }
+  return minimums;
 }
 
 namespace {
@@ -326,6 +391,36 @@ std::string joined(std::initializer_list<std::string_view> parts) {
   for (std::string_view part : parts)
     text += part;
   return text;
+}
+
+// The spaces in front of a header line's text.
+std::size_t indent_of(std::string_view text) {
+  std::size_t indent = text.find_first_not_of(" \t");
+  return indent == std::string_view::npos ? text.size() : indent;
+}
+
+// Tells whether text is "KEY:" and what follows it, white space aside.
+bool is_key(std::string_view text, std::string_view key, std::string_view& value) {
+  if (!text.starts_with(key) || text.substr(key.size(), 1) != ":")
+    return false;
+  value = text.substr(key.size() + 1);
+  value.remove_prefix(indent_of(value));
+  std::size_t end = value.find_last_not_of(" \t");
+  value = value.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  return true;
+}
+
+// A minimum from 1 to 63 as a header writes it; 0 for anything else.
+int minimum_value(std::string_view value) {
+  if (value.empty() || value.size() > 2)
+    return 0;
+  int number = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9')
+      return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number >= 1 && number <= 63 ? number : 0;
 }
 
 }  // namespace

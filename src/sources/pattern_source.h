@@ -59,3 +59,27 @@ std::size_t items_span(const std::vector<SourceItem>& items);
 // ("%" comments), as hyph-utf8's .hyp.txt files hold them, into
 // source.exceptions.
 void read_exception_list(std::string_view bytes, PatternSource& source);
+
+// The comment lines that open a source, before anything else stands in it
+// (blank lines among them passed over): where hyph-utf8's files and most
+// others keep their title, copyright and licence, which travel with every
+// copy.  Each is the text behind its "%", without its line end; a line ends
+// at LF, CR LF or CR.
+std::vector<std::string_view> header_comments(std::string_view bytes);
+
+// Minimums as a header gives them; 0 for one it does not give.
+struct HeaderMinimums {
+  int left = 0;
+  int right = 0;
+};
+
+// The minimums of a header that says them as hyph-utf8's do: under
+// "hyphenmins:", "typesetting:" (the minimums to hyphenate with) and
+// "generation:" (those the patterns were made with), each with "left: N"
+// and "right: N", N from 1 to 63, every key indented deeper than the one it
+// belongs to.
+struct SourceMinimums {
+  HeaderMinimums typesetting;
+  HeaderMinimums generation;
+};
+SourceMinimums header_minimums(const std::vector<std::string_view>& header);

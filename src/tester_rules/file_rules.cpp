@@ -377,7 +377,7 @@ void check_beyond_room(TesterFileCheck& file) {
     std::string_view kept = file.bytes.substr(cut_line_start, kPatternTextRoom - cut_line_start);
     add_error(file.diagnostics, number,
               joined({"the tester reads only the first 32,002 bytes: this line is cut to '",
-                      shown_pattern(kept), "'"}));
+                      shown_text_end(kept), "'"}));
   }
   if (patterns > 0) {
     add_error(

@@ -2,7 +2,6 @@
 #include "tex_rules/tex_load.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -12,8 +11,6 @@ void add_items(TexPatternSet& set, const std::vector<SourceItem>& items, bool ex
                std::vector<std::string_view>* refused_items);
 void take_refusals(const TexPatternSet& set, const std::vector<std::string_view>& refused_items,
                    std::size_t from, std::size_t to, TexLoadFile file, TexLoaded& loaded);
-std::string_view trimmed(std::string_view text);
-bool read_minimum(std::string_view text, int& minimum);
 
 }  // namespace
 
@@ -65,52 +62,10 @@ bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_by
 }
 
 bool tex_header_minimums(std::string_view bytes, TexMinimums& minimums) {
-  enum class Section : std::uint8_t { outside, direct, typesetting, other };
-  Section section = Section::outside;
-  std::size_t block_indent = 0;
-  std::size_t section_indent = 0;
-  int left = 0;
-  int right = 0;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t end = bytes.find('\n', at);
-    if (end == std::string_view::npos)
-      end = bytes.size();
-    std::string_view line = bytes.substr(at, end - at);
-    at = end + 1;
-    if (trimmed(line).empty())
-      continue;
-    if (line[0] != '%')
-      break;  // the header ends at the first line that is no comment
-    line.remove_prefix(1);
-    std::size_t indent = line.find_first_not_of(' ');
-    std::string_view key = trimmed(line);
-    if (key == "hyphenmins:") {
-      section = Section::direct;
-      block_indent = indent;
-      continue;
-    }
-    if (section == Section::outside)
-      continue;
-    if (indent <= block_indent) {
-      section = Section::outside;
-      continue;
-    }
-    if (section != Section::direct && indent <= section_indent)
-      section = Section::direct;
-    if (key.ends_with(':')) {
-      section = key == "typesetting:" ? Section::typesetting : Section::other;
-      section_indent = indent;
-    } else if (section != Section::other && key.starts_with("left:")) {
-      if (!read_minimum(key.substr(5), left))
-        return false;
-    } else if (section != Section::other && key.starts_with("right:")) {
-      if (!read_minimum(key.substr(6), right))
-        return false;
-    }
-  }
-  if (left == 0 || right == 0)
+  const HeaderMinimums typesetting = header_minimums(header_comments(bytes)).typesetting;
+  if (typesetting.left == 0 || typesetting.right == 0)
     return false;
-  minimums = TexMinimums{left, right};
+  minimums = TexMinimums{typesetting.left, typesetting.right};
   return true;
 }
 
@@ -160,23 +115,6 @@ void take_refusals(const TexPatternSet& set, const std::vector<std::string_view>
     loaded.problems.push_back(
         {file, set.problems[i].line, true, set.problems[i].message, refused_items[i]});
   }
-}
-
-// The text without the spaces and tabs around it, and a CR at its end.
-std::string_view trimmed(std::string_view text) {
-  std::size_t begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string_view::npos)
-    return {};
-  std::size_t end = text.find_last_not_of(" \t\r");
-  return text.substr(begin, end - begin + 1);
-}
-
-// Reads a minimum of the header, 1 to 63, spaces around it.
-bool read_minimum(std::string_view text, int& minimum) {
-  text = trimmed(text);
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), minimum);
-  return error == std::errc() && end == text.data() + text.size() && minimum >= 1 &&
-         minimum <= kTexWordLetters;
 }
 
 }  // namespace
