@@ -25,10 +25,12 @@ listing=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for file in ./usr/bin/hyphtest ./usr/bin/hyphpat ./usr/share/man/man1/hyphtest.1.gz \
   ./usr/share/man/man1/hyphpat.1.gz ./usr/share/hyphtest/en-us/txhyphen.dat \
   ./usr/share/hyphtest/en-us/README.md ./usr/share/doc/hyphtest/copyright \
-  ./usr/share/doc/hyphtest/changelog.gz; do
+  ./usr/share/doc/hyphtest/changelog.gz ./usr/share/lintian/overrides/hyphtest; do
   grep -qx "$file" <<<"$listing" || fail "$file is missing"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = hyphtest ] || fail "wrong package name"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/hyphtest/copyright |
+  grep -q '^License: MIT$' || fail "the copyright file names no MIT licence"
 if grep -q 'libhyphpat' <<<"$listing"; then
   fail "the programs' package holds the library's files"
 fi
@@ -36,7 +38,7 @@ fi
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 listing=$(dpkg-deb -c "$library_deb" | awk '{ print $6 }')
 for file in "./usr/lib/$multiarch/libhyphpat.so.1" "./usr/lib/$multiarch/libhyphpat.so.1.0.0" \
-  ./usr/share/doc/libhyphpat1/copyright; do
+  ./usr/share/doc/libhyphpat1/copyright ./usr/share/lintian/overrides/libhyphpat1; do
   grep -qx "$file" <<<"$listing" || fail "libhyphpat1: $file is missing"
 done
 grep -q '\.so$\|\.h$\|\.a$' <<<"$listing" && fail "libhyphpat1 holds development files"

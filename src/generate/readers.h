@@ -47,6 +47,7 @@ struct StartingPatterns {
   std::vector<std::vector<std::uint8_t>> values;  // one more than its codes
   unsigned long long lines = 0;                   // what patgen counts as read in
   unsigned highest_value = 0;                     // the largest digit of any line
+  std::size_t exceptions_passed_over = 0;         // a TeX source's \hyphenation words
 };
 
 // The parameters of one level.
@@ -74,7 +75,9 @@ struct Parameters {
 bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& alphabet,
                      Dictionary& dictionary, InputFault& fault);
 
-// Reads patgen's pattern file; false, with the fault, at the first bad line.
+// Reads patgen's pattern file, one pattern a line up to its first space, or
+// a TeX source's \patterns{...}; false, with the fault, at the first bad
+// pattern.
 bool read_starting_patterns(std::string_view bytes, std::string_view name, Alphabet& alphabet,
                             StartingPatterns& patterns, InputFault& fault);
 

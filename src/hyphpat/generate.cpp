@@ -1,5 +1,6 @@
 // hyphpat generate: patterns made from a hyphenated word list by Liang's
 // method, level by level, as patgen makes them, without its limits.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
+#include "sources/pattern_source.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -33,7 +35,8 @@ constexpr auto kGenerateHelp = joined_text(
     "byte for byte.  Letters are the UTF-8 characters of the list and the starting\n"
     "patterns, upper case by Unicode's simple case mapping, ordered by the code\n"
     "point of their lower case; or those of a patgen translate file.  patgen's\n"
-    "report of each pass goes to standard error.\n"
+    "report of each pass goes to standard error, and last a line that says how\n"
+    "many patterns were written where.\n"
     "\n"
     "Options:\n",
     kGenerationLevelsHelp,
@@ -52,6 +55,7 @@ struct ReportState {
   bool quiet;
   bool terminal;
   bool progress_shown;
+  unsigned last_level;  // for the progress line
 };
 
 int run_generate(const Subcommand& self, Arguments args);
@@ -94,11 +98,24 @@ int run_generate(const Subcommand& self, Arguments args) {
     start_utf8_alphabet(alphabet);
   }
   StartingPatterns patterns;
+  // The minimums the starting patterns' header gives: those they were made
+  // with (generation), else those to hyphenate with.
+  HeaderMinimums header;
   if (options.patterns != nullptr) {
     if (!read_input(options.patterns, bytes))
       return kExitTrouble;
     if (!read_starting_patterns(text(), options.patterns, alphabet, patterns, fault))
       return input_error(fault);
+    SourceMinimums stated = header_minimums(header_comments(text()));
+    header = stated.generation.left != 0 || stated.generation.right != 0 ? stated.generation
+                                                                         : stated.typesetting;
+    if (patterns.exceptions_passed_over > 0) {
+      report_line("hyphpat generate: " + std::string(options.patterns) + ": warning: the " +
+                  std::to_string(patterns.exceptions_passed_over) +
+                  (patterns.exceptions_passed_over == 1 ? " exception of \\hyphenation{...} is"
+                                                        : " exceptions of \\hyphenation{...} are") +
+                  " passed over: starting patterns are patterns alone");
+    }
   }
   Parameters parameters;
   bool ask_minimums = alphabet.from_translate && !alphabet.minimums_given;
@@ -121,6 +138,12 @@ int run_generate(const Subcommand& self, Arguments args) {
   }
   unsigned left = parameters.minimums_read ? parameters.left : alphabet.left;
   unsigned right = parameters.minimums_read ? parameters.right : alphabet.right;
+  // Where neither the parameters nor the translate file give minimums, the
+  // header's stand in for the defaults.
+  if (!parameters.minimums_read && !alphabet.minimums_given) {
+    left = header.left != 0 ? static_cast<unsigned>(header.left) : left;
+    right = header.right != 0 ? static_cast<unsigned>(header.right) : right;
+  }
   if (options.left_given)
     left = options.left;
   if (options.right_given)
@@ -164,7 +187,8 @@ int run_generate(const Subcommand& self, Arguments args) {
     renumber_codes(remap, dictionary, patterns);
   }
 
-  ReportState state{options.quiet, !options.quiet && standard_error_is_terminal(), false};
+  ReportState state{options.quiet, !options.quiet && standard_error_is_terminal(), false,
+                    parameters.last_level};
   Reporter reporter{&state, report_line_of, state.terminal ? report_progress : nullptr};
   report_line_of(&state, "left_hyphen_min = " + std::to_string(left) +
                              ", right_hyphen_min = " + std::to_string(right) + ", " +
@@ -199,6 +223,17 @@ int run_generate(const Subcommand& self, Arguments args) {
   if (!write_whole_files(outputs))
     return kExitTrouble;
   report_totals(totals, reporter);
+  // Written to standard output only once it took them.
+  if (!flush_output(standard_output))
+    return kExitTrouble;
+  std::size_t lines = static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n'));
+  auto shown = [](const std::string& name) {
+    return name == "-" ? std::string("standard output") : name;
+  };
+  report_line_of(&state, "hyphpat generate: " + std::to_string(lines) +
+                             (lines == 1 ? " pattern" : " patterns") + " written to " +
+                             shown(output) +
+                             (list_name.empty() ? "" : ", the list to " + shown(list_name)));
   return kExitSuccess;
 }
 
@@ -304,8 +339,9 @@ void report_progress(void* context, unsigned level, unsigned length, unsigned do
                      std::size_t total) {
   auto& state = *static_cast<ReportState*>(context);
   char line[96];
-  (void)std::snprintf(line, sizeof line, "\rlevel %u, pat_len %u, pat_dot %u: %3u%%", level, length,
-                      dot, total == 0 ? 100U : static_cast<unsigned>(done * 100 / total));
+  (void)std::snprintf(line, sizeof line, "\rlevel %u of %u, pat_len %u, pat_dot %u: %3u%%", level,
+                      state.last_level, length, dot,
+                      total == 0 ? 100U : static_cast<unsigned>(done * 100 / total));
   write_text(standard_error, line);
   flush_output(standard_error);
   state.progress_shown = true;

@@ -122,10 +122,13 @@ inline constexpr char kGenerationLevelsHelp[] =
     "                       --level: hyph_start hyph_finish, each level's lengths and\n"
     "                       weights, then y or n; y writes pattmp.N here\n"
     "  -p FILE, --patterns=FILE  starting patterns, in patgen's pattern file layout\n"
+    "                       or a TeX source's \\patterns{...}\n"
     "  --translate=FILE     patgen's translate file: minimums, hyphen characters\n"
     "                       and letters\n"
     "  --left=N, --right=N  left and right hyphen minimums, 1 to 14 (default 2 and\n"
-    "                       3, or the translate file's)\n";
+    "                       3, or the translate file's, or those of the starting\n"
+    "                       patterns' header: hyph-utf8's hyphenmins, generation\n"
+    "                       else typesetting)\n";
 inline constexpr char kGenerationReportHelp[] =
     "  --jobs=N             threads, 1 to 1024 (default: the cores available); the\n"
     "                       patterns do not depend on it\n"

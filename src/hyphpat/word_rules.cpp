@@ -6,6 +6,7 @@
 
 #include "hyphpat/streams.h"
 #include "tex_rules/tex_load.h"
+#include "tex_rules/unicode.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ bool load_tester_rules(const Subcommand& command, const std::vector<unsigned cha
                        WordRules& rules);
 bool load_tex_rules(const Subcommand& command, const CommandOptions& options,
                     std::vector<unsigned char>& bytes, WordRules& rules);
+bool holds_utf8_letters(std::string_view text);
 void report_at(const Subcommand& command, const std::string& file, std::uint32_t line,
                const std::string& message);
 
@@ -44,11 +46,16 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
   take_minimums(options, header_minimums(header), false, rules);
   if (rules.tester && !load_tester_rules(command, bytes, rules))
     return false;
-  if (rules.tester && source_layout(std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                     bytes.size())) == SourceLayout::tex) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (rules.tester && source_layout(text) == SourceLayout::tex) {
     report_line("hyphpat " + std::string(command.name) + ": warning: " + rules.shown +
                 " is a TeX source, which the tester reads line by line as it stands" +
                 " (hyphpat convert writes it in the tester's layout)");
+  }
+  if (rules.tester && !rules.tex && holds_utf8_letters(text)) {
+    report_line("hyphpat " + std::string(command.name) + ": warning: " + rules.shown +
+                " holds UTF-8 characters, which the tester's rules read byte by byte" +
+                " (--tex reads them as letters)");
   }
   if (rules.tex && !load_tex_rules(command, options, bytes, rules))
     return false;
@@ -159,6 +166,26 @@ bool load_tex_rules(const Subcommand& command, const CommandOptions& options,
     return false;
   }
   return true;
+}
+
+// Whether text holds characters beyond ASCII and is valid UTF-8 all
+// through, as a pattern file for TeX's rules is and a file in a code page of
+// one byte a letter is not.
+bool holds_utf8_letters(std::string_view text) {
+  bool beyond_ascii = false;
+  for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      at++;
+      continue;
+    }
+    std::uint32_t code_point = 0;
+    int length = decode_utf8(text, at, code_point);
+    if (length == 0)
+      return false;
+    beyond_ascii = true;
+    at += static_cast<std::size_t>(length);
+  }
+  return beyond_ascii;
 }
 
 // Says on standard error what is wrong at a line of a file.
