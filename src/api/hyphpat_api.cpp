@@ -20,6 +20,8 @@
 #include "tex_rules/tex_load.h"
 #include "tex_rules/tex_patterns.h"
 
+using namespace tex_rules;
+
 struct hyphpat_patterns {
   TexPatternSet set;
   SourceMinimums header_minimums;

@@ -13,6 +13,8 @@
 
 #include "generate/pool.h"
 
+namespace generation {
+
 namespace {
 
 // The largest alphabet whose trie nodes hold a table of children by code;
@@ -984,3 +986,5 @@ void say(const Reporter& reporter, const std::string& line) {
 }
 
 }  // namespace
+
+}  // namespace generation

@@ -18,6 +18,10 @@
 #include "tex_rules/tex_load.h"
 #include "tex_rules/tex_patterns.h"
 
+using namespace sources;
+using namespace tester_rules;
+using namespace tex_rules;
+
 namespace {
 
 constexpr char kCheckHelp[] =

@@ -25,6 +25,9 @@
 #define standard_error_is_terminal() (isatty(2) != 0)
 #endif
 
+using namespace generation;
+using namespace sources;
+
 namespace {
 
 constexpr auto kGenerateHelp = joined_text(

@@ -6,6 +6,8 @@
 
 #include "hyphpat/streams.h"
 
+using namespace generation;
+
 namespace {
 
 // How an option takes its value.

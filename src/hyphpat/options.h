@@ -69,7 +69,7 @@ struct CommandOptions {
   const char* list_file = nullptr;   // --list=FILE; nullptr: none given
   const char* translate = nullptr;
   const char* params = nullptr;
-  std::vector<LevelParameters> levels;
+  std::vector<generation::LevelParameters> levels;
   bool tex = false;
   bool both = false;
   bool list = false;  // --list, with or without a file

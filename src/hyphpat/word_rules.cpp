@@ -8,6 +8,10 @@
 #include "tex_rules/tex_load.h"
 #include "tex_rules/unicode.h"
 
+using namespace sources;
+using namespace tester_rules;
+using namespace tex_rules;
+
 namespace {
 
 bool load_tester_rules(const Subcommand& command, const std::vector<unsigned char>& bytes,

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 
+namespace sources {
+
 namespace {
 
 // The bytes that end an item of a list: white space, a line end, "%".
@@ -424,3 +426,5 @@ int minimum_value(std::string_view value) {
 }
 
 }  // namespace
+
+}  // namespace sources

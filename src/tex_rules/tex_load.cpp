@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <utility>
 
+using namespace sources;
+
+namespace tex_rules {
+
 namespace {
 
 void add_items(TexPatternSet& set, const std::vector<SourceItem>& items, bool exceptions,
@@ -110,3 +114,5 @@ void take_refusals(const TexPatternSet& set, const std::vector<std::string_view>
 }
 
 }  // namespace
+
+}  // namespace tex_rules

@@ -14,6 +14,8 @@
 #include "sources/pattern_source.h"
 #include "tex_rules/tex_patterns.h"
 
+namespace tex_rules {
+
 // Which of the two sources a problem is in.
 enum class TexLoadFile : std::uint8_t { patterns, exceptions };
 
@@ -37,11 +39,11 @@ struct TexLoadOptions {
 
 // What loading found besides the set.
 struct TexLoaded {
-  SourceLayout layout = SourceLayout::list;
+  sources::SourceLayout layout = sources::SourceLayout::list;
   // The items of the pattern source (those of a list only with keep_items)
   // and of the exceptions list; views into the bytes loaded.
-  PatternSource patterns;
-  PatternSource exceptions;
+  sources::PatternSource patterns;
+  sources::PatternSource exceptions;
   // How many of the set's exceptions come from the pattern source: they
   // are the first ones.
   std::size_t source_exceptions = 0;
@@ -69,3 +71,5 @@ bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_by
 // Reads the whole file at path into bytes; false when it cannot be opened
 // or read (errno then says why).
 bool tex_read_file(const char* path, std::vector<unsigned char>& bytes);
+
+}  // namespace tex_rules

@@ -13,6 +13,8 @@
 
 #include "tex_rules/unicode.h"
 
+namespace tex_rules {
+
 namespace {
 
 // The letter codes: a block of 256 code points for each of 0x1100.
@@ -1114,3 +1116,5 @@ void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fai
 }
 
 }  // namespace
+
+}  // namespace tex_rules

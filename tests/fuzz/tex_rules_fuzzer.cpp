@@ -21,6 +21,9 @@
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/unicode.h"
 
+using namespace sources;
+using namespace tex_rules;
+
 namespace {
 
 bool same_hyphens(const TexHyphens& a, const TexHyphens& b) {

@@ -15,6 +15,9 @@
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/unicode.h"
 
+using namespace sources;
+using namespace tex_rules;
+
 namespace {
 
 // A finished set of patterns and exceptions, each on a line of its own.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace sources;
+
 namespace {
 
 // Items as "text@line", for comparing in one go.
