@@ -24,7 +24,7 @@ using namespace tex_rules;
 
 struct hyphpat_patterns {
   TexPatternSet set;
-  SourceMinimums header_minimums;
+  sources::SourceMinimums header_minimums;
 };
 
 namespace {
@@ -210,10 +210,10 @@ int hyphpat_header_minimums(const hyphpat_patterns* patterns, int* left, int* ri
     return HYPHPAT_ERROR_ARGUMENT;
   // As hyphpat takes them: those for typesetting, else those the patterns
   // were made with; plain TeX's for any the header does not state.
-  const HeaderMinimums& typesetting = patterns->header_minimums.typesetting;
-  const HeaderMinimums& taken = typesetting.left != 0 || typesetting.right != 0
-                                    ? typesetting
-                                    : patterns->header_minimums.generation;
+  const sources::HeaderMinimums& typesetting = patterns->header_minimums.typesetting;
+  const sources::HeaderMinimums& taken = typesetting.left != 0 || typesetting.right != 0
+                                             ? typesetting
+                                             : patterns->header_minimums.generation;
   const TexMinimums plain;
   *left = taken.left != 0 ? taken.left : plain.left;
   *right = taken.right != 0 ? taken.right : plain.right;

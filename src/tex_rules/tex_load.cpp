@@ -27,7 +27,7 @@ bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_by
                               source_bytes.size());
   tex_adopt_source(set, std::move(source_bytes));
   loaded.layout = source_layout(text);
-  loaded.header_minimums = header_minimums(header_comments(text));
+  loaded.header_minimums = sources::header_minimums(sources::header_comments(text));
   bool fine = true;
   // The item of each of the set's problems, where they are named.
   std::vector<std::string_view> refused_items;

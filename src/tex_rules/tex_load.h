@@ -49,7 +49,7 @@ struct TexLoaded {
   std::size_t source_exceptions = 0;
   // The minimums that the source's header states as hyph-utf8's do; 0 for
   // those it does not state.
-  SourceMinimums header_minimums;
+  sources::SourceMinimums header_minimums;
   // The reader's faults first (reader_problems of them), then the
   // refusals of TeX's rules, each group in the order met.
   std::vector<TexLoadProblem> problems;
