@@ -66,6 +66,19 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
   return true;
 }
 
+bool load_tex_rules_from(const Subcommand& command, const CommandOptions& options,
+                         std::string_view shown, std::vector<unsigned char>&& bytes,
+                         WordRules& rules) {
+  rules.tex = true;
+  rules.tester = false;
+  rules.mark = options.mark;
+  rules.hyphen_mark = rules.mark == "-";
+  rules.shown = shown;
+  rules.tex_patterns = TexPatternSet();
+  rules.refused = false;
+  return load_tex_rules(command, options, bytes, rules);
+}
+
 void take_minimums(const CommandOptions& options, const SourceMinimums& header,
                    bool generation_first, WordRules& rules) {
   const HeaderMinimums& first = generation_first ? header.generation : header.typesetting;
