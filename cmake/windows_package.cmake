@@ -1,7 +1,8 @@
 # The zip for Windows users, made by `cpack -G ZIP` in the cross build: both
 # programs, the bundled US English patterns beside them (so hyphtest started
-# in the unpacked folder finds them) with their copyright note, and the
-# manuals as plain ASCII text, rendered from the man pages on the build host.
+# in the unpacked folder finds them) with their copyright note, the
+# programs' licence, and the manuals as plain ASCII text, rendered from the
+# man pages on the build host.
 
 find_program(GROFF groff REQUIRED)
 file(GLOB manual_pages ${PROJECT_SOURCE_DIR}/man/*.[1-9])
@@ -21,6 +22,7 @@ add_custom_target(manual_texts ALL DEPENDS ${manual_texts})
 install(TARGETS hyphtest hyphpat RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/en-us/txhyphen.dat DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/en-us/README.md DESTINATION . RENAME txhyphen.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 if(manual_texts)
   install(FILES ${manual_texts} DESTINATION .)
 endif()

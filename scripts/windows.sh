@@ -77,13 +77,13 @@ c++ -std=c++20 -O2 -I"$root/tests/e2e" -DHYPHTEST_EXE="\"$build/hyphtest.exe\"" 
   "$root/tests/e2e/wine_terminal_test.cpp" -lgtest_main -lgtest -lutil -pthread
 "$work/wine_terminal_test" --gtest_brief=1
 
-# The zip: both programs, the patterns with their note, a plain-text manual
+# The zip: both programs, the patterns with their note, the licence, a plain-text manual
 # for each man page; the programs run from the unpacked folder.
 (cd "$build" && cpack -G ZIP >/dev/null)
 zip=$build/hyphtest-$(sed -n 's/^project(hyphtest VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")-windows-x86_64.zip
 unzip -q "$zip" -d "$work/zip"
 folder=$(echo "$work"/zip/*)
-expected="hyphpat.exe hyphtest.exe txhyphen.dat txhyphen.txt"
+expected="LICENSE.txt hyphpat.exe hyphtest.exe txhyphen.dat txhyphen.txt"
 for page in "$root"/man/*.[1-9]; do
   [ -e "$page" ] && expected="$expected $(basename "${page%.*}").txt"
 done
@@ -96,6 +96,7 @@ zip_fault() {
 [ "$held" = "$expected" ] || zip_fault "holds $held, expected $expected"
 cmp -s "$folder/txhyphen.dat" "$root/examples/en-us/txhyphen.dat" || zip_fault "txhyphen.dat differs"
 grep -q 'Unlimited copying and redistribution' "$folder/txhyphen.txt" || zip_fault "no copyright note"
+cmp -s "$folder/LICENSE.txt" "$root/LICENSE" || zip_fault "LICENSE.txt is not the programs' licence"
 for text in "$folder"/*.txt; do
   [ -s "$text" ] && ! LC_ALL=C grep -q '[^[:print:][:space:]]' "$text" ||
     zip_fault "$(basename "$text") is not plain text"

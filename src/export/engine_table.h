@@ -12,12 +12,17 @@
 
 #include "tex_rules/tex_patterns.h"
 
+namespace engine_export {
+
 // One pattern or exception: where its characters and values lie.
 struct EngineEntry {
   std::uint32_t text_begin;   // in EngineTable::texts, UTF-8
   std::uint32_t text_length;  // bytes
   std::uint32_t value_begin;  // in EngineTable::values, characters + 1 of them
   std::uint32_t characters;
+  // What stands behind the 63rd character, in texts after the characters:
+  // TeX passes over it, yet takes its characters as letters of the words.
+  std::uint32_t tail_length;
   std::uint32_t line;
   bool from_exception_file;  // an exception of the --exceptions file
 };
@@ -31,14 +36,26 @@ struct EngineTable {
   std::vector<std::uint8_t> values;
   std::vector<EngineEntry> patterns;    // in the order of the source
   std::vector<EngineEntry> exceptions;  // one for each word, the last given
+  // The comment lines that open the source, each the text behind its "%":
+  // its title, copyright and licence, which go into every copy.
+  std::vector<std::string> header;
 };
 
 // Fills table from a finished set; its first source_exceptions exceptions
 // came from the pattern source, the rest from an exception file.
-void engine_table_from_set(const TexPatternSet& set, std::size_t source_exceptions,
+void engine_table_from_set(const tex_rules::TexPatternSet& set, std::size_t source_exceptions,
                            EngineTable& table);
 
 // The characters of an entry.
 inline std::string_view engine_text(const EngineTable& table, const EngineEntry& entry) {
   return std::string_view(table.texts).substr(entry.text_begin, entry.text_length);
 }
+
+// What stands behind an entry's 63rd character, as the source has it but
+// in lower case; empty for most.
+inline std::string_view engine_tail(const EngineTable& table, const EngineEntry& entry) {
+  return std::string_view(table.texts)
+      .substr(entry.text_begin + entry.text_length, entry.tail_length);
+}
+
+}  // namespace engine_export

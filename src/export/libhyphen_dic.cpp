@@ -6,11 +6,19 @@
 
 #include "export/tex_layouts.h"
 
+using namespace tex_rules;
+
+namespace engine_export {
+
 namespace {
 
 constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
 // The most characters of an entry: an exception's 63 letters and its dots.
 constexpr int kMostCharacters = kTexWordLetters + 2;
+// libhyphen reads a line in pieces of 99 bytes, each as a line of its
+// own: the rest of a longer comment would be a pattern.  A comment's text
+// keeps within a piece with its "%" and line end.
+constexpr std::size_t kLongestComment = 97;
 
 // One beginning of a pattern, in a trie over its UTF-8 bytes.
 struct DicNode {
@@ -47,6 +55,7 @@ void match_word(const DicTrie& trie, std::string_view text, std::uint8_t* values
 bool exception_values(const DicTrie& trie, const EngineTable& table, const EngineEntry& exception,
                       std::string& dotted, std::uint8_t* values,
                       std::vector<EngineProblem>& problems);
+void write_comments(const std::vector<std::string>& header, std::string& out);
 void write_patterns(const DicTrie& trie, std::string& out);
 void write_line(std::string_view path, const std::uint32_t* character_ends, int characters,
                 const std::uint8_t* values, std::string& out);
@@ -82,6 +91,7 @@ bool make_libhyphen_dic(const EngineTable& table, TexMinimums minimums, std::str
 
   out = "UTF-8\nLEFTHYPHENMIN " + std::to_string(minimums.left) + "\nRIGHTHYPHENMIN " +
         std::to_string(minimums.right) + "\n";
+  write_comments(table.header, out);
   write_patterns(trie, out);
   return true;
 }
@@ -183,6 +193,31 @@ void link_trie(DicTrie& trie) {
           trie.outputs.push_back({static_cast<std::uint8_t>(back), best[back]});
       }
       trie.outputs.push_back({0, 0});
+    }
+  }
+}
+
+// Writes the header's lines as "%" comments, each cut into pieces that
+// libhyphen reads whole: behind the last space that fits, else behind the
+// last whole character.
+void write_comments(const std::vector<std::string>& header, std::string& out) {
+  for (std::string_view rest : header) {
+    for (;;) {
+      out += '%';
+      if (rest.size() <= kLongestComment) {
+        out += rest;
+        out += '\n';
+        break;
+      }
+      std::size_t cut = rest.rfind(' ', kLongestComment);
+      if (cut == std::string_view::npos || cut == 0) {
+        cut = kLongestComment;
+        while (cut > 1 && (static_cast<std::uint8_t>(rest[cut]) & 0xC0) == 0x80)
+          cut--;
+      }
+      out += rest.substr(0, cut);
+      out += '\n';
+      rest.remove_prefix(cut);
     }
   }
 }
@@ -324,3 +359,5 @@ void write_line(std::string_view path, const std::uint32_t* character_ends, int 
 }
 
 }  // namespace
+
+}  // namespace engine_export

@@ -1,6 +1,8 @@
 // Writing patterns and exceptions in TeX's own layouts.
 #include "export/tex_layouts.h"
 
+namespace engine_export {
+
 namespace {
 
 void write_entry(const EngineTable& table, const EngineEntry& entry, char hyphen, std::string& out);
@@ -8,6 +10,7 @@ void write_entry(const EngineTable& table, const EngineEntry& entry, char hyphen
 }  // namespace
 
 void write_tex_source(const EngineTable& table, std::string& out) {
+  write_header_comments(table, out);
   out += "\\patterns{\n";
   write_pattern_list(table, out);
   out += "}\n";
@@ -16,6 +19,14 @@ void write_tex_source(const EngineTable& table, std::string& out) {
   out += "\\hyphenation{\n";
   write_exception_list(table, out);
   out += "}\n";
+}
+
+void write_header_comments(const EngineTable& table, std::string& out) {
+  for (const std::string& line : table.header) {
+    out += '%';
+    out += line;
+    out += '\n';
+  }
 }
 
 void write_pattern_list(const EngineTable& table, std::string& out) {
@@ -35,7 +46,8 @@ void write_exception(const EngineTable& table, const EngineEntry& exception, std
 namespace {
 
 // Writes an entry and a line end: in front of each character its value,
-// as a digit or, when hyphen is given, as that character for a 1.
+// as a digit or, when hyphen is given, as that character for a 1; then
+// its tail, which TeX passes over but takes the letters of.
 void write_entry(const EngineTable& table, const EngineEntry& entry, char hyphen,
                  std::string& out) {
   std::string_view text = engine_text(table, entry);
@@ -51,7 +63,10 @@ void write_entry(const EngineTable& table, const EngineEntry& entry, char hyphen
   }
   if (values[k] != 0)
     out += hyphen != 0 ? hyphen : static_cast<char>('0' + values[k]);
+  out += engine_tail(table, entry);
   out += '\n';
 }
 
 }  // namespace
+
+}  // namespace engine_export

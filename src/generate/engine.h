@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "generate/alphabet.h"
+#include "generate/hyphen_totals.h"
 #include "generate/readers.h"
+
+namespace generation {
 
 // Whether the C++ library has threads: MinGW's of the win32 model has none,
 // and there the shares of a pass run one after another.
@@ -53,13 +56,6 @@ struct PatternTrie {
   std::vector<std::uint64_t> slot_key;       // node << 32 | code; 0: empty
   std::vector<std::uint32_t> slot_child;
   std::size_t slots_used = 0;
-};
-
-// Good, bad and missed hyphens, weighted.
-struct HyphenTotals {
-  unsigned long long good = 0;
-  unsigned long long bad = 0;
-  unsigned long long missed = 0;
 };
 
 // Where the report lines and the progress go.
@@ -106,3 +102,5 @@ void write_patterns(const PatternTrie& trie, const Alphabet& alphabet, std::stri
 
 // Writes the totals as patgen does, and their shares, through reporter.
 void report_totals(const HyphenTotals& totals, const Reporter& reporter);
+
+}  // namespace generation

@@ -3,6 +3,12 @@
 
 #include <limits>
 
+#include "sources/pattern_source.h"
+
+using namespace sources;
+
+namespace generation {
+
 namespace {
 
 // The scanner of the parameters: patgen reads its answers as C's scanf
@@ -15,6 +21,10 @@ struct AnswerScanner {
 };
 
 bool is_digit(unsigned char byte);
+bool read_starting_pattern(std::string_view text, unsigned long long number, std::string_view name,
+                           Alphabet& alphabet, std::vector<std::uint32_t>& codes,
+                           std::vector<std::uint8_t>& values, StartingPatterns& patterns,
+                           InputFault& fault);
 bool read_answers(AnswerScanner& scanner, const char* what, std::size_t count, long long* numbers,
                   InputFault& fault);
 void drop_rest_of_line(AnswerScanner& scanner);
@@ -30,6 +40,7 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
   std::vector<std::uint32_t>& codes = dictionary.codes;
   std::vector<std::uint8_t>& gaps = dictionary.gaps;
   std::uint8_t weight = 1;
+  bool weight_changed = false;
   std::size_t at = 0;
   std::string_view line;
   unsigned long long number = 0;
@@ -44,6 +55,7 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
       if (is_digit(byte)) {
         auto digit = static_cast<std::uint8_t>(byte - '0');
         if (letters == 0) {
+          weight_changed |= digit != weight;
           weight = digit;
         } else {
           gaps.back() = static_cast<std::uint8_t>((gaps.back() & ~kWeightBits) | digit);
@@ -96,6 +108,8 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
     gaps.push_back(weight);
     dictionary.starts.push_back(codes.size());
     dictionary.word_weight.push_back(weight);
+    dictionary.weight_changed.push_back(weight_changed);
+    weight_changed = false;
     if (letters > dictionary.longest)
       dictionary.longest = letters;
   }
@@ -105,54 +119,34 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
 bool read_starting_patterns(std::string_view bytes, std::string_view name, Alphabet& alphabet,
                             StartingPatterns& patterns, InputFault& fault) {
   patterns = StartingPatterns();
-  std::size_t at = 0;
-  std::string_view line;
   std::vector<std::uint32_t> codes;
   std::vector<std::uint8_t> values;
+  // A TeX source is cut into its patterns as everywhere else; its
+  // exceptions are no starting patterns.
+  if (source_layout(bytes) == SourceLayout::tex) {
+    PatternSource source;
+    read_pattern_source(bytes, source);
+    for (const SourceDiagnostic& problem : source.diagnostics) {
+      if (problem.is_error)
+        return set_fault(fault, name, problem.line, problem.message);
+    }
+    patterns.exceptions_passed_over = source.exceptions.size();
+    for (const SourceItem& item : source.patterns) {
+      patterns.lines++;
+      if (!read_starting_pattern(item.text, item.line, name, alphabet, codes, values, patterns,
+                                 fault))
+        return false;
+    }
+    return true;
+  }
+  std::size_t at = 0;
+  std::string_view line;
   while (next_line_of(bytes, at, line)) {
     unsigned long long number = ++patterns.lines;
-    codes.clear();
-    values.assign(1, 0);
-    bool edge_last = false;
-    for (std::size_t k = 0; k < line.size() && line[k] != ' ';) {
-      auto byte = static_cast<unsigned char>(line[k]);
-      if (is_digit(byte)) {
-        unsigned digit = byte - '0';
-        values.back() = static_cast<std::uint8_t>(digit);
-        if (digit > patterns.highest_value)
-          patterns.highest_value = digit;
-        k++;
-        continue;
-      }
-      std::uint32_t code = 0;
-      std::size_t length = 1;
-      if (byte == '.') {
-        code = kEdgeCode;
-      } else if (read_letter(alphabet, line, k, code, length) != LetterRead::letter) {
-        return set_fault(fault, name, number,
-                         quoted(line.substr(k, 1)) + " is no letter, digit or '.'");
-      }
-      // The edge stands first or last only.
-      if (edge_last)
-        return set_fault(fault, name, number, "'.' inside the pattern: it stands first or last");
-      if (code == kEdgeCode && !codes.empty())
-        edge_last = true;
-      if (codes.size() == kLongestPattern) {
-        return set_fault(
-            fault, name, number,
-            "a pattern longer than " + std::to_string(kLongestPattern) + " letters and edges");
-      }
-      codes.push_back(code);
-      values.push_back(0);
-      k += length;
-    }
-    bool valued = false;
-    for (std::uint8_t value : values)
-      valued = valued || value != 0;
-    if (valued) {
-      patterns.codes.push_back(codes);
-      patterns.values.push_back(values);
-    }
+    // patgen reads a line up to its first space.
+    if (!read_starting_pattern(line.substr(0, line.find(' ')), number, name, alphabet, codes,
+                               values, patterns, fault))
+      return false;
   }
   return true;
 }
@@ -261,6 +255,57 @@ bool parse_level(std::string_view text, LevelParameters& level) {
 
 namespace {
 
+// Reads one starting pattern, the text of the line number; keeps it when it
+// has a digit.  codes and values are room for its letters and digits.
+bool read_starting_pattern(std::string_view text, unsigned long long number, std::string_view name,
+                           Alphabet& alphabet, std::vector<std::uint32_t>& codes,
+                           std::vector<std::uint8_t>& values, StartingPatterns& patterns,
+                           InputFault& fault) {
+  codes.clear();
+  values.assign(1, 0);
+  bool edge_last = false;
+  for (std::size_t k = 0; k < text.size();) {
+    auto byte = static_cast<unsigned char>(text[k]);
+    if (is_digit(byte)) {
+      unsigned digit = byte - '0';
+      values.back() = static_cast<std::uint8_t>(digit);
+      if (digit > patterns.highest_value)
+        patterns.highest_value = digit;
+      k++;
+      continue;
+    }
+    std::uint32_t code = 0;
+    std::size_t length = 1;
+    if (byte == '.') {
+      code = kEdgeCode;
+    } else if (read_letter(alphabet, text, k, code, length) != LetterRead::letter) {
+      return set_fault(fault, name, number,
+                       quoted(text.substr(k, 1)) + " is no letter, digit or '.'");
+    }
+    // The edge stands first or last only.
+    if (edge_last)
+      return set_fault(fault, name, number, "'.' inside the pattern: it stands first or last");
+    if (code == kEdgeCode && !codes.empty())
+      edge_last = true;
+    if (codes.size() == kLongestPattern) {
+      return set_fault(
+          fault, name, number,
+          "a pattern longer than " + std::to_string(kLongestPattern) + " letters and edges");
+    }
+    codes.push_back(code);
+    values.push_back(0);
+    k += length;
+  }
+  bool valued = false;
+  for (std::uint8_t value : values)
+    valued = valued || value != 0;
+  if (valued) {
+    patterns.codes.push_back(codes);
+    patterns.values.push_back(values);
+  }
+  return true;
+}
+
 // Whether byte is an ASCII digit.
 bool is_digit(unsigned char byte) {
   return byte >= '0' && byte <= '9';
@@ -341,3 +386,5 @@ bool parse_number(std::string_view text, unsigned long long high, unsigned long 
 }
 
 }  // namespace
+
+}  // namespace generation

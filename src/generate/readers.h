@@ -10,6 +10,8 @@
 
 #include "generate/alphabet.h"
 
+namespace generation {
+
 // The longest pattern kept, in letters and edges, as patgen keeps them.
 constexpr unsigned kLongestPattern = 15;
 
@@ -29,7 +31,11 @@ struct Dictionary {
   std::vector<std::uint8_t> gaps;
   std::vector<std::size_t> starts;        // each word's first code, and one past the last
   std::vector<std::uint8_t> word_weight;  // the weight in force for each word
-  std::size_t longest = 0;                // letters of the longest word
+  // Whether a weight digit in front of a word's letters, or on a line of its
+  // own, changed the weight since the word before; patgen's list then shows
+  // the weight in front of the word, even when it changed back.
+  std::vector<std::uint8_t> weight_changed;
+  std::size_t longest = 0;  // letters of the longest word
 };
 
 // The number of words of a dictionary.
@@ -43,6 +49,7 @@ struct StartingPatterns {
   std::vector<std::vector<std::uint8_t>> values;  // one more than its codes
   unsigned long long lines = 0;                   // what patgen counts as read in
   unsigned highest_value = 0;                     // the largest digit of any line
+  std::size_t exceptions_passed_over = 0;         // a TeX source's \hyphenation words
 };
 
 // The parameters of one level.
@@ -70,7 +77,9 @@ struct Parameters {
 bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& alphabet,
                      Dictionary& dictionary, InputFault& fault);
 
-// Reads patgen's pattern file; false, with the fault, at the first bad line.
+// Reads patgen's pattern file, one pattern a line up to its first space, or
+// a TeX source's \patterns{...}; false, with the fault, at the first bad
+// pattern.
 bool read_starting_patterns(std::string_view bytes, std::string_view name, Alphabet& alphabet,
                             StartingPatterns& patterns, InputFault& fault);
 
@@ -88,3 +97,5 @@ bool read_parameters(std::string_view bytes, std::string_view name, bool ask_min
 // Reads a level's parameters written LO-HI:GOOD,BAD,THRESHOLD; false when
 // the text is not of that form or a value is out of patgen's range.
 bool parse_level(std::string_view text, LevelParameters& level);
+
+}  // namespace generation

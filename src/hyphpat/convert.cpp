@@ -9,13 +9,17 @@
 #include "export/engine_table.h"
 #include "export/libhyphen_dic.h"
 #include "export/tex_layouts.h"
-#include "hyphpat/diagnostics.h"
 #include "hyphpat/options.h"
-#include "hyphpat/pattern_source.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
 #include "hyphpat/word_rules.h"
 #include "patterns/pattern_file.h"
+#include "sources/diagnostics.h"
+#include "sources/pattern_source.h"
+
+using namespace engine_export;
+using namespace hyphtest;
+using namespace sources;
 
 namespace {
 
@@ -37,6 +41,8 @@ constexpr FormatName kFormats[] = {
 // The suffix of hyph-utf8's pattern list, and of its exception list.
 constexpr std::string_view kPatternListSuffix = ".pat.txt";
 constexpr std::string_view kExceptionListSuffix = ".hyp.txt";
+// The suffix of the file of the source's header comments beside them.
+constexpr std::string_view kLicenceSuffix = ".lic.txt";
 
 // TeX's rules for the other layouts; large, so kept here.
 WordRules engine_rules;
@@ -54,12 +60,15 @@ constexpr char kConvertHelp[] =
     "  tex        a TeX source, \\patterns{...} and \\hyphenation{...}\n"
     "  hyph-utf8  hyph-utf8's lists: OUT.pat.txt, and OUT.hyp.txt beside it\n"
     "LF line ends.  IN and OUT default to standard input and output; \"-\" names\n"
-    "them too.\n"
+    "them too.  The comment lines that open IN (its title, copyright, licence)\n"
+    "are kept as % comments: in the tex and libhyphen outputs, and beside\n"
+    "hyph-utf8's lists, which hold none, in OUT.lic.txt.\n"
     "\n"
     "  --tex                TeX's rules read IN, UTF-8 (implied by all but tester)\n"
     "  --exceptions=FILE    more exceptions, one a line (.hyp.txt)\n"
     "  --left=N, --right=N  the libhyphen dictionary's LEFTHYPHENMIN and\n"
-    "                       RIGHTHYPHENMIN, TeX's minimums (default 2 and 3)\n"
+    "                       RIGHTHYPHENMIN, TeX's minimums (default: those of\n"
+    "                       IN's header, hyph-utf8's hyphenmins, else 2 and 3)\n"
     "\n"
     "For the tester, refuses with IN:LINE: messages what it cannot hold: letters\n"
     "other than a to z, two digits in a row; warns when the result is longer\n"
@@ -70,7 +79,7 @@ constexpr char kConvertHelp[] =
     "\n"
     "Exit status: 0 when the file is written, 1 when the input is refused, 2 for\n"
     "a usage error or a file that cannot be read or written.  OUT is written\n"
-    "whole or not at all, for hyph-utf8 both files or neither.\n";
+    "whole or not at all, for hyph-utf8 all its files or none.\n";
 
 // A pattern the tester can hold, and the group it goes in: 0 for the
 // word-start patterns, 1 to 26 for the key letters "a" to "z".
@@ -82,8 +91,8 @@ struct ConvertedPattern {
 
 int run_convert(const Subcommand& self, Arguments args);
 int convert_to_tester(const char* in, const char* out);
-int convert_for_engine(const Subcommand& self, WordOptions& options, Format format, const char* in,
-                       const char* out);
+int convert_for_engine(const Subcommand& self, CommandOptions& options, Format format,
+                       const char* in, const char* out);
 bool tester_can_hold(const SourceItem& item, Diagnostics& diagnostics, int& group);
 void drop_repeats(std::vector<ConvertedPattern>& patterns, Diagnostics& diagnostics);
 void warn_of_result(const std::vector<ConvertedPattern>& ordered, const PatternSource& source,
@@ -100,9 +109,9 @@ namespace {
 // Converts IN to OUT in the layout asked for; writes nothing when IN is
 // refused.
 int run_convert(const Subcommand& self, Arguments args) {
-  WordOptions options;
+  CommandOptions options;
   std::vector<const char*> operands;
-  if (std::optional<int> status = parse_word_options(
+  if (std::optional<int> status = parse_command_options(
           self, args, kTexOption | kLeftOption | kRightOption | kExceptionsOption | kToOption,
           options, operands))
     return *status;
@@ -184,8 +193,8 @@ int convert_to_tester(const char* in, const char* out) {
 }
 
 // Converts IN, read by TeX's rules, to OUT in another program's layout.
-int convert_for_engine(const Subcommand& self, WordOptions& options, Format format, const char* in,
-                       const char* out) {
+int convert_for_engine(const Subcommand& self, CommandOptions& options, Format format,
+                       const char* in, const char* out) {
   options.patterns = in;
   options.tex = true;
   // No word is hyphenated here: the complete automaton is not built.
@@ -194,6 +203,7 @@ int convert_for_engine(const Subcommand& self, WordOptions& options, Format form
     return engine_rules.refused ? kExitFindings : kExitTrouble;
   EngineTable table;
   engine_table_from_set(engine_rules.tex_patterns, engine_rules.source_exceptions, table);
+  table.header = engine_rules.header;
   std::string text;
   switch (format) {
     case Format::libhyphen: {
@@ -215,11 +225,17 @@ int convert_for_engine(const Subcommand& self, WordOptions& options, Format form
       write_pattern_list(table, text);
       std::string exceptions;
       write_exception_list(table, exceptions);
-      std::string beside(out, std::strlen(out) - kPatternListSuffix.size());
-      beside += kExceptionListSuffix;
-      // The pair is written both or neither.
-      const WholeFile pair[] = {{out, text}, {beside.c_str(), exceptions}};
-      return write_whole_files(pair) ? kExitSuccess : kExitTrouble;
+      std::string stem(out, std::strlen(out) - kPatternListSuffix.size());
+      std::string beside = stem + std::string(kExceptionListSuffix);
+      // The source's header goes beside the lists, which hold no comments.
+      std::string licence = stem + std::string(kLicenceSuffix);
+      std::string header;
+      write_header_comments(table, header);
+      // The files are written all or none.
+      const WholeFile files[] = {
+          {out, text}, {beside.c_str(), exceptions}, {licence.c_str(), header}};
+      return write_whole_files(std::span(files, header.empty() ? 2 : 3)) ? kExitSuccess
+                                                                         : kExitTrouble;
     }
     case Format::tester:
       break;

@@ -8,7 +8,7 @@
 using libhyphen_rules::DicFile;
 using libhyphen_rules::DicNoteKind;
 
-bool load_dic_rules(const Subcommand& command, const WordOptions& options, DicRules& rules) {
+bool load_dic_rules(const Subcommand& command, const CommandOptions& options, DicRules& rules) {
   rules.shown = options.patterns != nullptr ? options.patterns : "";
   if (options.patterns == nullptr) {
     usage_error(command, "--libhyphen needs the .dic file: -p FILE");

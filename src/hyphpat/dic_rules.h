@@ -27,7 +27,7 @@ struct DicRules {
 // Reads the .dic that options name into rules; says why on standard error
 // and returns false when it cannot be read or its charset is none we can
 // translate words into.
-bool load_dic_rules(const Subcommand& command, const WordOptions& options, DicRules& rules);
+bool load_dic_rules(const Subcommand& command, const CommandOptions& options, DicRules& rules);
 
 // What became of a word handed to the rules.
 enum class DicWordStatus { hyphenated, not_in_charset, too_long };

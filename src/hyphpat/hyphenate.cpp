@@ -7,6 +7,12 @@
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
 #include "hyphpat/word_rules.h"
+#include "sources/diagnostics.h"
+
+using namespace hyphtest;
+using namespace sources;
+using namespace tester_rules;
+using namespace tex_rules;
 
 namespace {
 
@@ -20,31 +26,57 @@ constexpr auto kHyphenateHelp = joined_text(
     "for it as typed (its first 127 bytes, at most 40 characters shown); a line\n"
     "hyphtest would not answer is written back as it was typed.  By TeX's rules\n"
     "the first run of letters is hyphenated, at most 63 of them, and the rest of\n"
-    "the line stands as it is.\n"
+    "the line stands as it is; a line that is no UTF-8 stands as it is, and is\n"
+    "said on standard error.\n"
     "\n"
     "Options:\n",
-    kPatternsHelp, kLibhyphenHelp, kMinimumsHelp, "\n", kWriterExitHelp);
+    kPatternsHelp, kLibhyphenHelp, kMinimumsHelp,
+    "  --all-words               hyphenate every run of letters of a line, as each\n"
+    "                            would be hyphenated on a line of its own, the rest\n"
+    "                            as it stands; by the tester's rules the letters\n"
+    "                            are A to Z, a to z and every byte beyond ASCII, and\n"
+    "                            a run of 2 to 40 of them is written as hyphtest\n"
+    "                            answers it typed alone\n",
+    "\n", kWriterExitHelp);
 
-// Any number of words, or none.
-constexpr WordCommandForm kHyphenateForm = {0, 0, static_cast<std::size_t>(-1), "", ""};
+// --all-words, and any number of words, or none.
+constexpr WordCommandForm kHyphenateForm = {kAllWordsOption, 0, static_cast<std::size_t>(-1), "",
+                                            ""};
 
 // Lines up to this length are laid out in the output buffer in one piece.
 constexpr std::size_t kLaidOutLength = 4096;
 
+// Lines that are no UTF-8 said one by one; the rest are counted.
+constexpr unsigned long long kWarningsShown = 10;
+
+// Where the input stands, for the lines said to be no UTF-8.
+struct InputPlace {
+  bool from_input = false;      // lines of standard input, else words given
+  unsigned long long line = 0;  // of standard input, or the word given
+  unsigned long long not_utf8 = 0;
+};
+
 int run_hyphenate(const Subcommand& self, Arguments args);
-void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size_t length,
-                    bool line_feed);
-bool hyphenate_cut_line(const WordRules& rules, InputLineView& line);
+void hyphenate_line(const WordRules& rules, bool all_words, const unsigned char* line,
+                    std::size_t length, bool line_feed);
+bool hyphenate_cut_line(const WordRules& rules, bool all_words, InputLineView& line);
 bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line);
+void hyphenate_line_words(const WordRules& rules, std::string_view input);
+bool hyphenate_cut_line_words(const WordRules& rules, InputLineView& line);
+std::size_t write_words(const WordRules& rules, std::string_view input, bool last);
+TexLetterRun next_tester_run(std::string_view input, std::size_t at);
+void write_word(const WordRules& rules, std::string_view input, std::size_t begin);
 std::size_t whole_characters(const unsigned char* bytes, std::size_t length);
+void say_not_utf8(std::string_view input);
 void hyphenate_dic_line(std::string_view input);
+std::string input_place();
+int finish_hyphenate(int status);
 
 // The rule set, and where a long line's word is found, in static storage for
 // their size.
 WordRules rules;
 TexTrace long_line_trace;
-// The input line being hyphenated, for messages.
-unsigned long line_number = 0;
+InputPlace place;
 
 }  // namespace
 
@@ -56,7 +88,7 @@ namespace {
 
 // Hyphenates the words given, or else every line of standard input.
 int run_hyphenate(const Subcommand& self, Arguments args) {
-  WordOptions options;
+  CommandOptions options;
   std::vector<const char*> operands;
   if (std::optional<int> status =
           start_word_command(self, args, kHyphenateForm, options, operands, rules))
@@ -67,42 +99,93 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
     // line there.
     for (const char* word : operands) {
       std::string_view rest(word);
+      place.line++;
       do {
         std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
-        line_number++;
-        hyphenate_line(rules, reinterpret_cast<const unsigned char*>(line.data()), line.size(),
-                       true);
+        hyphenate_line(rules, options.all_words,
+                       reinterpret_cast<const unsigned char*>(line.data()), line.size(), true);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (end == std::string_view::npos)
           break;
       } while (!rest.empty());
     }
-    return kExitSuccess;
+    return finish_hyphenate(kExitSuccess);
   }
+  place.from_input = true;
   InputLineView line;
   for (;;) {
     LineRead read = read_input_line(line);
     if (read == LineRead::end)
-      return kExitSuccess;
+      return finish_hyphenate(kExitSuccess);
     if (read == LineRead::failed)
-      return kExitTrouble;
-    line_number++;
+      return finish_hyphenate(kExitTrouble);
+    place.line++;
     if (!line.cut) [[likely]] {
-      hyphenate_line(rules, line.bytes, line.length, line.line_feed);
-    } else if (!hyphenate_cut_line(rules, line)) {
-      return kExitTrouble;
+      hyphenate_line(rules, options.all_words, line.bytes, line.length, line.line_feed);
+    } else if (!hyphenate_cut_line(rules, options.all_words, line)) {
+      return finish_hyphenate(kExitTrouble);
     }
   }
 }
 
+// Says how many lines beyond those said were no UTF-8; gives status back.
+int finish_hyphenate(int status) {
+  if (place.not_utf8 > kWarningsShown) {
+    report_line("hyphpat hyphenate: " + std::to_string(place.not_utf8 - kWarningsShown) +
+                " more lines not UTF-8, left as they are");
+  }
+  return status;
+}
+
+// Where the line or word just read stands, for messages.
+std::string input_place() {
+  return place.from_input ? "-:" + std::to_string(place.line)
+                          : "word " + std::to_string(place.line);
+}
+
+// Writes a line hyphenated by libhyphen's rules, and a LF; a line that
+// they cannot take is left as it is, and standard error says why.
+void hyphenate_dic_line(std::string_view input) {
+  DicWordStatus status = dic_hyphenate_text(rules.dic, input);
+  if (status == DicWordStatus::hyphenated) {
+    write_dic_hyphenated(standard_output, rules.dic, rules.mark);
+  } else {
+    report_line("hyphpat hyphenate: " + input_place() +
+                (status == DicWordStatus::too_long
+                     ? ": longer than libhyphen's rules take here"
+                     : ": not UTF-8, or a character that the charset of " + rules.dic.shown + " (" +
+                           rules.dic.file.charset_name + ") does not hold") +
+                ", left as it is");
+    write_text(standard_output, input);
+  }
+  write_byte(standard_output, '\n');
+}
+
+// Says that input, the line or word just read, is no UTF-8, up to
+// kWarningsShown times; a long one is shown cut.
+void say_not_utf8(std::string_view input) {
+  constexpr std::size_t kShownBytes = 40;
+  if (++place.not_utf8 > kWarningsShown)
+    return;
+  std::string where =
+      place.from_input ? "-:" + std::to_string(place.line) : "word " + std::to_string(place.line);
+  report_line("hyphpat hyphenate: " + where + ": \"" + shown_pattern(input.substr(0, kShownBytes)) +
+              (input.size() > kShownBytes ? "...\"" : "\"") + ": not UTF-8, left as it is");
+}
+
 // Writes one line of input back with its hyphens and a LF.
-void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size_t length,
-                    bool line_feed) {
+void hyphenate_line(const WordRules& rules, bool all_words, const unsigned char* line,
+                    std::size_t length, bool line_feed) {
   if (rules.libhyphen) {
-    std::string_view input(reinterpret_cast<const char*>(line),
-                           without_line_end(line, length, line_feed));
-    hyphenate_dic_line(input);
+    hyphenate_dic_line(std::string_view(reinterpret_cast<const char*>(line),
+                                        without_line_end(line, length, line_feed)));
+    return;
+  }
+  if (all_words) {
+    hyphenate_line_words(rules, std::string_view(reinterpret_cast<const char*>(line),
+                                                 without_line_end(line, length, line_feed)));
+    write_byte(standard_output, '\n');
     return;
   }
   if (rules.tex) {
@@ -111,6 +194,8 @@ void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size
     std::string_view input(reinterpret_cast<const char*>(line),
                            without_line_end(line, length, line_feed));
     tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
+    if (hyphens.status == TexWordStatus::invalid_utf8) [[unlikely]]
+      say_not_utf8(input);
     // A line of the usual length is laid out in the output buffer itself.
     if (input.size() <= kLaidOutLength) {
       unsigned char* out =
@@ -140,11 +225,17 @@ void hyphenate_line(const WordRules& rules, const unsigned char* line, std::size
 // Writes a line longer than the buffer back with its hyphens and a LF; all
 // of its bytes that stand as they are go through, a buffer at a time.
 // False when the rest of it cannot be read.
-bool hyphenate_cut_line(const WordRules& rules, InputLineView& line) {
+bool hyphenate_cut_line(const WordRules& rules, bool all_words, InputLineView& line) {
   if (rules.libhyphen) {
-    report_line("hyphpat hyphenate: line " + std::to_string(line_number) +
-                ": longer than libhyphen's rules take here: written as it stands");
+    report_line("hyphpat hyphenate: " + input_place() +
+                ": longer than libhyphen's rules take here, left as it is");
     if (!write_rest_of_line(line, 0, standard_output))
+      return false;
+    write_byte(standard_output, '\n');
+    return true;
+  }
+  if (all_words) {
+    if (!hyphenate_cut_line_words(rules, line))
       return false;
     write_byte(standard_output, '\n');
     return true;
@@ -182,6 +273,8 @@ bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
                              without_line_end(line.bytes, line.length, line.line_feed));
       TexHyphens hyphens;
       tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
+      if (hyphens.status == TexWordStatus::invalid_utf8)
+        say_not_utf8(input);
       write_tex_hyphenated(standard_output, input, hyphens, rules.mark);
       return true;
     }
@@ -190,8 +283,10 @@ bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
     std::string_view window(reinterpret_cast<const char*>(line.bytes), whole);
     TexHyphens hyphens;
     tex_hyphenate(rules.tex_patterns, window, rules.minimums, hyphens);
-    if (hyphens.status == TexWordStatus::invalid_utf8)
+    if (hyphens.status == TexWordStatus::invalid_utf8) {
+      say_not_utf8(window);
       return write_rest_of_line(line, 0, standard_output);
+    }
     std::size_t passed = whole;
     if (hyphens.status == TexWordStatus::hyphenated) {
       tex_trace(rules.tex_patterns, window, rules.minimums, long_line_trace);
@@ -207,22 +302,124 @@ bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
   }
 }
 
-// Writes a line hyphenated by libhyphen's rules, and a LF; a line that
-// they cannot take is written as it stands, and standard error says why.
-void hyphenate_dic_line(std::string_view input) {
-  DicWordStatus status = dic_hyphenate_text(rules.dic, input);
-  if (status == DicWordStatus::hyphenated) {
-    write_dic_hyphenated(standard_output, rules.dic, rules.mark);
-  } else {
-    report_line("hyphpat hyphenate: line " + std::to_string(line_number) +
-                (status == DicWordStatus::too_long
-                     ? ": longer than libhyphen's rules take here"
-                     : ": not valid UTF-8, or a character that " + rules.dic.shown + "'s charset " +
-                           rules.dic.file.charset_name + " does not hold") +
-                ": written as it stands");
-    write_text(standard_output, input);
+// Writes a line, without its line end, with every run of letters
+// hyphenated; by TeX's rules a line that is not valid UTF-8 stands as it is.
+void hyphenate_line_words(const WordRules& rules, std::string_view input) {
+  TexHyphens hyphens;
+  if (rules.tex) {
+    tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
+    if (hyphens.status == TexWordStatus::invalid_utf8) {
+      say_not_utf8(input);
+      write_text(standard_output, input);
+      return;
+    }
   }
-  write_byte(standard_output, '\n');
+  write_words(rules, input, true);
+}
+
+// Writes a cut line, without its line end, with every run of letters
+// hyphenated, a buffer at a time: a run that reaches the buffer's end waits
+// at its front for the rest.  A run that fills the whole buffer is
+// hyphenated there and its other letters pass through.  By TeX's rules a
+// buffer that is not valid UTF-8 stands as it is with the rest of the line.
+bool hyphenate_cut_line_words(const WordRules& rules, InputLineView& line) {
+  bool in_long_run = false;
+  for (;;) {
+    std::size_t shown = !line.cut   ? without_line_end(line.bytes, line.length, line.line_feed)
+                        : rules.tex ? whole_characters(line.bytes, line.length)
+                                    : line.length;
+    std::string_view window(reinterpret_cast<const char*>(line.bytes), shown);
+    if (rules.tex) {
+      TexHyphens hyphens;
+      tex_hyphenate(rules.tex_patterns, window, rules.minimums, hyphens);
+      if (hyphens.status == TexWordStatus::invalid_utf8) {
+        say_not_utf8(window);
+        return write_rest_of_line(line, 0, standard_output);
+      }
+    }
+    std::size_t written = 0;
+    if (in_long_run) {
+      TexLetterRun run = rules.tex ? tex_next_letter_run(rules.tex_patterns, window, 0)
+                                   : next_tester_run(window, 0);
+      written = run.begin == 0 ? run.end : 0;
+      write_text(standard_output, window.substr(0, written));
+      in_long_run = written == window.size() && line.cut;
+    }
+    if (!in_long_run) {
+      std::size_t more = write_words(rules, window.substr(written), !line.cut);
+      if (more == 0 && written == 0 && line.cut) {
+        write_word(rules, window, 0);
+        more = window.size();
+        in_long_run = true;
+      }
+      written += more;
+    }
+    if (!line.cut)
+      return true;
+    if (read_more_of_line(line, written) == LineRead::failed)
+      return false;
+  }
+}
+
+// Writes input with each run of letters hyphenated, up to the run that
+// reaches its end unless it is the last of the line (a cut line goes on
+// there); returns the bytes written.
+std::size_t write_words(const WordRules& rules, std::string_view input, bool last) {
+  std::size_t from = 0;
+  for (;;) {
+    TexLetterRun run = rules.tex ? tex_next_letter_run(rules.tex_patterns, input, from)
+                                 : next_tester_run(input, from);
+    if (run.begin == input.size()) {
+      write_text(standard_output, input.substr(from));
+      return input.size();
+    }
+    if (run.end == input.size() && !last) {
+      write_text(standard_output, input.substr(from, run.begin - from));
+      return run.begin;
+    }
+    write_word(rules, input.substr(from, run.end - from), run.begin - from);
+    from = run.end;
+  }
+}
+
+// The first run of the tester's letters in input at or after at: A to Z, a
+// to z and the bytes beyond ASCII, as its byte rules cannot tell a letter
+// there from anything else.
+TexLetterRun next_tester_run(std::string_view input, std::size_t at) {
+  auto letter = [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+  };
+  while (at < input.size() && !letter(input[at]))
+    at++;
+  TexLetterRun run{at, at};
+  while (run.end < input.size() && letter(input[run.end]))
+    run.end++;
+  return run;
+}
+
+// Writes input, whose one run of letters starts at begin and goes to its
+// end, with the run hyphenated as a line of its own would be.
+void write_word(const WordRules& rules, std::string_view input, std::size_t begin) {
+  if (rules.tex) {
+    TexHyphens hyphens;
+    tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
+    write_tex_hyphenated(standard_output, input, hyphens, rules.mark);
+    return;
+  }
+  write_text(standard_output, input.substr(0, begin));
+  std::string_view word = input.substr(begin);
+  // hyphtest shows 40 characters of an answer: a longer run stands whole.
+  unsigned char result[kResultLineRoom];
+  std::size_t length = 0;
+  if (word.size() > kShownCharacters ||
+      !tester_result_line(rules.tester_patterns,
+                          reinterpret_cast<const unsigned char*>(word.data()), word.size(), false,
+                          result, length)) {
+    write_text(standard_output, word);
+    return;
+  }
+  write_bytes(standard_output, result, length);
 }
 
 // The length of bytes without a UTF-8 character that its end cuts short.

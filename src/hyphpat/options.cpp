@@ -6,40 +6,69 @@
 
 #include "hyphpat/streams.h"
 
+using namespace generation;
+
 namespace {
 
-// One option: its letter (0 for none), its long name and whether it takes a
+// How an option takes its value.
+enum class OptionValue {
+  none,      // --name
+  required,  // --name=VALUE, --name VALUE, -xVALUE, -x VALUE
+  attached,  // --name or --name=VALUE, never the next argument
+};
+
+// One option: its letter (0 for none), its long name and how it takes a
 // value.
 struct OptionEntry {
-  WordOption bit;
+  CommandOption bit;
   char letter;
   const char* name;
-  bool takes_value;
+  OptionValue value;
 };
 
 constexpr OptionEntry kOptionTable[] = {
-    {kPatternsOption, 'p', "patterns", true},
-    {kTexOption, 0, "tex", false},
-    {kLeftOption, 0, "left", true},
-    {kRightOption, 0, "right", true},
-    {kBothOption, 0, "both", false},
-    {kListOption, 0, "list", false},
-    {kExceptionsOption, 0, "exceptions", true},
-    {kToOption, 0, "to", true},
-    {kMarkOption, 0, "mark", true},
-    {kLibhyphenOption, 0, "libhyphen", false},
+    {kPatternsOption, 'p', "patterns", OptionValue::required},
+    {kTexOption, 0, "tex", OptionValue::none},
+    {kLeftOption, 0, "left", OptionValue::required},
+    {kRightOption, 0, "right", OptionValue::required},
+    {kBothOption, 0, "both", OptionValue::none},
+    {kListOption, 0, "list", OptionValue::attached},
+    {kExceptionsOption, 0, "exceptions", OptionValue::required},
+    {kToOption, 0, "to", OptionValue::required},
+    {kMarkOption, 0, "mark", OptionValue::required},
+    {kOutputOption, 'o', "output", OptionValue::required},
+    {kTranslateOption, 0, "translate", OptionValue::required},
+    {kParamsOption, 0, "params", OptionValue::required},
+    {kLevelOption, 0, "level", OptionValue::required},
+    {kFirstLevelOption, 0, "first-level", OptionValue::required},
+    {kJobsOption, 0, "jobs", OptionValue::required},
+    {kQuietOption, 0, "quiet", OptionValue::none},
+    {kAllWordsOption, 0, "all-words", OptionValue::none},
+    {kFoldsOption, 0, "folds", OptionValue::required},
+    {kSeedOption, 0, "seed", OptionValue::required},
+    {kKeepOption, 0, "keep", OptionValue::required},
+    {kTsvOption, 0, "tsv", OptionValue::none},
+    {kBudgetOption, 0, "budget", OptionValue::required},
+    {kRoundsOption, 0, "rounds", OptionValue::required},
+    {kLibhyphenOption, 0, "libhyphen", OptionValue::none},
 };
 
-const OptionEntry* find_long(std::string_view name, unsigned accepted);
-const OptionEntry* find_letter(char letter, unsigned accepted);
+const OptionEntry* find_long(std::string_view name, std::uint32_t accepted);
+const OptionEntry* find_letter(char letter, std::uint32_t accepted);
 std::optional<int> store_option(const Subcommand& command, const OptionEntry& entry,
-                                std::string_view shown, const char* value, WordOptions& options);
-bool parse_minimum(const char* text, unsigned& number);
+                                const std::string& shown, const char* value, MinimumRange minimums,
+                                CommandOptions& options);
+std::optional<int> store_number(const Subcommand& command, const std::string& shown,
+                                const char* value, unsigned smallest, unsigned largest,
+                                unsigned& number);
+bool parse_number(const char* text, unsigned smallest, unsigned largest, unsigned& number);
 
 }  // namespace
 
-std::optional<int> parse_word_options(const Subcommand& command, Arguments args, unsigned accepted,
-                                      WordOptions& options, std::vector<const char*>& operands) {
+std::optional<int> parse_command_options(const Subcommand& command, Arguments args,
+                                         std::uint32_t accepted, CommandOptions& options,
+                                         std::vector<const char*>& operands,
+                                         MinimumRange minimums) {
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); i++) {
     const char* arg = args[i];
@@ -51,7 +80,7 @@ std::optional<int> parse_word_options(const Subcommand& command, Arguments args,
       options_ended = true;
       continue;
     }
-    if (std::strcmp(arg, "--help") == 0) {
+    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
       write_text(standard_output, command.help);
       return kExitSuccess;
     }
@@ -67,7 +96,7 @@ std::optional<int> parse_word_options(const Subcommand& command, Arguments args,
       entry = find_long(name, accepted);
       if (entry == nullptr)
         return usage_error(command, "unknown option '" + shown + "'");
-      if (equals && !entry->takes_value)
+      if (equals && entry->value == OptionValue::none)
         return usage_error(command, "option '" + shown + "' takes no value");
       value = equals ? equals + 1 : nullptr;
     } else {
@@ -76,17 +105,17 @@ std::optional<int> parse_word_options(const Subcommand& command, Arguments args,
       if (entry == nullptr)
         return usage_error(command, "unknown option '" + shown + "'");
       if (arg[2] != 0) {
-        if (!entry->takes_value)
+        if (entry->value == OptionValue::none)
           return usage_error(command, "unknown option '" + std::string(arg) + "'");
         value = arg + 2;
       }
     }
-    if (entry->takes_value && value == nullptr) {
+    if (entry->value == OptionValue::required && value == nullptr) {
       if (i + 1 == args.size())
         return usage_error(command, "option '" + shown + "' needs a value");
       value = args[++i];
     }
-    if (std::optional<int> status = store_option(command, *entry, shown, value, options))
+    if (std::optional<int> status = store_option(command, *entry, shown, value, minimums, options))
       return status;
   }
   return std::nullopt;
@@ -107,7 +136,7 @@ int usage_error(const Subcommand& command, std::string_view message) {
 namespace {
 
 // The accepted option of the given long name, or nullptr.
-const OptionEntry* find_long(std::string_view name, unsigned accepted) {
+const OptionEntry* find_long(std::string_view name, std::uint32_t accepted) {
   for (const OptionEntry& entry : kOptionTable) {
     if ((accepted & entry.bit) != 0 && name == entry.name)
       return &entry;
@@ -116,7 +145,7 @@ const OptionEntry* find_long(std::string_view name, unsigned accepted) {
 }
 
 // The accepted option of the given letter, or nullptr.
-const OptionEntry* find_letter(char letter, unsigned accepted) {
+const OptionEntry* find_letter(char letter, std::uint32_t accepted) {
   for (const OptionEntry& entry : kOptionTable) {
     if ((accepted & entry.bit) != 0 && entry.letter != 0 && letter == entry.letter)
       return &entry;
@@ -124,9 +153,83 @@ const OptionEntry* find_letter(char letter, unsigned accepted) {
   return nullptr;
 }
 
-// Puts one option into options; returns 2 after a usage error.
+// Puts one option into options; returns 2 after a usage error.  value is
+// nullptr for an option without one.
 std::optional<int> store_option(const Subcommand& command, const OptionEntry& entry,
-                                std::string_view shown, const char* value, WordOptions& options) {
+                                const std::string& shown, const char* value, MinimumRange minimums,
+                                CommandOptions& options) {
+  switch (entry.bit) {
+    case kTexOption:
+      options.tex = true;
+      return std::nullopt;
+    case kLibhyphenOption:
+      options.libhyphen = true;
+      return std::nullopt;
+    case kBothOption:
+      options.both = true;
+      return std::nullopt;
+    case kQuietOption:
+      options.quiet = true;
+      return std::nullopt;
+    case kAllWordsOption:
+      options.all_words = true;
+      return std::nullopt;
+    case kTsvOption:
+      options.tsv = true;
+      return std::nullopt;
+    case kFoldsOption:
+      return store_number(command, shown, value, 2, kMostFolds, options.folds);
+    case kSeedOption:
+      return store_number(command, shown, value, 0, kLargestSeed, options.seed);
+    case kBudgetOption:
+      return store_number(command, shown, value, 1, kLargestBudget, options.budget);
+    case kRoundsOption:
+      return store_number(command, shown, value, 1, kLargestBudget, options.rounds);
+    case kListOption:
+      options.list = true;
+      if (value == nullptr)
+        return std::nullopt;
+      break;
+    case kMarkOption:
+      if (value[0] == 0 || std::strlen(value) > kLongestMark) {
+        return usage_error(command, "option '" + shown + "' takes a text of 1 to " +
+                                        std::to_string(kLongestMark) + " bytes");
+      }
+      options.mark = value;
+      options.mark_given = true;
+      return std::nullopt;
+    case kLeftOption:
+      options.left_given = true;
+      return store_number(command, shown, value, minimums.smallest, minimums.largest, options.left);
+    case kRightOption:
+      options.right_given = true;
+      return store_number(command, shown, value, minimums.smallest, minimums.largest,
+                          options.right);
+    case kFirstLevelOption:
+      return store_number(command, shown, value, 1, kHighestLevel, options.first_level);
+    case kJobsOption:
+      return store_number(command, shown, value, 1, kMostJobs, options.jobs);
+    case kLevelOption: {
+      LevelParameters level;
+      if (!parse_level(value, level)) {
+        return usage_error(command, "option '" + shown +
+                                        "' takes LO-HI:GOOD,BAD,THRESHOLD with 1 <= LO <= HI "
+                                        "<= 15 and weights of 1 or more, not '" +
+                                        value + "'");
+      }
+      options.levels.push_back(level);
+      return std::nullopt;
+    }
+    default:
+      break;
+  }
+  // The rest name a file, or for --to a format.
+  if (value[0] == 0) {
+    return usage_error(command, "option '" + shown + "' needs " +
+                                    (entry.bit == kToOption     ? "a format"
+                                     : entry.bit == kKeepOption ? "a folder"
+                                                                : "a file name"));
+  }
   switch (entry.bit) {
     case kPatternsOption:
       options.patterns = value;
@@ -134,61 +237,56 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
     case kExceptionsOption:
       options.exceptions = value;
       break;
-    case kMarkOption:
-      if (value[0] == 0 || std::strlen(value) > kLongestMark) {
-        return usage_error(command, "option '" + std::string(shown) + "' takes a text of 1 to " +
-                                        std::to_string(kLongestMark) + " bytes");
-      }
-      options.mark = value;
-      options.mark_given = true;
-      break;
     case kToOption:
       options.to = value;
       break;
-    case kTexOption:
-      options.tex = true;
-      break;
-    case kLibhyphenOption:
-      options.libhyphen = true;
-      break;
-    case kBothOption:
-      options.both = true;
+    case kOutputOption:
+      options.output = value;
       break;
     case kListOption:
-      options.list = true;
+      options.list_file = value;
       break;
-    case kLeftOption:
-    case kRightOption: {
-      unsigned& minimum = entry.bit == kLeftOption ? options.left : options.right;
-      if (!parse_minimum(value, minimum)) {
-        return usage_error(command, "option '" + std::string(shown) +
-                                        "' takes a number from 0 to " +
-                                        std::to_string(kLargestMinimum) + ", not '" + value + "'");
-      }
-      (entry.bit == kLeftOption ? options.left_given : options.right_given) = true;
+    case kTranslateOption:
+      options.translate = value;
       break;
-    }
-  }
-  if (entry.takes_value && value[0] == 0 && entry.bit != kLeftOption && entry.bit != kRightOption) {
-    return usage_error(command, "option '" + std::string(shown) + "' needs " +
-                                    (entry.bit == kToOption ? "a format" : "a file name"));
+    case kParamsOption:
+      options.params = value;
+      break;
+    case kKeepOption:
+      options.keep = value;
+      break;
+    default:
+      break;
   }
   return std::nullopt;
 }
 
-// Reads a decimal number from 0 to kLargestMinimum; false for anything else.
-bool parse_minimum(const char* text, unsigned& number) {
-  unsigned value = 0;
+// Reads the number of an option into number; returns 2 after a usage error.
+std::optional<int> store_number(const Subcommand& command, const std::string& shown,
+                                const char* value, unsigned smallest, unsigned largest,
+                                unsigned& number) {
+  if (parse_number(value, smallest, largest, number))
+    return std::nullopt;
+  return usage_error(command, "option '" + shown + "' takes a number from " +
+                                  std::to_string(smallest) + " to " + std::to_string(largest) +
+                                  ", not '" + value + "'");
+}
+
+// Reads a decimal number from smallest to largest; false for anything else.
+bool parse_number(const char* text, unsigned smallest, unsigned largest, unsigned& number) {
+  unsigned long long value = 0;
   if (text[0] == 0)
     return false;
   for (const char* c = text; *c != 0; c++) {
     if (*c < '0' || *c > '9')
       return false;
     value = value * 10 + static_cast<unsigned>(*c - '0');
-    if (value > kLargestMinimum)
+    if (value > largest)
       return false;
   }
-  number = value;
+  if (value < smallest)
+    return false;
+  number = static_cast<unsigned>(value);
   return true;
 }
 

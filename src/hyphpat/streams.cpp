@@ -9,6 +9,9 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 
+using namespace hyphtest;
+using namespace sources;
+
 namespace {
 
 constexpr int kStandardStream = -1;
@@ -26,6 +29,23 @@ struct LineInput {
   bool in_cut_line;  // the line handed out goes on beyond the buffer
 } line_input;
 
+// The subcommand that runs, named in front of report_error's messages.
+const char* reporting_command = nullptr;
+
+// The names of the temporaries beside outputs: a hidden prefix and random
+// letters, short, so that beside a name as long as the system allows there
+// is room for one.  Twelve letters of 32 are 60 bits: a name taken by
+// another run or planted is passed over, and another drawn, so many times.
+constexpr char kTemporaryPrefix[] = ".hyphpat-";
+constexpr char kNameLetters[] = "abcdefghijklmnopqrstuvwxyz234567";
+constexpr std::size_t kRandomLetters = 12;
+constexpr int kNameTries = 64;
+#ifdef _WIN32
+constexpr char kFolderEnds[] = "/\\:";
+#else
+constexpr char kFolderEnds[] = "/";
+#endif
+
 // How write_whole_files writes one of its files.
 enum class WriteWay : unsigned char {
   renamed,          // into a temporary beside it, renamed in place
@@ -41,7 +61,12 @@ OutputStream whole_file_output{kStandardStream, false, false, "", {}, 0, {}};
 long write_raw(const OutputStream& out, const unsigned char* bytes, std::size_t count);
 void remember_failure(OutputStream& out, const char* why);
 bool open_named_file(OutputStream& out, const char* path, const char* shown);
+void start_output(OutputStream& out, int handle, const char* shown);
 bool write_named_file(const char* path, const WholeFile& file, bool& made);
+std::string name_beside(const char* path);
+bool write_temporary(const WholeFile& file, std::string& temporary);
+bool keep_old_file(const char* path, std::string& kept);
+void put_back_old_file(const char* path, std::string& kept);
 bool read_all(int handle, bool standard_input, std::vector<unsigned char>& bytes);
 bool refill_line_input();
 LineRead take_line(InputLineView& line);
@@ -86,6 +111,21 @@ void write_number(OutputStream& out, unsigned long long number) {
   write_bytes(out, digits + at, sizeof digits - at);
 }
 
+void write_diagnostics(Diagnostics& diagnostics, OutputStream& out) {
+  sort_by_line(diagnostics);
+  for (const Diagnostic& message : diagnostics.messages) {
+    write_text(out, diagnostics.file);
+    write_byte(out, ':');
+    if (message.line != 0) {
+      write_number(out, message.line);
+      write_byte(out, ':');
+    }
+    write_text(out, message.is_error ? " error: " : " warning: ");
+    write_text(out, message.text);
+    write_byte(out, '\n');
+  }
+}
+
 bool flush_output(OutputStream& out) {
   const unsigned char* from = out.bytes;
   std::size_t count = out.used;
@@ -127,6 +167,7 @@ bool write_whole_files(std::span<const WholeFile> files) {
   // written here is not taken for what stood there.  Of a path given twice
   // the later file is written.
   std::vector<WriteWay> ways(files.size(), WriteWay::renamed);
+  std::size_t last_renamed = files.size();
   for (std::size_t i = 0; i < files.size(); i++) {
     const char* path = files[i].path;
     if (std::strcmp(path, "-") == 0) {
@@ -139,23 +180,30 @@ bool write_whole_files(std::span<const WholeFile> files) {
     }
     if (ways[i] == WriteWay::renamed && system_path_kind(path) == PathKind::other)
       ways[i] = WriteWay::as_it_stands;
+    if (ways[i] == WriteWay::renamed)
+      last_renamed = i;
   }
-  // The temporaries made and not yet renamed, by file.
+  // By file: its temporary, made and not yet renamed; the old file that
+  // stood at its path, kept under a second name to be put back should a
+  // later rename fail; whether it has been renamed in place.
   std::vector<std::string> temporaries(files.size());
+  std::vector<std::string> kept(files.size());
+  std::vector<bool> renamed(files.size(), false);
   bool written = true;
   for (std::size_t i = 0; i < files.size() && written; i++) {
-    if (ways[i] != WriteWay::renamed)
-      continue;
-    std::string temporary = std::string(files[i].path) + kPartialSuffix;
-    bool made = false;
-    written = write_named_file(temporary.c_str(), files[i], made);
-    if (made)
-      temporaries[i] = std::move(temporary);
+    if (ways[i] == WriteWay::renamed)
+      written = write_temporary(files[i], temporaries[i]);
   }
   for (std::size_t i = 0; i < files.size() && written; i++) {
     bool made = false;
     if (ways[i] == WriteWay::as_it_stands)
       written = write_named_file(files[i].path, files[i], made);
+  }
+  // Every rename but the last may have to be undone.
+  for (std::size_t i = 0; i < files.size() && written; i++) {
+    if (ways[i] == WriteWay::renamed && i != last_renamed &&
+        system_path_kind(files[i].path) == PathKind::regular)
+      written = keep_old_file(files[i].path, kept[i]);
   }
   for (std::size_t i = 0; i < files.size() && written; i++) {
     if (ways[i] == WriteWay::standard_output)
@@ -170,17 +218,31 @@ bool write_whole_files(std::span<const WholeFile> files) {
       break;
     }
     temporaries[i].clear();
+    renamed[i] = true;
   }
-  for (std::size_t i = 0; i < files.size() && !written; i++) {
+  for (std::size_t i = 0; i < files.size(); i++) {
+    if (!written && renamed[i])
+      put_back_old_file(files[i].path, kept[i]);
     if (!temporaries[i].empty())
       (void)system_remove_file(temporaries[i].c_str());
+    if (!kept[i].empty())
+      (void)system_remove_file(kept[i].c_str());
   }
   return written;
 }
 
 void report_error(std::string_view message) {
-  write_text(standard_error, "hyphpat: ");
+  write_text(standard_error, "hyphpat");
+  if (reporting_command != nullptr) {
+    write_byte(standard_error, ' ');
+    write_text(standard_error, reporting_command);
+  }
+  write_text(standard_error, ": ");
   report_line(message);
+}
+
+void set_reporting_command(const char* name) {
+  reporting_command = name;
 }
 
 void report_line(std::string_view line) {
@@ -237,6 +299,7 @@ bool read_tester_file(std::vector<unsigned char>& bytes) {
 }
 
 void reset_streams() {
+  reporting_command = nullptr;
   line_input.start = line_input.end = 0;
   line_input.ended = line_input.failed = line_input.in_cut_line = false;
   for (OutputStream* out : {&standard_output, &standard_error}) {
@@ -373,17 +436,22 @@ void remember_failure(OutputStream& out, const char* why) {
 // standard output for a null path; shows it in messages as shown.  Says why
 // on standard error and returns false when it cannot.
 bool open_named_file(OutputStream& out, const char* path, const char* shown) {
-  out.used = 0;
-  out.failed = false;
-  out.failure[0] = 0;
-  out.to_error = false;
-  out.name = shown;
-  out.handle = path == nullptr ? kStandardStream : system_create_file(path);
+  start_output(out, path == nullptr ? kStandardStream : system_create_file(path), shown);
   if (path != nullptr && out.handle < 0) {
     report_error(std::string("cannot create ") + shown + ": " + system_error_text());
     return false;
   }
   return true;
+}
+
+// Makes out, emptied, write to handle, shown in messages as shown.
+void start_output(OutputStream& out, int handle, const char* shown) {
+  out.used = 0;
+  out.failed = false;
+  out.failure[0] = 0;
+  out.to_error = false;
+  out.name = shown;
+  out.handle = handle;
 }
 
 // Writes file's bytes to the file at path, shown as file's path; sets made
@@ -396,6 +464,85 @@ bool write_named_file(const char* path, const WholeFile& file, bool& made) {
     return false;
   write_bytes(out, file.bytes.data(), file.bytes.size());
   return close_output_file(out);
+}
+
+// A name in the folder of path for a file of this run's own: the folder's
+// part of path, the prefix, random letters.
+std::string name_beside(const char* path) {
+  std::string_view whole(path);
+  std::size_t folder_end = whole.find_last_of(kFolderEnds);
+  std::string name(whole.substr(0, folder_end == std::string_view::npos ? 0 : folder_end + 1));
+  name += kTemporaryPrefix;
+  unsigned char random[kRandomLetters];
+  system_random_bytes(random, sizeof random);
+  for (unsigned char byte : random)
+    name += kNameLetters[byte % (sizeof kNameLetters - 1)];
+  return name;
+}
+
+// Writes file's bytes into a file made new beside its path, never through
+// what stands at its name; names it in temporary.  Says why on standard
+// error and returns false when anything written was lost, or when none can
+// be made; then no temporary is left.
+bool write_temporary(const WholeFile& file, std::string& temporary) {
+  OutputStream& out = whole_file_output;
+  for (int tries = 1;; tries++) {
+    std::string name = name_beside(file.path);
+    int handle = system_create_new_file(name.c_str());
+    if (handle >= 0) {
+      temporary = std::move(name);
+      start_output(out, handle, file.path);
+      break;
+    }
+    if (!system_error_is_taken_path() || tries == kNameTries) {
+      report_error(std::string("cannot create ") + file.path + ": " + system_error_text());
+      return false;
+    }
+  }
+  write_bytes(out, file.bytes.data(), file.bytes.size());
+  if (close_output_file(out))
+    return true;
+  (void)system_remove_file(temporary.c_str());
+  temporary.clear();
+  return false;
+}
+
+// Keeps the file at path under a second name beside it, in kept: a link to
+// it where the system makes one, else a copy.  Says why on standard error
+// and returns false when it can do neither.
+bool keep_old_file(const char* path, std::string& kept) {
+  for (int tries = 1; tries <= kNameTries; tries++) {
+    std::string name = name_beside(path);
+    if (system_link_file(path, name.c_str())) {
+      kept = std::move(name);
+      return true;
+    }
+    if (!system_error_is_taken_path())
+      break;
+  }
+  std::vector<unsigned char> old;
+  if (!read_whole_file(path, old))
+    return false;
+  std::string_view bytes(reinterpret_cast<const char*>(old.data()), old.size());
+  return write_temporary(WholeFile{path, bytes}, kept);
+}
+
+// Puts the old file kept back at path, where a new one now stands, or
+// removes the new one where none stood; says on standard error what is
+// left where it cannot, and then leaves what it kept.
+void put_back_old_file(const char* path, std::string& kept) {
+  if (kept.empty()) {
+    if (!system_remove_file(path))
+      report_error(std::string("cannot remove the new ") + path + ": " + system_error_text());
+    return;
+  }
+  if (system_rename_file(kept.c_str(), path)) {
+    kept.clear();
+    return;
+  }
+  report_error(std::string("cannot put back the old ") + path + ": " + system_error_text() +
+               "; it is kept as " + kept);
+  kept.clear();
 }
 
 // Puts everything the handle has in bytes.  A regular file's size is known

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sources/diagnostics.h"
+
 // One buffered output: standard output, standard error, or a file.
 struct OutputStream {
   int handle;         // the system's handle; -1 for standard output and error
@@ -29,6 +31,10 @@ void write_bytes(OutputStream& out, const void* bytes, std::size_t count);
 void write_text(OutputStream& out, std::string_view text);
 void write_byte(OutputStream& out, unsigned char byte);
 void write_number(OutputStream& out, unsigned long long number);
+
+// Writes the messages about a file to out, by line, those about the whole
+// file last, compiler style: "FILE:LINE: error: ...".
+void write_diagnostics(sources::Diagnostics& diagnostics, OutputStream& out);
 
 // Writes out what is gathered; false when any write of the stream failed.
 bool flush_output(OutputStream& out);
@@ -69,19 +75,21 @@ struct WholeFile {
   std::string_view bytes;
 };
 
-// The suffix of the file beside each path that its bytes are written to
-// before it is renamed in place.
-inline constexpr char kPartialSuffix[] = ".hyphpat-partial";
-
-// Writes the files whole or not at all: each into PATH.hyphpat-partial
-// beside it first, all of them, then each renamed in place, in order; of a
-// path given twice, the later file.  A path where
-// something other than a regular file stands (a device, a pipe, a link, a
-// folder) is written to as it stands, after the others are written and
-// before any is renamed: a rename would put a file in its place.  Says why
-// on standard error and returns false when it cannot; then no temporary is
-// left, and no path has changed unless a rename failed after another was
-// done or a path was written to as it stands.
+// Writes the files whole or not at all: each first into a temporary made
+// new beside it under a name of its own (".hyphpat-" and random letters),
+// never through a link or anything else standing at that name, all of
+// them, then each renamed in place, in order; of a path given twice, the
+// later file.  So each path holds one run's whole file at every moment,
+// whatever other runs write there at once.  A path where something other
+// than a regular file stands (a device, a pipe, a link, a folder) is
+// written to as it stands, after the others are written and before any is
+// renamed: a rename would put a file in its place.  Before the renames, the
+// old file at each path but the last renamed is kept under a second name
+// beside it, so that when a later rename fails the earlier ones are undone.
+// Says why on standard error and returns false when it cannot; then no
+// temporary is left, and no path has changed, unless a path was written to
+// as it stands, or an undoing rename failed too (said, naming where the
+// old file is kept).
 bool write_whole_files(std::span<const WholeFile> files);
 
 // Writes one file whole or not at all, as write_whole_files does.
@@ -90,8 +98,13 @@ inline bool write_whole_file(const char* path, std::string_view bytes) {
   return write_whole_files({&file, 1});
 }
 
-// Writes "hyphpat: ", the message and a line end to standard error.
+// Writes "hyphpat: " (or "hyphpat COMMAND: " while a subcommand runs), the
+// message and a line end to standard error.
 void report_error(std::string_view message);
+
+// Names the subcommand that runs, whose messages report_error then starts
+// as the command's own start; nullptr: none.
+void set_reporting_command(const char* name);
 
 // Writes the line and a line end to standard error at once.
 void report_line(std::string_view line);

@@ -11,6 +11,11 @@
 #include "hyphpat/word_rules.h"
 #include "tex_rules/unicode.h"
 
+using namespace hyphtest;
+using namespace sources;
+using namespace tester_rules;
+using namespace tex_rules;
+
 namespace {
 
 constexpr auto kTraceHelp = joined_text(
@@ -105,12 +110,20 @@ namespace {
 
 // Traces each word given.
 int run_trace(const Subcommand& self, Arguments args) {
-  WordOptions options;
+  CommandOptions options;
   std::vector<const char*> operands;
   if (std::optional<int> status =
           start_word_command(self, args, kTraceForm, options, operands, rules))
     return *status;
 
+  // Minimums the pattern file's header gave are said before the words.
+  if (rules.tex && rules.header_kind != nullptr) {
+    write_text(standard_output, "TeX's minimums: ");
+    write_text(standard_output, minimum_shown(rules, true));
+    write_text(standard_output, ", ");
+    write_text(standard_output, minimum_shown(rules, false));
+    write_text(standard_output, "\n\n");
+  }
   bool first = true;
   for (const char* operand : operands) {
     std::string_view input(operand);
@@ -256,10 +269,10 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
         put_cell(row, gap_column(static_cast<std::size_t>(j)), "x");
     }
     write_row_for_note("minimums", row, note_column);
-    write_text(standard_output, "x: odd, cut by --left=");
-    write_number(standard_output, static_cast<unsigned>(rules.minimums.left));
-    write_text(standard_output, " or --right=");
-    write_number(standard_output, static_cast<unsigned>(rules.minimums.right));
+    write_text(standard_output, "x: odd, cut by ");
+    write_text(standard_output, minimum_shown(rules, true));
+    write_text(standard_output, " or ");
+    write_text(standard_output, minimum_shown(rules, false));
     write_byte(standard_output, '\n');
   }
 
@@ -344,11 +357,11 @@ void write_difference(const WordRules& rules, std::size_t at, const GapValues& t
   } else if (!tex_hyphen && j < 0) {
     write_text(standard_output, "TeX hyphenates the first run of letters only, at most 63");
   } else if (!tex_hyphen && trace.gaps[j] == TexGap::cut_left) {
-    write_text(standard_output, "TeX's left minimum, --left=");
-    write_number(standard_output, static_cast<unsigned>(rules.minimums.left));
+    write_text(standard_output, "TeX's left minimum, ");
+    write_text(standard_output, minimum_shown(rules, true));
   } else if (!tex_hyphen && trace.gaps[j] == TexGap::cut_right) {
-    write_text(standard_output, "TeX's right minimum, --right=");
-    write_number(standard_output, static_cast<unsigned>(rules.minimums.right));
+    write_text(standard_output, "TeX's right minimum, ");
+    write_text(standard_output, minimum_shown(rules, false));
   } else if (!tex_hyphen && trace.gaps[j] == TexGap::cut_short) {
     write_text(standard_output, "TeX's minimums: the word is shorter than the two together");
   } else if (trace.exception >= 0) {

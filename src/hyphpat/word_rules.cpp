@@ -4,22 +4,27 @@
 #include <utility>
 #include <vector>
 
-#include "hyphpat/pattern_source.h"
 #include "hyphpat/streams.h"
+#include "tex_rules/tex_load.h"
+#include "tex_rules/unicode.h"
+
+using namespace sources;
+using namespace tester_rules;
+using namespace tex_rules;
 
 namespace {
 
 bool load_tester_rules(const Subcommand& command, const std::vector<unsigned char>& bytes,
                        WordRules& rules);
-bool load_tex_rules(const Subcommand& command, const WordOptions& options,
-                    const PatternSource& source, std::vector<unsigned char>& bytes,
-                    WordRules& rules);
+bool load_tex_rules(const Subcommand& command, const CommandOptions& options,
+                    std::vector<unsigned char>& bytes, WordRules& rules);
+bool holds_utf8_letters(std::string_view text);
 void report_at(const Subcommand& command, const std::string& file, std::uint32_t line,
                const std::string& message);
 
 }  // namespace
 
-bool load_word_rules(const Subcommand& command, const WordOptions& options, WordRules& rules) {
+bool load_word_rules(const Subcommand& command, const CommandOptions& options, WordRules& rules) {
   rules.libhyphen = options.libhyphen;
   if (options.libhyphen) {
     if (options.tex || options.both || options.exceptions != nullptr) {
@@ -52,31 +57,81 @@ bool load_word_rules(const Subcommand& command, const WordOptions& options, Word
                                           : read_tester_file(bytes);
   if (!read)
     return false;
-  // A list is handed to TeX's rules whole, which cut it into patterns as
-  // they read them; only a TeX source is cut here.
-  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  PatternSource source;
-  source.layout = source_layout(text);
-  if (source.layout == SourceLayout::tex)
-    read_pattern_source(text, source);
+  std::vector<std::string_view> header =
+      header_comments(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  rules.header.assign(header.begin(), header.end());
+  take_minimums(options, header_minimums(header), false, rules);
   if (rules.tester && !load_tester_rules(command, bytes, rules))
     return false;
-  if (rules.tester && source.layout == SourceLayout::tex) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (rules.tester && source_layout(text) == SourceLayout::tex) {
     report_line("hyphpat " + std::string(command.name) + ": warning: " + rules.shown +
                 " is a TeX source, which the tester reads line by line as it stands" +
                 " (hyphpat convert writes it in the tester's layout)");
   }
-  if (rules.tex && !load_tex_rules(command, options, source, bytes, rules))
-    return false;
-  return true;
+  if (rules.tester && !rules.tex && holds_utf8_letters(text)) {
+    report_line("hyphpat " + std::string(command.name) + ": warning: " + rules.shown +
+                " holds UTF-8 characters, which the tester's rules read byte by byte" +
+                " (--tex reads them as letters)");
+  }
+  return !rules.tex || load_tex_rules(command, options, bytes, rules);
+}
+
+bool load_tex_rules_from(const Subcommand& command, const CommandOptions& options,
+                         std::string_view shown, std::vector<unsigned char>&& bytes,
+                         WordRules& rules) {
+  rules.tex = true;
+  rules.tester = false;
+  rules.mark = options.mark;
+  rules.hyphen_mark = rules.mark == "-";
+  rules.shown = shown;
+  rules.tex_patterns = TexPatternSet();
+  rules.refused = false;
+  return load_tex_rules(command, options, bytes, rules);
+}
+
+void take_minimums(const CommandOptions& options, const SourceMinimums& header,
+                   bool generation_first, WordRules& rules) {
+  const HeaderMinimums& first = generation_first ? header.generation : header.typesetting;
+  const HeaderMinimums& second = generation_first ? header.typesetting : header.generation;
+  const bool first_given = first.left != 0 || first.right != 0;
+  const HeaderMinimums& taken = first_given ? first : second;
+  const bool generation = (&taken == &header.generation);
+  int left = static_cast<int>(options.left);
+  int right = static_cast<int>(options.right);
+  rules.left_from = MinimumOrigin::option;
+  rules.right_from = MinimumOrigin::option;
+  rules.header_kind = nullptr;
+  if (!options.left_given && taken.left != 0) {
+    left = taken.left;
+    rules.left_from = MinimumOrigin::header;
+  }
+  if (!options.right_given && taken.right != 0) {
+    right = taken.right;
+    rules.right_from = MinimumOrigin::header;
+  }
+  if (rules.left_from == MinimumOrigin::header || rules.right_from == MinimumOrigin::header)
+    rules.header_kind = generation ? "generation" : "typesetting";
+  rules.minimums = tex_minimums(left, right);
+}
+
+std::string minimum_shown(const WordRules& rules, bool left) {
+  int value = left ? rules.minimums.left : rules.minimums.right;
+  if ((left ? rules.left_from : rules.right_from) == MinimumOrigin::option)
+    return (left ? "--left=" : "--right=") + std::to_string(value);
+  return (left ? "left: " : "right: ") + std::to_string(value) + " of " + rules.shown +
+         "'s hyphenmins (" + rules.header_kind + ")";
 }
 
 std::optional<int> start_word_command(const Subcommand& command, Arguments args,
-                                      const WordCommandForm& form, WordOptions& options,
+                                      const WordCommandForm& form, CommandOptions& options,
                                       std::vector<const char*>& operands, WordRules& rules) {
   if (std::optional<int> status =
-          parse_word_options(command, args, kWordRuleOptions | form.options, options, operands))
+          parse_command_options(command, args, kWordRuleOptions | form.options, options, operands))
     return status;
+  // The words marked go to standard output, among what the command writes.
+  if (options.list_file != nullptr)
+    return usage_error(command, "option '--list' takes no file here");
   if (operands.size() < form.fewest)
     return usage_error(command, form.too_few);
   if (operands.size() > form.most)
@@ -109,58 +164,56 @@ bool load_tester_rules(const Subcommand& command, const std::vector<unsigned cha
   return false;
 }
 
-// Loads TeX's pattern set from the file's patterns and exceptions, and from
-// the exceptions file.  The set takes the file's bytes, which the source's
-// items are views into, and keeps their texts there.
-bool load_tex_rules(const Subcommand& command, const WordOptions& options,
-                    const PatternSource& source, std::vector<unsigned char>& bytes,
-                    WordRules& rules) {
-  TexPatternSet& set = rules.tex_patterns;
-  // The view stays on the bytes as the set takes them.
-  const std::string_view list(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  tex_adopt_source(set, std::move(bytes));
-  bool fine = true;
-  for (const SourceDiagnostic& fault : source.diagnostics) {
-    if (fault.is_error) {
-      report_at(command, rules.shown, fault.line, fault.message);
-      fine = false;
-    }
-  }
-  if (source.layout == SourceLayout::list) {
-    tex_add_pattern_list(set, list);
-  } else {
-    tex_expect_patterns(set, source.patterns.size(), items_span(source.patterns));
-    for (const SourceItem& pattern : source.patterns)
-      tex_add_pattern(set, pattern.text, pattern.line);
-  }
-  for (const SourceItem& exception : source.exceptions)
-    tex_add_exception(set, exception.text, exception.line);
-  std::size_t from_patterns = set.problems.size();
-  rules.source_exceptions = set.exceptions.size();
-
+// Loads TeX's pattern set from the pattern file and the exceptions file.
+// The set takes the file's bytes and keeps their texts there.
+bool load_tex_rules(const Subcommand& command, const CommandOptions& options,
+                    std::vector<unsigned char>& bytes, WordRules& rules) {
   std::vector<unsigned char> exception_bytes;
-  PatternSource exception_source;
+  std::string_view exception_text;
   if (options.exceptions != nullptr) {
     if (!read_whole_file(options.exceptions, exception_bytes))
       return false;
-    read_exception_list(std::string_view(reinterpret_cast<const char*>(exception_bytes.data()),
-                                         exception_bytes.size()),
-                        exception_source);
-    for (const SourceItem& exception : exception_source.exceptions)
-      tex_add_exception(set, exception.text, exception.line);
+    exception_text = std::string_view(reinterpret_cast<const char*>(exception_bytes.data()),
+                                      exception_bytes.size());
   }
-  std::size_t from_exceptions = set.problems.size();
-  if (!tex_finish_patterns(set) || !fine) {
+  TexLoaded loaded;
+  bool fine = tex_load_sources(rules.tex_patterns, std::move(bytes),
+                               options.exceptions != nullptr ? &exception_text : nullptr,
+                               TexLoadOptions{}, loaded);
+  rules.source_exceptions = loaded.source_exceptions;
+  if (!fine) {
     rules.refused = true;
-    for (std::size_t i = 0; i < set.problems.size(); i++) {
-      bool in_exceptions = i >= from_patterns && i < from_exceptions;
-      report_at(command, in_exceptions ? std::string(options.exceptions) : rules.shown,
-                set.problems[i].line, set.problems[i].message);
+    for (const TexLoadProblem& problem : loaded.problems) {
+      if (problem.is_error) {
+        report_at(
+            command,
+            problem.file == TexLoadFile::exceptions ? std::string(options.exceptions) : rules.shown,
+            problem.line, problem.message);
+      }
     }
     return false;
   }
-  rules.minimums = tex_minimums(static_cast<int>(options.left), static_cast<int>(options.right));
   return true;
+}
+
+// Whether text holds characters beyond ASCII and is valid UTF-8 all
+// through, as a pattern file for TeX's rules is and a file in a code page of
+// one byte a letter is not.
+bool holds_utf8_letters(std::string_view text) {
+  bool beyond_ascii = false;
+  for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      at++;
+      continue;
+    }
+    std::uint32_t code_point = 0;
+    int length = decode_utf8(text, at, code_point);
+    if (length == 0)
+      return false;
+    beyond_ascii = true;
+    at += static_cast<std::size_t>(length);
+  }
+  return beyond_ascii;
 }
 
 // Says on standard error what is wrong at a line of a file.

@@ -13,7 +13,8 @@
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
-#include "hyphpat/tester_rules.h"
+#include "sources/pattern_source.h"
+#include "tester_rules/tester_rules.h"
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/tex_patterns.h"
 
@@ -53,15 +54,26 @@ struct WordCommandForm {
   const char* too_many;
 };
 
+// Where a minimum of TeX's rules comes from.
+enum class MinimumOrigin : std::uint8_t {
+  option,  // --left or --right, or their default
+  header,  // the pattern file's header (hyph-utf8's hyphenmins)
+};
+
 // What a word command works with.  Large: keep it in static storage.
 struct WordRules {
   bool tester;        // the tester's rules are asked for
   bool tex;           // TeX's rules are asked for
   bool libhyphen;     // libhyphen's rules are asked for (and neither of the others)
   std::string shown;  // the pattern file's name in messages
-  TesterPatterns tester_patterns;
-  TexPatternSet tex_patterns;
-  TexMinimums minimums;
+  tester_rules::TesterPatterns tester_patterns;
+  tex_rules::TexPatternSet tex_patterns;
+  tex_rules::TexMinimums minimums;
+  MinimumOrigin left_from = MinimumOrigin::option;
+  MinimumOrigin right_from = MinimumOrigin::option;
+  const char* header_kind = nullptr;  // the header's kind of minimums taken
+  // The comment lines that open the pattern file, each behind its "%".
+  std::vector<std::string> header;
   std::string_view mark;              // what marks a hyphen by TeX's rules
   bool hyphen_mark;                   // it is "-"
   std::size_t source_exceptions = 0;  // the first exceptions, from the pattern file
@@ -73,16 +85,33 @@ struct WordRules {
 // rule sets they ask for: the tester's without --tex, TeX's with it, both
 // with --both where the command takes it.  Says why on standard error and
 // returns false when a file cannot be read or TeX would refuse a pattern.
-bool load_word_rules(const Subcommand& command, const WordOptions& options, WordRules& rules);
+bool load_word_rules(const Subcommand& command, const CommandOptions& options, WordRules& rules);
+
+// Loads TeX's rule set as load_word_rules does, from the bytes of a pattern
+// source in memory, shown in messages as shown, with the minimums and the
+// exceptions file that options give; rules start empty.
+bool load_tex_rules_from(const Subcommand& command, const CommandOptions& options,
+                         std::string_view shown, std::vector<unsigned char>&& bytes,
+                         WordRules& rules);
+
+// Takes the minimums of TeX's rules: --left and --right where given, else
+// those of the header (typesetting, else generation; generation first when
+// generating is first), else the defaults.
+void take_minimums(const CommandOptions& options, const sources::SourceMinimums& header,
+                   bool generation_first, WordRules& rules);
+
+// How messages name a minimum taken: "--left=2", or "left: 2 of FILE's
+// hyphenmins (typesetting)".
+std::string minimum_shown(const WordRules& rules, bool left);
 
 // Reads a word command's command line as form says and loads the rules it
 // asks for.  Returns the exit status when the command is done (its help
 // written, a usage error, a file that cannot be read); nothing when it is to
 // go on.
 std::optional<int> start_word_command(const Subcommand& command, Arguments args,
-                                      const WordCommandForm& form, WordOptions& options,
+                                      const WordCommandForm& form, CommandOptions& options,
                                       std::vector<const char*>& operands, WordRules& rules);
 
 // Writes input to out with the mark in front of each byte that hyphens name.
-void write_tex_hyphenated(OutputStream& out, std::string_view input, const TexHyphens& hyphens,
-                          std::string_view mark);
+void write_tex_hyphenated(OutputStream& out, std::string_view input,
+                          const tex_rules::TexHyphens& hyphens, std::string_view mark);

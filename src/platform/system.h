@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace hyphtest {
+
 // Reads what standard input has, up to count bytes; returns the number read,
 // 0 at its end, or -1 on an error.  Interrupted calls are resumed.
 long system_read_input(unsigned char* into, std::size_t count);
@@ -47,6 +49,22 @@ int system_open_path(const char* path);
 // or -1.
 int system_create_file(const char* path);
 
+// Creates a new file at path for writing, only where nothing stands, not
+// even a link, which is never followed; returns a handle, or -1.  Of two
+// runs creating one path, one fails.
+int system_create_new_file(const char* path);
+
+// Tells whether the last call failed because something stood at its path.
+bool system_error_is_taken_path();
+
+// Gives another name, to, to the file at from, where the system can; false
+// when it cannot or something stands at to.
+bool system_link_file(const char* from, const char* to);
+
+// Fills bytes with numbers no other run can foresee, as far as the system
+// gives them.
+void system_random_bytes(unsigned char* bytes, std::size_t count);
+
 // Writes up to count bytes to a file opened for writing; returns the number
 // written, or -1 on an error.  Interrupted calls are resumed.
 long system_write_file(int handle, const unsigned char* bytes, std::size_t count);
@@ -86,3 +104,5 @@ void system_utf8_arguments(int& argc, char**& argv);
 // stay bytes.  Where a terminal carries bytes in its own encoding, as on
 // POSIX systems, nothing changes.
 void system_use_console_text();
+
+}  // namespace hyphtest

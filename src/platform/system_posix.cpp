@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,8 @@
 #include <cstring>
 
 #include "platform/system.h"
+
+namespace hyphtest {
 
 namespace {
 
@@ -103,6 +106,35 @@ int system_create_file(const char* path) {
   return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
 }
 
+int system_create_new_file(const char* path) {
+  constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+  return open(path, kNewFileFlags, 0666);
+}
+
+bool system_error_is_taken_path() {
+  return errno == EEXIST;
+}
+
+bool system_link_file(const char* from, const char* to) {
+  return link(from, to) == 0;
+}
+
+void system_random_bytes(unsigned char* bytes, std::size_t count) {
+  // getentropy gives at most 256 bytes a call.  Where it fails the time and
+  // the process still set runs apart; a name taken is tried again anyway.
+  if (count <= 256 && getentropy(bytes, count) == 0)
+    return;
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  unsigned long long mixed = static_cast<unsigned long long>(now.tv_nsec) ^
+                             static_cast<unsigned long long>(now.tv_sec) << 30 ^
+                             static_cast<unsigned long long>(getpid()) << 40;
+  for (std::size_t i = 0; i < count; i++) {
+    mixed = mixed * 6364136223846793005ULL + 1442695040888963407ULL;
+    bytes[i] = static_cast<unsigned char>(mixed >> 56);
+  }
+}
+
 long system_write_file(int handle, const unsigned char* bytes, std::size_t count) {
   ssize_t done;
   do {
@@ -157,3 +189,5 @@ bool same_name_ignoring_case(const char* a, const char* b) {
 }
 
 }  // namespace
+
+}  // namespace hyphtest

@@ -1,5 +1,7 @@
 // The raw calls on Windows, through its C runtime.  File names are compared
 // without regard to case there, so the built-in name finds the file as it is.
+// rand_s is declared only where this comes before the runtime's headers.
+#define _CRT_RAND_S
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -8,6 +10,7 @@
 #include <shellapi.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -17,6 +20,8 @@
 #include "platform/console_text.h"
 #include "platform/end_key.h"
 #include "platform/system.h"
+
+namespace hyphtest {
 
 namespace {
 
@@ -169,6 +174,53 @@ int system_create_file(const char* path) {
   if (to_wide(path, wide))
     return _wopen(wide.c_str(), kCreateFlags, _S_IREAD | _S_IWRITE);
   return _open(path, kCreateFlags, _S_IREAD | _S_IWRITE);
+}
+
+int system_create_new_file(const char* path) {
+  // CREATE_NEW fails wherever anything stands, a link included, which is
+  // not followed.  The handle is made one of the runtime's.
+  constexpr DWORD kNewFileAttributes = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+  std::wstring wide;
+  HANDLE handle = to_wide(path, wide)
+                      ? CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    CREATE_NEW, kNewFileAttributes, nullptr)
+                      : CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                    kNewFileAttributes, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    keep_system_error();
+    return -1;
+  }
+  int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    errno = EMFILE;
+  }
+  return descriptor;
+}
+
+bool system_error_is_taken_path() {
+  return errno == EEXIST;
+}
+
+bool system_link_file(const char* from, const char* to) {
+  std::wstring wide_from;
+  std::wstring wide_to;
+  bool linked = to_wide(from, wide_from) && to_wide(to, wide_to)
+                    ? CreateHardLinkW(wide_to.c_str(), wide_from.c_str(), nullptr) != 0
+                    : CreateHardLinkA(to, from, nullptr) != 0;
+  if (!linked)
+    keep_system_error();
+  return linked;
+}
+
+void system_random_bytes(unsigned char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; i++) {
+    unsigned int number = 0;
+    if (rand_s(&number) != 0)
+      number =
+          static_cast<unsigned int>(GetTickCount()) * 2654435761U + static_cast<unsigned int>(i);
+    bytes[i] = static_cast<unsigned char>(number >> 8);
+  }
 }
 
 long system_write_file(int handle, const unsigned char* bytes, std::size_t count) {
@@ -377,6 +429,10 @@ void keep_system_error() {
     case ERROR_NOT_SAME_DEVICE:
       errno = EXDEV;
       break;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      errno = EEXIST;
+      break;
     default:
       errno = EIO;
       break;
@@ -406,3 +462,5 @@ bool to_wide(const char* text, std::wstring& wide) {
 }
 
 }  // namespace
+
+}  // namespace hyphtest

@@ -17,6 +17,8 @@
 
 #include "tex_rules/unicode.h"
 
+namespace tex_rules {
+
 namespace {
 
 // The word found in an input: its letters as codes in the dotted word and
@@ -127,6 +129,26 @@ std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphe
 std::size_t tex_write_marked(std::string_view input, const TexHyphens& hyphens,
                              std::string_view mark, char* out) {
   return write_marked<false>(input, hyphens, out, mark);
+}
+
+TexLetterRun tex_next_letter_run(const TexPatternSet& set, std::string_view input, std::size_t at) {
+  TexLetterRun run{input.size(), input.size()};
+  if (!set.finished)
+    return run;
+  int length = 0;
+  for (; at < input.size(); at += length == 0 ? 1 : length) {
+    if (next_code(set, input, at, length) != 0)
+      break;
+  }
+  if (at == input.size())
+    return run;
+  run.begin = at;
+  for (; at < input.size(); at += length) {
+    if (next_code(set, input, at, length) == 0)
+      break;
+  }
+  run.end = at;
+  return run;
 }
 
 void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
@@ -507,3 +529,5 @@ TexGap gap_outcome(std::uint8_t value, int j, int letters, TexMinimums minimums)
 }
 
 }  // namespace
+
+}  // namespace tex_rules

@@ -16,6 +16,8 @@
 
 #include "tex_rules/tex_patterns.h"
 
+namespace tex_rules {
+
 // What became of an input.
 enum class TexWordStatus : std::uint8_t {
   hyphenated,    // it holds a word; it may still have no hyphen
@@ -48,6 +50,19 @@ std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphe
 // kTexHyphenRoom * mark.size() bytes.
 std::size_t tex_write_marked(std::string_view input, const TexHyphens& hyphens,
                              std::string_view mark, char* out);
+
+// Where a run of letters lies in an input, in bytes.
+struct TexLetterRun {
+  std::size_t begin;  // the input's size when there is none
+  std::size_t end;
+};
+
+// The first run of letters in input at or after the byte at, whole however
+// long it is, for hyphenating the words of a line one after the other: the
+// word tex_hyphenate finds in input.substr(at, run.end - at) is that run's
+// (or its first 63 letters).  A byte that starts no valid UTF-8 character
+// is no letter.
+TexLetterRun tex_next_letter_run(const TexPatternSet& set, std::string_view input, std::size_t at);
 
 // What became of the gap after a letter.
 enum class TexGap : std::uint8_t {
@@ -93,3 +108,5 @@ struct TexTrace {
 // occurred in the dotted word and what the minimums cut.
 void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
                TexTrace& trace);
+
+}  // namespace tex_rules

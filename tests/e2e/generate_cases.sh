@@ -41,6 +41,20 @@ status=$?
 failed=0
 [ $status -eq 0 ] || { echo "exit status $status"; cat "$work/report"; failed=1; }
 cmp "$case_dir/expected.pat" "$work/out.pat" || failed=1
+# The report ends with hyphpat's own line of what it wrote; the rest is
+# patgen's.
+patterns=$(wc -l <"$case_dir/expected.pat")
+written="hyphpat generate: $patterns pattern$([ "$patterns" = 1 ] || echo s) written to out.pat"
+for expected in "$case_dir"/expected-pattmp.*; do
+  [ -e "$expected" ] || continue
+  name=${expected##*/expected-}
+  written+=", the list to ${name%.gz}"
+done
+last=$(tail -n 1 "$work/report")
+if [ "$last" != "$written" ]; then
+  echo "last report line '$last', not '$written'"; failed=1
+fi
+sed -i '$d' "$work/report"
 for expected in "$case_dir"/expected-pattmp.*; do
   [ -e "$expected" ] || continue
   name=${expected##*/expected-}

@@ -2,7 +2,8 @@
 # Installs the build into a fresh prefix with `cmake --install` and runs the
 # installed programs there: both answer --version, the tester answers a word
 # with the installed patterns, check passes them clean, and both manual
-# pages are in place and read without a warning.
+# pages are in place and read without a warning; nothing of the Debian
+# package's own lands in the prefix.
 #
 # Usage: install_test.sh CMAKE BUILD_FOLDER
 set -euo pipefail
@@ -21,6 +22,10 @@ for file in bin/hyphtest bin/hyphpat share/man/man1/hyphtest.1.gz share/man/man1
 done
 grep -q 'NOT TO BE CHANGED IN ANY WAY' "$prefix/share/hyphtest/en-us/README.md" ||
   fail "the patterns' copyright note is missing"
+grep -q '^License: MIT$' "$prefix/share/doc/hyphtest/copyright" ||
+  fail "the copyright file names no MIT licence"
+# Lintian's overrides are the Debian package's alone.
+[ ! -e "$prefix/share/lintian" ] || fail "share/lintian is installed outside the package"
 
 version=$("$prefix/bin/hyphtest" --version)
 [ "$version" = "$("$prefix/bin/hyphpat" --version | sed 's/^hyphpat/hyphtest/')" ] ||

@@ -88,7 +88,8 @@ compare() {
 
 # Made-up pattern sets, where short patterns lie inside longer ones far more
 # often than in a language's: over the letters a, b and é, with digits 1 to
-# 8 and exceptions, from a fixed seed; every word of 2 to 6 of those letters.
+# 8 and exceptions, from a fixed seed, under a long header comment; every
+# word of 2 to 6 of those letters.
 made_up() {
   perl -CSD -e '
     srand(1000 + $ARGV[0]);
@@ -113,6 +114,9 @@ made_up() {
       push @exceptions, join "", map { ($_ > 0 && rand() < 0.5 ? "-" : "") . $characters[$_] }
         0 .. $#characters;
     }
+    # A header line longer than the pieces libhyphen reads a line in, of
+    # digits and letters: a piece of it read as a pattern would show.
+    print "% ", join(" ", map { "9" . $word->(2) . "8" . $word->(1) } 1 .. 40), "\n";
     print "\\patterns{\n", map("$_\n", @patterns), "}\n\\hyphenation{\n",
       map("$_\n", @exceptions), "}\n";' "$1"
 }

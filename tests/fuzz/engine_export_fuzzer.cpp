@@ -21,9 +21,13 @@
 #include "export/libhyphen_dic.h"
 #include "export/tex_layouts.h"
 #include "fuzz_checks.h"
-#include "hyphpat/pattern_source.h"
+#include "sources/pattern_source.h"
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/unicode.h"
+
+using namespace engine_export;
+using namespace sources;
+using namespace tex_rules;
 
 namespace {
 

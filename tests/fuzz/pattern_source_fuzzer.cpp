@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "fuzz_checks.h"
-#include "hyphpat/pattern_source.h"
+#include "sources/pattern_source.h"
+
+using namespace sources;
 
 namespace {
 

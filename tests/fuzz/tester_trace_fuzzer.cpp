@@ -8,7 +8,10 @@
 #include <string>
 
 #include "fuzz_checks.h"
-#include "hyphpat/tester_rules.h"
+#include "tester_rules/tester_rules.h"
+
+using namespace hyphtest;
+using namespace tester_rules;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 
+using namespace hyphtest;
+
 namespace {
 
 constexpr int kPatternFileHandle = 7;
@@ -21,6 +23,10 @@ std::size_t input_at;
 std::size_t file_at;
 std::size_t path_file_at;
 const char* last_error = "";
+const char* const kTakenPath = "File exists";
+unsigned char random_draws;              // the random bytes given so far, counted
+int failed_renames;                      // the renames failed so far
+std::string path_file;                   // what the file opened by its path holds
 std::vector<std::string> created_paths;  // by handle, from kFirstCreatedHandle
 
 long hand_out(const std::string& from, std::size_t& at, std::size_t chunk, unsigned char* into,
@@ -51,6 +57,9 @@ void start(const World& new_world) {
   path_file_at = 0;
   last_error = "";
   created_paths.clear();
+  random_draws = 0;
+  failed_renames = 0;
+  path_file.clear();
   done.folder = world.folder;
 }
 
@@ -69,6 +78,10 @@ int run_tester(const World& world) {
 }
 
 }  // namespace fake_system
+
+// The system's calls, in the namespace where the platform layer declares
+// them.
+namespace hyphtest {
 
 long system_read_input(unsigned char* into, std::size_t count) {
   done.output_at_read = done.output;
@@ -115,7 +128,7 @@ int system_open_for_reading(const char* name) {
 
 long system_read_file(int handle, unsigned char* into, std::size_t count) {
   if (handle == kPathFileHandle)
-    return hand_out(*world.file_at_path, path_file_at, world.file_chunk, into, count);
+    return hand_out(path_file, path_file_at, world.file_chunk, into, count);
   if (handle != kPatternFileHandle || world.file_read_fails)
     return fail("Input/output error");
   return hand_out(*world.file, file_at, world.file_chunk, into, count);
@@ -137,23 +150,66 @@ void system_exit(int status) {
 
 // hyphpat's files by path: every path opens the one file of the world, when
 // it has one, and one is created only where the world allows it.
-int system_open_path(const char* /*path*/) {
-  if (!world.file_at_path)
+int system_open_path(const char* path) {
+  auto in_folder = done.folder.find(path);
+  if (in_folder != done.folder.end()) {
+    path_file = in_folder->second;
+  } else if (world.file_at_path) {
+    path_file = *world.file_at_path;
+  } else {
     return static_cast<int>(fail("No such file or directory"));
+  }
   path_file_at = 0;
   return kPathFileHandle;
 }
 
-// Creates an output file where the world allows it, a device left as it is.
+// Creates an output file where the world allows it, a device left as it is;
+// a link at path is followed to the file it names.
 int system_create_file(const char* path) {
   if (!world.file_creatable)
     return static_cast<int>(fail("Permission denied"));
-  done.created_name = path;
+  auto link = world.links.find(path);
+  std::string target = link != world.links.end() ? link->second : path;
+  done.created_name = target;
+  done.created_names.push_back(target);
   done.created_file.clear();
-  if (world.devices.count(path) == 0)
-    done.folder[path].clear();
-  created_paths.emplace_back(path);
+  if (world.devices.count(target) == 0)
+    done.folder[target].clear();
+  created_paths.push_back(target);
   return kFirstCreatedHandle + static_cast<int>(created_paths.size()) - 1;
+}
+
+// Creates a new output file, only where nothing stands, not even a link.
+int system_create_new_file(const char* path) {
+  if (world.file_creatable && (done.folder.count(path) != 0 || world.devices.count(path) != 0 ||
+                               world.links.count(path) != 0))
+    return static_cast<int>(fail(kTakenPath));
+  return system_create_file(path);
+}
+
+bool system_error_is_taken_path() {
+  return last_error == kTakenPath;
+}
+
+// Gives a file of the folder a second name, as a copy of it.
+bool system_link_file(const char* from, const char* to) {
+  if (world.links_fail)
+    return fail("Operation not permitted") == 0;
+  if (done.folder.count(to) != 0 || world.links.count(to) != 0)
+    return fail(kTakenPath) == 0;
+  auto found = done.folder.find(from);
+  if (found == done.folder.end())
+    return fail("No such file or directory") == 0;
+  done.folder[to] = found->second;
+  return true;
+}
+
+// Random bytes that follow from one draw to the next, so that a test
+// knows them.
+void system_random_bytes(unsigned char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; i++)
+    bytes[i] = random_draws;
+  random_draws++;
 }
 
 // Writes to a created file or device until the room is used up.
@@ -194,7 +250,9 @@ PathKind system_path_kind(const char* path) {
 
 // Moves a file of the folder over another, until renames fail.
 bool system_rename_file(const char* from, const char* to) {
-  if (world.renames_before_failure && done.renames >= *world.renames_before_failure) {
+  if (world.renames_before_failure && done.renames >= *world.renames_before_failure &&
+      (!world.rename_failures || failed_renames < *world.rename_failures)) {
+    failed_renames++;
     fail("Permission denied");
     return false;
   }
@@ -218,3 +276,5 @@ bool system_remove_file(const char* path) {
   }
   return true;
 }
+
+}  // namespace hyphtest

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fake_system {
 
@@ -35,12 +36,17 @@ struct World {
   bool file_creatable = false;
   std::optional<std::size_t> file_room;
   bool file_close_fails = false;
-  // The folder that hyphpat writes in: its regular files by path, and the
-  // paths where a device stands.  Renames succeed this many times, then
-  // fail ("Permission denied").
+  // The folder that hyphpat writes in: its regular files by path, the
+  // paths where a device stands, and the links there, by path, to the path
+  // of the file each names.  Renames succeed this many times, then fail
+  // ("Permission denied"): so many times, or every time when not given.
+  // Second names for a file (links) cannot be made where links_fail.
   std::map<std::string, std::string> folder;
   std::set<std::string> devices;
+  std::map<std::string, std::string> links;
   std::optional<int> renames_before_failure;
+  std::optional<int> rename_failures;
+  bool links_fail = false;
 };
 
 // What the platform layer did to the system.
@@ -53,6 +59,7 @@ struct Record {
   bool file_closed = false;
   std::string created_name;  // the output file created last, and what it holds
   std::string created_file;
+  std::vector<std::string> created_names;            // every output file created, in order
   std::map<std::string, std::string> folder;         // the world's folder as it stands now
   std::map<std::string, std::string> device_output;  // bytes written to each device
   int renames = 0;

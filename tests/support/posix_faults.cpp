@@ -8,17 +8,22 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstddef>
+#include <cstdio>
 
 namespace posix_faults {
 
 int interruptions = 0;
 int open_error = 0;
 int opendir_error = 0;
+int renames_before_failure = -1;
+int rename_failures = -1;
 
 void clear() {
   interruptions = 0;
   open_error = 0;
   opendir_error = 0;
+  renames_before_failure = -1;
+  rename_failures = -1;
 }
 
 }  // namespace posix_faults
@@ -45,6 +50,7 @@ ssize_t __real_read(int handle, void* into, std::size_t count);
 ssize_t __real_write(int handle, const void* bytes, std::size_t count);
 int __real_open(const char* path, int flags, ...);
 DIR* __real_opendir(const char* path);
+int __real_rename(const char* from, const char* to);
 
 ssize_t __wrap_read(int handle, void* into, std::size_t count) {
   return interrupted() ? -1 : __real_read(handle, into, count);
@@ -75,6 +81,18 @@ DIR* __wrap_opendir(const char* path) {
     return nullptr;
   }
   return __real_opendir(path);
+}
+
+int __wrap_rename(const char* from, const char* to) {
+  if (posix_faults::renames_before_failure > 0) {
+    posix_faults::renames_before_failure--;
+  } else if (posix_faults::renames_before_failure == 0 && posix_faults::rename_failures != 0) {
+    if (posix_faults::rename_failures > 0)
+      posix_faults::rename_failures--;
+    errno = EACCES;
+    return -1;
+  }
+  return __real_rename(from, to);
 }
 
 }  // extern "C"

@@ -8,16 +8,15 @@
 #include "load_source.h"
 #include "tex_rules/tex_hyphenate.h"
 
+using namespace tex_rules;
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: tex_rules_bench PATTERNS [EXCEPTIONS] [LEFT RIGHT]\n");
     return 2;
   }
   static TexPatternSet set;
-  if (!load_source(set, argv[1]) || (argc == 3 && !load_source(set, argv[2], true)) ||
-      !tex_finish_patterns(set)) {
-    for (const TexProblem& problem : set.problems)
-      std::fprintf(stderr, "line %u: %s\n", problem.line, problem.message.c_str());
+  if (!load_source(set, argv[1], argc == 3 ? argv[2] : nullptr)) {
     std::fprintf(stderr, "tex_rules_bench: cannot load the patterns\n");
     return 2;
   }

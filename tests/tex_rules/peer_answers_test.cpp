@@ -11,6 +11,8 @@
 #include "load_source.h"
 #include "tex_rules/tex_hyphenate.h"
 
+using namespace tex_rules;
+
 namespace {
 
 struct PeerCase {
@@ -48,7 +50,6 @@ TEST_P(PeerAnswers, AgreeWordForWord) {
   std::string folder = std::string(TEST_DATA) + "/" + c.folder + "/";
   TexPatternSet set;
   ASSERT_TRUE(load_source(set, folder + c.patterns));
-  ASSERT_TRUE(tex_finish_patterns(set));
   std::vector<std::string> words = file_lines(folder + "words.txt");
   std::vector<std::string> answers = file_lines(folder + "answers-" + std::to_string(c.left) + "-" +
                                                 std::to_string(c.right) + ".txt");

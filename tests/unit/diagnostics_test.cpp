@@ -1,6 +1,6 @@
 // How hyphpat shows bytes and patterns in its messages, and the order in
 // which it writes the messages about a file.
-#include "hyphpat/diagnostics.h"
+#include "sources/diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,9 @@
 #include <string>
 
 #include "fake_system.h"
+#include "hyphpat/streams.h"
+
+using namespace sources;
 
 namespace {
 
@@ -89,6 +92,11 @@ const ShownCase kShownCases[] = {
      "1a",
      "0xff", "<0xff>1a"},
     {"a\xC3", "'a'", "a<0xc3>"},
+    // Sixty characters at most, cut between characters, never inside one.
+    {std::string(60, 'a'), "'a'", std::string(60, 'a')},
+    {std::string(61, 'a'), "'a'", std::string(60, 'a') + "..."},
+    {std::string(59, 'a') + "\xC5\xBC\xC5\xBC", "'a'", std::string(59, 'a') + "\xC5\xBC..."},
+    {std::string(59, 'a') + "\x01\x02", "'a'", std::string(59, 'a') + "<0x01>..."},
 };
 
 class ShownTest : public testing::TestWithParam<ShownCase> {};
@@ -100,6 +108,22 @@ TEST_P(ShownTest, PrintableAsItIsAndOtherBytesInHex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ShownTest, testing::ValuesIn(kShownCases));
+
+// The end of a text: its last sixty characters, cut between characters.
+TEST(Shown, TheEndOfALongTextIsItsLastSixtyCharacters) {
+  const std::string z = "\xC5\xBC";  // a letter of two bytes
+  const std::pair<std::string, std::string> cases[] = {
+      {"a1b", "a1b"},
+      {std::string(60, 'a'), std::string(60, 'a')},
+      {"x" + std::string(60, 'a'), "..." + std::string(60, 'a')},
+      {std::string(70, 'a') + z + std::string(59, 'b'), "..." + z + std::string(59, 'b')},
+      {z + z + std::string(59, 'b'), "..." + z + std::string(59, 'b')},
+      {"\x80" + std::string(60, 'b'), "..." + std::string(60, 'b')},
+      {"a\x80\x80" + std::string(58, 'b'), "...<0x80><0x80>" + std::string(58, 'b')},
+  };
+  for (const auto& [text, shown] : cases)
+    EXPECT_EQ(shown_text_end(text), shown) << escaped(text);
+}
 
 TEST(Diagnostics, WrittenByLineWithThoseOfTheWholeFileLastAndCounted) {
   fake_system::start(fake_system::World{});
@@ -119,6 +143,40 @@ TEST(Diagnostics, WrittenByLineWithThoseOfTheWholeFileLastAndCounted) {
             "f.dat: error: whole file\n");
   EXPECT_EQ(diagnostics.errors, 2U);
   EXPECT_EQ(diagnostics.warnings, 2U);
+}
+
+// A file that repeats one fault many times: the first of each kind are
+// shown, the others counted in one line each; every one is counted.
+TEST(Diagnostics, OfEachKindTheFirstAreShownAndTheOthersCounted) {
+  fake_system::start(fake_system::World{});
+  reset_streams();
+  Diagnostics diagnostics;
+  diagnostics.file = "f.dat";
+  std::string expected;
+  for (std::uint32_t line = 1; line <= kShownOfAKind + 150; line++) {
+    std::string number = std::to_string(line);
+    add_warning(diagnostics, line, "'a" + number + "b' stands at line " + number + " already");
+    if (line <= kShownOfAKind)
+      expected += "f.dat:" + number + ": warning: 'a" + number + "b' stands at line " + number +
+                  " already\n";
+  }
+  add_error(diagnostics, 3, "two digits in a row");
+  add_error(diagnostics, 9, "two digits in a row");
+  add_warning(diagnostics, 0, "no key letter 'z'");
+  add_warning(diagnostics, 0, "no key letter 'y'");
+  // Each error after the warning of its line, which was added first.
+  expected.insert(expected.find("f.dat:10:"), "f.dat:9: error: two digits in a row\n");
+  expected.insert(expected.find("f.dat:4:"), "f.dat:3: error: two digits in a row\n");
+  expected +=
+      "f.dat: warning: no key letter 'z'\n"
+      "f.dat: warning: no key letter 'y'\n"
+      "f.dat: warning: 150 more warnings like that at line 100 not shown\n";
+  write_diagnostics(diagnostics, standard_output);
+  flush_output(standard_output);
+  EXPECT_EQ(fake_system::record().output, expected);
+  EXPECT_EQ(diagnostics.errors, 2U);
+  EXPECT_EQ(diagnostics.warnings, kShownOfAKind + 152);
+  EXPECT_EQ(diagnostics.messages.size(), kShownOfAKind + 5);
 }
 
 }  // namespace

@@ -9,6 +9,12 @@
 #include "export/engine_table.h"
 #include "export/libhyphen_dic.h"
 #include "export/tex_layouts.h"
+#include "sources/pattern_source.h"
+#include "tex_rules/tex_hyphenate.h"
+
+using namespace engine_export;
+using namespace sources;
+using namespace tex_rules;
 
 namespace {
 
@@ -32,8 +38,11 @@ const WrittenCase kWrittenCases[] = {
      "1\xC3\xBC",
      "\xC3\xA4\xC3\xB6"
      "1\xC3\xBC\n"},
-    {"63 characters kept, a digit behind them dropped",
-     std::string(63, 'a') + "1" + std::string(7, 'b'), std::string(63, 'a') + "\n"},
+    {"63 characters kept, the rest behind them as it stands",
+     std::string(63, 'a') + "1" + std::string(7, 'b'),
+     std::string(63, 'a') + "1" + std::string(7, 'b') + "\n"},
+    {"the rest behind 63 characters in lower case", std::string(60, 'a') + "3b1cDE2F",
+     std::string(60, 'a') + "3b1cde2f\n"},
 };
 
 class WrittenPattern : public testing::TestWithParam<WrittenCase> {};
@@ -50,6 +59,72 @@ TEST_P(WrittenPattern, AsTexKeepsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrittenPattern, testing::ValuesIn(kWrittenCases));
+
+// Patterns and exceptions ("=" in front), one a line, and words that the
+// TeX source written from them must hyphenate as they do.
+struct RoundTripCase {
+  const char* name;
+  std::vector<std::string> items;
+  std::vector<std::string> words;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const RoundTripCase kRoundTripCases[] = {
+    {"a letter only behind a pattern's 63rd character",
+     {"a1b", std::string(63, 'c') + ")"},
+     {"ab)ab"}},
+    {"a letter only behind an exception's 63rd letter",
+     {"a1b", "=" + std::string(63, 'c') + "-]"},
+     {"ab]ab"}},
+    {"the earlier exception's letter behind 63, the later one's too",
+     {"a1b", "=" + std::string(63, 'c') + ")", "=" + std::string(63, 'c') + "]"},
+     {"ab)ab", "ab]ab"}},
+    {"a character of three bytes, no letter to Unicode, behind 63",
+     {"a1b", std::string(63, 'c') + "4\xE2\x80\x99"},
+     {"ab\xE2\x80\x99"
+      "ab"}},
+};
+
+class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTrip, TexSourceHyphenatesAsTheOriginal) {
+  TexPatternSet set;
+  std::uint32_t line = 1;
+  for (const std::string& item : GetParam().items) {
+    ASSERT_TRUE(item[0] == '=' ? tex_add_exception(set, item.substr(1), line)
+                               : tex_add_pattern(set, item, line));
+    line++;
+  }
+  ASSERT_TRUE(tex_finish_patterns(set));
+  EngineTable table;
+  engine_table_from_set(set, set.exceptions.size(), table);
+  std::string text;
+  write_tex_source(table, text);
+  PatternSource source;
+  read_pattern_source(text, source);
+  TexPatternSet again;
+  for (const SourceItem& item : source.patterns)
+    ASSERT_TRUE(tex_add_pattern(again, item.text, item.line));
+  for (const SourceItem& item : source.exceptions)
+    ASSERT_TRUE(tex_add_exception(again, item.text, item.line));
+  ASSERT_TRUE(tex_finish_patterns(again));
+  for (const std::string& word : GetParam().words) {
+    TexHyphens original;
+    TexHyphens read_again;
+    tex_hyphenate(set, word, {1, 1}, original);
+    tex_hyphenate(again, word, {1, 1}, read_again);
+    ASSERT_GT(original.count, 1) << word;
+    EXPECT_EQ(std::vector<std::uint32_t>(original.offsets, original.offsets + original.count),
+              std::vector<std::uint32_t>(read_again.offsets, read_again.offsets + read_again.count))
+        << word << " from\n"
+        << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip, testing::ValuesIn(kRoundTripCases));
 
 TEST(EngineTable, LaterExceptionTakesTheEarlierOnesPlace) {
   TexPatternSet set;

@@ -23,6 +23,7 @@ struct FilterCase {
   std::string input;
   std::size_t fails_after;  // bytes of input read before a read fails
   std::string written;      // the output before the failure
+  std::string said = "";    // standard error before the read error
 };
 
 void PrintTo(const FilterCase& c, std::ostream* out) {
@@ -52,12 +53,15 @@ const FilterCase kFilterCases[] = {
      "hyphenation" + kSpaces + kSpaces + "\n",
      kBuffer + 10,
      "hy-phen-ation" + kSpaces + std::string(kBuffer - 11 - kSpaces.size(), ' ')},
-    // No valid UTF-8: the line goes out as it stands, until the read fails.
+    // No valid UTF-8: the line goes out as it stands, until the read fails,
+    // and is said.
     {"no_utf8",
      {"--tex", "-p", "patterns"},
      "\xff" + kSpaces + kSpaces + "\n",
      kBuffer + 10,
-     "\xff" + std::string(kBuffer - 1, ' ')},
+     "\xff" + std::string(kBuffer - 1, ' '),
+     "hyphpat hyphenate: -:1: \"<0xff>" + std::string(39, ' ') +
+         "...\": not UTF-8, left as it is\n"},
     // A line the tester does not answer goes out as it stands.
     {"not_answered_by_the_tester",
      {},
@@ -85,7 +89,7 @@ class FilterTest : public testing::TestWithParam<FilterCase> {};
     args.push_back(const_cast<char*>(arg));
   int status = finish_streams(kHyphenateCommand.run(kHyphenateCommand, args));
   const fake_system::Record& done = fake_system::record();
-  if (status == kExitTrouble && done.errors == kReadError && done.output == c.written)
+  if (status == kExitTrouble && done.errors == c.said + kReadError && done.output == c.written)
     std::exit(0);
   std::fprintf(stderr, "status %d, errors '%s', %zu bytes of output\n", status, done.errors.c_str(),
                done.output.size());

@@ -10,27 +10,52 @@
 #include "fake_system.h"
 #include "hyphpat/streams.h"
 
+using namespace generation;
+
 namespace {
 
 const Subcommand kTool = {"tool", "a word tool", "Usage: hyphpat tool\n", nullptr};
 constexpr unsigned kAll = kPatternsOption | kTexOption | kLeftOption | kRightOption | kBothOption |
                           kListOption | kExceptionsOption | kMarkOption;
+// What generate takes.
+constexpr unsigned kGenerate = kGenerationOptions | kOutputOption | kListOption;
 
 struct OptionsCase {
   std::vector<const char*> args;
   unsigned accepted;
   int status;         // -1: the command goes on
   std::string shown;  // the options and operands read, or the usage line
+  MinimumRange minimums = kTexMinimumRange;
 };
 
 // What was read, in one line.
-std::string shown(const WordOptions& o, const std::vector<const char*>& operands) {
+std::string shown(const CommandOptions& o, const std::vector<const char*>& operands) {
   std::string s = std::string("p=") + (o.patterns ? o.patterns : "-") +
                   " e=" + (o.exceptions ? o.exceptions : "-") + " tex=" + (o.tex ? "1" : "0") +
                   " both=" + (o.both ? "1" : "0") + " list=" + (o.list ? "1" : "0") +
                   " left=" + std::to_string(o.left) + (o.left_given ? "!" : "") +
                   " right=" + std::to_string(o.right) + (o.right_given ? "!" : "") +
                   (o.mark_given ? std::string(" mark=") + o.mark : "");
+  // A generation's options, where given.
+  auto add = [&s](const char* name, const char* value) {
+    if (value != nullptr)
+      s += std::string(" ") + name + "=" + value;
+  };
+  add("o", o.output);
+  add("list-file", o.list_file);
+  add("translate", o.translate);
+  add("params", o.params);
+  for (const LevelParameters& level : o.levels) {
+    s += " level=" + std::to_string(level.shortest) + "-" + std::to_string(level.longest) + ":" +
+         std::to_string(level.good_weight) + "," + std::to_string(level.bad_weight) + "," +
+         std::to_string(level.threshold);
+  }
+  if (o.first_level != 0)
+    s += " first=" + std::to_string(o.first_level);
+  if (o.jobs != 0)
+    s += " jobs=" + std::to_string(o.jobs);
+  if (o.quiet)
+    s += " quiet";
   for (const char* operand : operands)
     s += std::string(" [") + operand + "]";
   return s;
@@ -110,6 +135,82 @@ const OptionsCase kCases[] = {
      2,
      "hyphpat tool: option '--right' takes a number from 0 to 999, not '' (see hyphpat tool "
      "--help)\n"},
+    // A generation's options, from the same table.
+    {{"--level=1-2:1,2,3", "--level", "2-5:1,1,1", "-o", "out.pat", "--first-level=2",
+      "--jobs=1024", "--quiet", "--translate=t.tr", "w.dic"},
+     kGenerate,
+     -1,
+     "p=- e=- tex=0 both=0 list=0 left=2 right=3 o=out.pat translate=t.tr level=1-2:1,2,3 "
+     "level=2-5:1,1,1 first=2 jobs=1024 quiet [w.dic]",
+     kGenerationMinimumRange},
+    {{"-oout.pat", "--output=o2.pat", "--params", "answers", "--left=1", "--right=14"},
+     kGenerate,
+     -1,
+     "p=- e=- tex=0 both=0 list=0 left=1! right=14! o=o2.pat params=answers",
+     kGenerationMinimumRange},
+    // --list takes its file after "=" only: the next argument is never it.
+    {{"--list", "--level=1-2:1,1,1", "w.dic"},
+     kGenerate,
+     -1,
+     "p=- e=- tex=0 both=0 list=1 left=2 right=3 level=1-2:1,1,1 [w.dic]",
+     kGenerationMinimumRange},
+    {{"--list", "w.dic"}, kGenerate, -1, "p=- e=- tex=0 both=0 list=1 left=2 right=3 [w.dic]"},
+    {{"--list=marked.txt", "w.dic"},
+     kGenerate,
+     -1,
+     "p=- e=- tex=0 both=0 list=1 left=2 right=3 list-file=marked.txt [w.dic]"},
+    {{"--list="},
+     kGenerate,
+     2,
+     "hyphpat tool: option '--list' needs a file name (see hyphpat tool --help)\n"},
+    {{"--output="},
+     kGenerate,
+     2,
+     "hyphpat tool: option '--output' needs a file name (see hyphpat tool --help)\n"},
+    {{"-o"}, kGenerate, 2, "hyphpat tool: option '-o' needs a value (see hyphpat tool --help)\n"},
+    {{"--quiet=yes"},
+     kGenerate,
+     2,
+     "hyphpat tool: option '--quiet' takes no value (see hyphpat tool --help)\n"},
+    {{"--left=0"},
+     kGenerate,
+     2,
+     "hyphpat tool: option '--left' takes a number from 1 to 14, not '0' (see hyphpat tool "
+     "--help)\n",
+     kGenerationMinimumRange},
+    {{"--right=15"},
+     kGenerate,
+     2,
+     "hyphpat tool: option '--right' takes a number from 1 to 14, not '15' (see hyphpat tool "
+     "--help)\n",
+     kGenerationMinimumRange},
+    {{"--jobs=0"},
+     kGenerate,
+     2,
+     "hyphpat tool: option '--jobs' takes a number from 1 to 1024, not '0' (see hyphpat tool "
+     "--help)\n"},
+    {{"--jobs=99999999999999999999"},
+     kGenerate,
+     2,
+     "hyphpat tool: option '--jobs' takes a number from 1 to 1024, not '99999999999999999999' "
+     "(see hyphpat tool --help)\n"},
+    {{"--first-level=10"},
+     kGenerate,
+     2,
+     "hyphpat tool: option '--first-level' takes a number from 1 to 9, not '10' (see hyphpat "
+     "tool --help)\n"},
+    {{"--level=2-1:1,1,1"},
+     kGenerate,
+     2,
+     "hyphpat tool: option '--level' takes LO-HI:GOOD,BAD,THRESHOLD with 1 <= LO <= HI <= 15 and "
+     "weights of 1 or more, not '2-1:1,1,1' (see hyphpat tool --help)\n"},
+    // The word tools do not take a generation's options, nor generate TeX's.
+    {{"--level=1-2:1,1,1"},
+     kAll,
+     2,
+     "hyphpat tool: unknown option '--level' (see hyphpat tool --help)\n"},
+    {{"-o", "x"}, kAll, 2, "hyphpat tool: unknown option '-o' (see hyphpat tool --help)\n"},
+    {{"--tex"}, kGenerate, 2, "hyphpat tool: unknown option '--tex' (see hyphpat tool --help)\n"},
 };
 
 class OptionsTest : public testing::TestWithParam<OptionsCase> {};
@@ -120,9 +221,10 @@ TEST_P(OptionsTest, ReadsOptionsOrSaysWhatIsWrong) {
   std::vector<char*> args;
   for (const char* arg : c.args)
     args.push_back(const_cast<char*>(arg));
-  WordOptions options;
+  CommandOptions options;
   std::vector<const char*> operands;
-  std::optional<int> status = parse_word_options(kTool, args, c.accepted, options, operands);
+  std::optional<int> status =
+      parse_command_options(kTool, args, c.accepted, options, operands, c.minimums);
   flush_output(standard_error);
   EXPECT_EQ(status.value_or(-1), c.status);
   EXPECT_EQ(c.status < 0 ? shown(options, operands) : fake_system::record().errors, c.shown);
@@ -131,14 +233,16 @@ TEST_P(OptionsTest, ReadsOptionsOrSaysWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(CommandLines, OptionsTest, testing::ValuesIn(kCases));
 
 TEST(Options, HelpWritesTheCommandsHelp) {
-  fake_system::start(fake_system::World{});
-  char help[] = "--help";
-  char* args[] = {help};
-  WordOptions options;
-  std::vector<const char*> operands;
-  EXPECT_EQ(parse_word_options(kTool, args, 0, options, operands), 0);
-  flush_output(standard_output);
-  EXPECT_EQ(fake_system::record().output, "Usage: hyphpat tool\n");
+  for (const char* spelling : {"--help", "-h"}) {
+    fake_system::start(fake_system::World{});
+    char* args[] = {const_cast<char*>("--tex"), const_cast<char*>(spelling),
+                    const_cast<char*>("--frob")};
+    CommandOptions options;
+    std::vector<const char*> operands;
+    EXPECT_EQ(parse_command_options(kTool, args, kTexOption, options, operands), 0) << spelling;
+    flush_output(standard_output);
+    EXPECT_EQ(fake_system::record().output, "Usage: hyphpat tool\n") << spelling;
+  }
 }
 
 }  // namespace

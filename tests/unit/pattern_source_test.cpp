@@ -1,11 +1,13 @@
 // The reader of TeX pattern sources and lists, on small sources.
-#include "hyphpat/pattern_source.h"
+#include "sources/pattern_source.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+using namespace sources;
 
 namespace {
 
@@ -46,6 +48,18 @@ const SourceCase kCases[] = {
      {"a1b@1", "b1c@2", "c1d@2", "d1e@2"},
      {},
      {}},
+    {"CR alone ends a line and a comment, CR LF once",
+     "a1b\ra12b\r\nb1c\r%x\rc1d\n\rd1e\r",
+     SourceLayout::list,
+     {"a1b@1", "a12b@2", "b1c@3", "c1d@5", "d1e@7"},
+     {},
+     {}},
+    {"CR line ends in a TeX source, \\endinput at one",
+     "% c\r\\patterns{a1b\r%x}\rb1c\\\r}\r\\endinput\r\\patterns{c1d}",
+     SourceLayout::tex,
+     {"a1b@2", "b1c@4"},
+     {},
+     {"4 error: '\\<0x0d>' inside '\\patterns{...}' cannot be read here; passed over"}},
     {"a command in a comment makes no TeX source",
      "% \\patterns{\na1b\n",
      SourceLayout::list,
@@ -177,7 +191,10 @@ std::vector<std::string> cut_byte_by_byte(const std::string& bytes) {
     }
     if (c == '%')
       comment = true;
-    if (c == '\n') {
+    bool line_end = c == '\n' || (c == '\r' && (at + 1 >= bytes.size() || bytes[at + 1] != '\n'));
+    if (c == '\r')
+      comment = false;
+    if (line_end) {
       line++;
       comment = false;
     }
@@ -202,5 +219,75 @@ TEST(PatternList, ItemsEndAtWhiteSpaceAndCommentsAlone) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+struct HeaderCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> comments;
+  HeaderMinimums typesetting;
+  HeaderMinimums generation;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const HeaderCase kHeaderCases[] = {
+    {"hyph-utf8's layout, typesetting",
+     "% title: Polish\n% hyphenmins:\n%     typesetting:\n%         left: 2\n"
+     "%         right: 2\n% changes:\n%     left: 5\n%\n\\patterns{\n% not the header\n",
+     {" title: Polish", " hyphenmins:", "     typesetting:", "         left: 2",
+      "         right: 2", " changes:", "     left: 5", ""},
+     {2, 2},
+     {}},
+    {"both kinds, aligned values, CR line ends",
+     "%hyphenmins:\r%  generation:\r%    left:  1\r%    right: 1\r\n"
+     "%  typesetting:\r%    right: 3\r%    left: 2  \ra1b\n",
+     {"hyphenmins:", "  generation:", "    left:  1", "    right: 1",
+      "  typesetting:", "    right: 3", "    left: 2  "},
+     {2, 3},
+     {1, 1}},
+    {"blank lines among the comments, one minimum only",
+     "\n  % hyphenmins:\n\n\t%   generation:\n%     right: 4\n",
+     {" hyphenmins:", "   generation:", "     right: 4"},
+     {},
+     {0, 4}},
+    {"keys not indented under their block belong to none",
+     "% hyphenmins:\n% typesetting:\n%   left: 2\n% left: 3\n",
+     {" hyphenmins:", " typesetting:", "   left: 2", " left: 3"},
+     {},
+     {}},
+    {"values that are no minimum",
+     "% hyphenmins:\n%  typesetting:\n%   left: 0\n%   right: 64\n%  generation:\n"
+     "%   left: two\n%   right: 3x\n",
+     {" hyphenmins:", "  typesetting:", "   left: 0", "   right: 64",
+      "  generation:", "   left: two", "   right: 3x"},
+     {},
+     {}},
+    {"no header: a pattern first",
+     "a1b\n% hyphenmins:\n%  typesetting:\n%   left: 2\n",
+     {},
+     {},
+     {}},
+};
+
+class SourceHeader : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(SourceHeader, CommentsAndMinimums) {
+  const HeaderCase& c = GetParam();
+  std::vector<std::string_view> header = header_comments(c.bytes);
+  EXPECT_EQ(std::vector<std::string>(header.begin(), header.end()), c.comments);
+  SourceMinimums minimums = header_minimums(header);
+  EXPECT_EQ(minimums.typesetting.left, c.typesetting.left);
+  EXPECT_EQ(minimums.typesetting.right, c.typesetting.right);
+  EXPECT_EQ(minimums.generation.left, c.generation.left);
+  EXPECT_EQ(minimums.generation.right, c.generation.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, SourceHeader, testing::ValuesIn(kHeaderCases));
 
 }  // namespace

@@ -281,6 +281,8 @@ struct WholeCase {
   bool written;  // what write_whole_files returns
   Folder after;  // the whole folder afterwards: no temporary is left
   std::string errors;
+  std::optional<int> rename_failures = {};  // after renames_before_failure
+  bool links_fail = false;
 };
 
 void PrintTo(const WholeCase& c, std::ostream* out) {
@@ -411,8 +413,7 @@ const WholeCase kWholeCases[] = {
      false,
      kOldPair,
      "hyphpat: cannot write a.pat.txt: Permission denied\n"},
-    // What one rename has done cannot be undone; the other's temporary
-    // goes all the same.
+    // The first rename is undone: the old file kept beside it is put back.
     {"pair_second_rename_fails",
      {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", "ab-c\n"}},
      kOldPair,
@@ -421,8 +422,49 @@ const WholeCase kWholeCases[] = {
      true,
      1,
      false,
-     {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", "old-ex\n"}},
-     "hyphpat: cannot write a.hyp.txt: Permission denied\n"},
+     kOldPair,
+     "hyphpat: cannot write a.hyp.txt: Permission denied\n",
+     1},
+    {"pair_second_rename_fails_old_kept_as_a_copy",
+     {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", "ab-c\n"}},
+     kOldPair,
+     {},
+     false,
+     true,
+     1,
+     false,
+     kOldPair,
+     "hyphpat: cannot write a.hyp.txt: Permission denied\n",
+     1,
+     true},
+    {"pair_second_rename_fails_where_no_pair_was",
+     {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", "ab-c\n"}},
+     {},
+     {},
+     false,
+     true,
+     1,
+     false,
+     {},
+     "hyphpat: cannot write a.hyp.txt: Permission denied\n",
+     1},
+    // Where the undoing rename fails too, the old file stays where it was
+    // kept, and the message says where.  The fake's random letters are the
+    // number of the draw: the third name drawn is the kept file's.
+    {"pair_second_rename_and_its_undoing_fail",
+     {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", "ab-c\n"}},
+     kOldPair,
+     {},
+     false,
+     true,
+     1,
+     false,
+     {{"a.pat.txt", "ab1c\n"},
+      {"a.hyp.txt", "old-ex\n"},
+      {".hyphpat-cccccccccccc", "old patterns\n"}},
+     "hyphpat: cannot write a.hyp.txt: Permission denied\n"
+     "hyphpat: cannot put back the old a.pat.txt: Permission denied; it is kept as "
+     ".hyphpat-cccccccccccc\n"},
     {"one_path_twice_the_later_wins",
      {{"out.dat", "one\n"}, {"out.dat", "two\n"}},
      {},
@@ -445,6 +487,8 @@ TEST_P(WholeTest, EveryFileIsReplacedOrNoneIsAndNoTemporaryIsLeft) {
   world.file_close_fails = c.close_fails;
   world.file_creatable = c.creatable;
   world.renames_before_failure = c.renames_before_failure;
+  world.rename_failures = c.rename_failures;
+  world.links_fail = c.links_fail;
   fake_system::start(world);
   reset_streams();
   EXPECT_EQ(write_whole_files(c.files), c.written);
@@ -457,6 +501,49 @@ INSTANTIATE_TEST_SUITE_P(WholeFiles, WholeTest, testing::ValuesIn(kWholeCases),
                          [](const testing::TestParamInfo<WholeCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The temporaries are made beside their files under short names of their
+// own, whatever the files' names.
+TEST(WholeFile, TheTemporaryIsShortAndInTheFilesFolder) {
+  const std::string long_name = "sub/" + std::string(250, 'n');
+  fake_system::World world;
+  world.file_creatable = true;
+  fake_system::start(world);
+  reset_streams();
+  EXPECT_TRUE(write_whole_file(long_name.c_str(), "new\n"));
+  EXPECT_EQ(fake_system::record().created_names,
+            std::vector<std::string>{"sub/.hyphpat-aaaaaaaaaaaa"});
+  EXPECT_EQ(fake_system::record().folder, (Folder{{long_name, "new\n"}}));
+}
+
+// A link planted at the name drawn for the temporary is never written
+// through: another name is drawn.
+TEST(WholeFile, ALinkAtTheTemporarysNameIsLeftAlone) {
+  fake_system::World world;
+  world.file_creatable = true;
+  world.folder = {{"victim", "precious\n"}};
+  world.links = {{".hyphpat-aaaaaaaaaaaa", "victim"}};
+  fake_system::start(world);
+  reset_streams();
+  EXPECT_TRUE(write_whole_file("out.dat", "new\n"));
+  EXPECT_EQ(fake_system::record().folder, (Folder{{"victim", "precious\n"}, {"out.dat", "new\n"}}));
+  EXPECT_EQ(fake_system::record().created_names, std::vector<std::string>{".hyphpat-bbbbbbbbbbbb"});
+}
+
+// A name is drawn again only while the names drawn are taken.
+TEST(WholeFile, NoFreeNameAfterManyDrawsIsAFailure) {
+  fake_system::World world;
+  world.file_creatable = true;
+  for (char letter = 'a'; letter <= 'z'; letter++)
+    world.folder[".hyphpat-" + std::string(12, letter)] = "taken\n";
+  for (char digit = '2'; digit <= '7'; digit++)
+    world.folder[".hyphpat-" + std::string(12, digit)] = "taken\n";
+  fake_system::start(world);
+  reset_streams();
+  EXPECT_FALSE(write_whole_file("out.dat", "new\n"));
+  EXPECT_EQ(fake_system::record().folder, world.folder);
+  EXPECT_EQ(fake_system::record().errors, "hyphpat: cannot create out.dat: File exists\n");
+}
 
 TEST(WholeFile, ADeviceIsWrittenAsItStandsAndNeverRenamedOver) {
   fake_system::World world;

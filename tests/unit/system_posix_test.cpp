@@ -8,11 +8,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
+#include "hyphpat/streams.h"
 #include "platform/system.h"
 #include "posix_faults.h"
+
+using namespace hyphtest;
 
 namespace {
 
@@ -70,6 +76,16 @@ class InFolder {
 
   static void make(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
+  }
+  // Every entry of the folder and what each regular file holds.
+  static std::map<std::string, std::string> files() {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      std::ostringstream bytes;
+      bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+      found[entry.path().filename().string()] = bytes.str();
+    }
+    return found;
   }
 
  private:
@@ -153,6 +169,117 @@ TEST(SystemCalls, PathKindsAndARenameOverAFile) {
   EXPECT_FALSE(system_remove_file("old"));
   EXPECT_STREQ(system_error_text(), std::strerror(ENOENT));
 }
+
+TEST(SystemCalls, ANewFileIsMadeOnlyWhereNothingStands) {
+  InFolder folder;
+  InFolder::make("victim", "precious");
+  ASSERT_EQ(symlink("victim", "link"), 0);
+  ASSERT_EQ(symlink("nowhere", "dangling"), 0);
+  for (const char* taken : {"victim", "link", "dangling", "."}) {
+    EXPECT_EQ(system_create_new_file(taken), -1) << taken;
+    EXPECT_TRUE(system_error_is_taken_path()) << taken;
+  }
+  EXPECT_EQ(system_create_new_file("missing/file"), -1);
+  EXPECT_FALSE(system_error_is_taken_path());
+  int handle = system_create_new_file("free");
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(system_write_file(handle, kBytes, 3), 3);
+  EXPECT_TRUE(system_close_written(handle));
+  EXPECT_EQ(InFolder::files(),
+            (std::map<std::string, std::string>{
+                {"victim", "precious"}, {"free", "abc"}, {"link", "precious"}, {"dangling", ""}}));
+  EXPECT_EQ(system_path_kind("nowhere"), PathKind::none);
+}
+
+TEST(SystemCalls, ASecondNameForAFile) {
+  InFolder folder;
+  InFolder::make("old", "old");
+  EXPECT_TRUE(system_link_file("old", "kept"));
+  EXPECT_EQ(found_by("kept"), "old");
+  EXPECT_FALSE(system_link_file("old", "kept"));
+  EXPECT_TRUE(system_error_is_taken_path());
+  EXPECT_FALSE(system_link_file("missing", "other"));
+  EXPECT_FALSE(system_error_is_taken_path());
+}
+
+TEST(SystemCalls, RandomBytesDifferFromDrawToDraw) {
+  std::set<std::string> drawn;
+  for (int draw = 0; draw < 8; draw++) {
+    unsigned char bytes[16];
+    system_random_bytes(bytes, sizeof bytes);
+    drawn.emplace(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  }
+  EXPECT_EQ(drawn.size(), 8U);
+}
+
+// The hyph-utf8 pair on a real folder when a rename fails: the first file's
+// rename is undone, and nothing of this run is left.
+struct PairFaultCase {
+  const char* name;
+  bool old_pair;                             // a pair stood there before
+  int rename_failures;                       // after the first rename succeeds; -1: every one
+  std::map<std::string, std::string> after;  // without the kept old file
+  std::string errors;
+};
+
+void PrintTo(const PairFaultCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const PairFaultCase kPairFaultCases[] = {
+    {"old_pair_put_back",
+     true,
+     1,
+     {{"a.pat.txt", "old1pat\n"}, {"a.hyp.txt", "old-ex\n"}},
+     "hyphpat: cannot write a.hyp.txt: Permission denied\n"},
+    {"new_file_removed_where_none_was",
+     false,
+     1,
+     {},
+     "hyphpat: cannot write a.hyp.txt: Permission denied\n"},
+    {"old_file_kept_where_it_cannot_be_put_back",
+     true,
+     -1,
+     {{"a.pat.txt", "new1pat\n"}, {"a.hyp.txt", "old-ex\n"}},
+     "hyphpat: cannot write a.hyp.txt: Permission denied\n"
+     "hyphpat: cannot put back the old a.pat.txt: Permission denied; it is kept as "},
+};
+
+class PairFaultTest : public testing::TestWithParam<PairFaultCase> {};
+
+TEST_P(PairFaultTest, ASecondRenameThatFailsUndoesTheFirst) {
+  const PairFaultCase& c = GetParam();
+  InFolder folder;
+  if (c.old_pair) {
+    InFolder::make("a.pat.txt", "old1pat\n");
+    InFolder::make("a.hyp.txt", "old-ex\n");
+  }
+  const WholeFile pair[] = {{"a.pat.txt", "new1pat\n"}, {"a.hyp.txt", "new-ex\n"}};
+  std::string errors;
+  {
+    StreamOnPipe error_output(STDERR_FILENO);
+    reset_streams();
+    posix_faults::renames_before_failure = 1;
+    posix_faults::rename_failures = c.rename_failures;
+    EXPECT_FALSE(write_whole_files(pair));
+    posix_faults::clear();
+    errors = error_output.take();
+  }
+  std::map<std::string, std::string> after = InFolder::files();
+  ASSERT_EQ(errors.substr(0, c.errors.size()), c.errors);
+  if (errors.size() > c.errors.size()) {
+    // The kept file, named at the end of the message, holds the old file.
+    std::string kept = errors.substr(c.errors.size(), errors.size() - c.errors.size() - 1);
+    EXPECT_EQ(after[kept], "old1pat\n");
+    after.erase(kept);
+  }
+  EXPECT_EQ(after, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(PairFaults, PairFaultTest, testing::ValuesIn(kPairFaultCases),
+                         [](const testing::TestParamInfo<PairFaultCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(SystemCalls, TheSizeOfARegularFileAloneIsKnown) {
   InFolder folder;

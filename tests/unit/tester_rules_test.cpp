@@ -1,9 +1,12 @@
-#include "hyphpat/tester_rules.h"
+#include "tester_rules/tester_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+
+using namespace hyphtest;
+using namespace tester_rules;
 
 namespace {
 

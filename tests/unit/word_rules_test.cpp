@@ -8,13 +8,15 @@
 
 #include "fake_system.h"
 
+using namespace tex_rules;
+
 namespace {
 
 const Subcommand kTool = {"tool", "a word tool", "Usage: hyphpat tool\n", nullptr};
 
 struct RulesCase {
   const char* name;
-  WordOptions options;
+  CommandOptions options;
   bool loaded;
   bool tester;  // the rule sets loaded
   bool tex;
@@ -25,8 +27,8 @@ void PrintTo(const RulesCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-WordOptions with(void (*set)(WordOptions&)) {
-  WordOptions options;
+CommandOptions with(void (*set)(CommandOptions&)) {
+  CommandOptions options;
   options.patterns = "p.dat";
   set(options);
   return options;
@@ -37,19 +39,19 @@ const char kTexOnly[] =
     "--help)\n";
 
 const RulesCase kRulesCases[] = {
-    {"tester", with([](WordOptions&) {}), true, true, false, ""},
-    {"tex", with([](WordOptions& o) { o.tex = true; }), true, false, true, ""},
-    {"both", with([](WordOptions& o) { o.both = true; }), true, true, true, ""},
-    {"tex_and_both", with([](WordOptions& o) { o.tex = o.both = true; }), true, true, true, ""},
-    {"left_without_tex", with([](WordOptions& o) { o.left_given = true; }), false, true, false,
+    {"tester", with([](CommandOptions&) {}), true, true, false, ""},
+    {"tex", with([](CommandOptions& o) { o.tex = true; }), true, false, true, ""},
+    {"both", with([](CommandOptions& o) { o.both = true; }), true, true, true, ""},
+    {"tex_and_both", with([](CommandOptions& o) { o.tex = o.both = true; }), true, true, true, ""},
+    {"left_without_tex", with([](CommandOptions& o) { o.left_given = true; }), false, true, false,
      kTexOnly},
-    {"right_without_tex", with([](WordOptions& o) { o.right_given = true; }), false, true, false,
+    {"right_without_tex", with([](CommandOptions& o) { o.right_given = true; }), false, true, false,
      kTexOnly},
-    {"exceptions_without_tex", with([](WordOptions& o) { o.exceptions = "x.txt"; }), false, true,
+    {"exceptions_without_tex", with([](CommandOptions& o) { o.exceptions = "x.txt"; }), false, true,
      false, kTexOnly},
-    {"mark_without_tex", with([](WordOptions& o) { o.mark_given = true; }), false, true, false,
+    {"mark_without_tex", with([](CommandOptions& o) { o.mark_given = true; }), false, true, false,
      "hyphpat tool: --mark is for TeX's rules: add --tex (see hyphpat tool --help)\n"},
-    {"mark_with_both", with([](WordOptions& o) { o.mark_given = o.both = true; }), true, true, true,
+    {"mark_with_both", with([](CommandOptions& o) { o.mark_given = o.both = true; }), true, true, true,
      ""},
 };
 

@@ -94,8 +94,29 @@ for l in letters:
     lines.append(' ' + ' '.join(reps) + ' ')
 put('german-utf8', 'patgen.tr', '\n'.join(lines) + '\n')
 
-# The tiny and the empty list: their own letters for patgen too.
-for case in ('tiny', 'empty'):
+# Hyphens of the list too near a word's edge for the minimums, and words
+# shorter than both minimums: patgen counts neither, and score --tex of its
+# patterns must count as it does (two-byte letters count as one).
+near_edges = ['e-mail', 'ko-bie-ta', 'za-ba-wa', 'a-le', 'żół-ty', 'ża-ba', 'o-ko', 'ró-ża',
+              'zie-lo-ny', 'a-ku-ku', 'mi-ło-ść', 'u-ro-dzi-ny', 'pszczo-ła', 'ję-zyk',
+              'a-ni-o-ł', 'dą-b', 'o-k', 'ba-ba', 'ka-ła-mą-ca', 'i-gła', 'bu-ł-ka', 'e-e-e']
+for case, left, right in (('minimums', 2, 2), ('minimums-3-1', 3, 1)):
+    put(case, 'words.dic', '\n'.join(near_edges) + '\n')
+    own = sorted({c for word in near_edges for c in word if c.isalpha()})
+    put(case, 'patgen.tr', ' %d %d\n' % (left, right) + ''.join(' %s %s \n' % (l, l.upper()) for l in own))
+    put(case, 'ours.args', '--left=%d\n--right=%d\n' % (left, right))
+    put(case, 'score', '%d %d\n' % (left, right))
+
+# Weight digits in front of the words and on lines of their own: patgen's
+# list shows a word's weight whenever a digit changed it since the word
+# written before, even when a later one changed it back.
+put('weight-digits', 'words.dic', '\n'.join([
+    '21ab-cd-ef', '3ab-cd-ef', '2', '3gh-ij-kl', '11ab-cd', '2ab-cd', '12ef-gh', '2ab-cd', '1', '2',
+    'ef-gh', '3ab-cd', '33gh-ij', '0', '4', '4kl-mn', 'ab2-cd-ef', '5a', '9', '5mn-op-qr', '7',
+    '-7ab-cd', '77', 'gh-i3j-kl', '12', '21', 'cd-ef-gh', '1', 'k']) + '\n')
+
+# The tiny, the empty and the weights' list: their own letters for patgen too.
+for case in ('tiny', 'empty', 'weight-digits'):
     text = open(os.path.join(here, case, 'words.dic'), encoding='utf-8').read()
     own = sorted({c.lower() for c in text if c.isalpha()})
     put(case, 'patgen.tr', ' 2 3\n' + ''.join(' %s %s \n' % (l, l.upper()) for l in own))
@@ -128,6 +149,9 @@ answer german-utf8
 answer translate-multibyte
 answer tiny
 answer empty
+answer minimums
+answer minimums-3-1
+answer weight-digits
 # The starting patterns are patgen's first two levels over the same words.
 printf '1 2\n2 4\n1 2 10\n2 5\n2 1 5\nn\n' >"$work/two-levels"
 (cd "$work" && patgen "$here/starting-patterns/words.dic" /dev/null start.pat /dev/null \

@@ -1,0 +1,118 @@
+// Loading a pattern set from a pattern source and an exceptions list.
+#include "tex_rules/tex_load.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+using namespace sources;
+
+namespace tex_rules {
+
+namespace {
+
+void add_items(TexPatternSet& set, const std::vector<SourceItem>& items, bool exceptions,
+               std::vector<std::string_view>* refused_items);
+void take_refusals(const TexPatternSet& set, const std::vector<std::string_view>& refused_items,
+                   std::size_t from, std::size_t to, TexLoadFile file, TexLoaded& loaded);
+
+}  // namespace
+
+bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_bytes,
+                      const std::string_view* exception_bytes, const TexLoadOptions& options,
+                      TexLoaded& loaded) {
+  loaded = TexLoaded{};
+  // The view stays on the bytes as the set takes them.
+  const std::string_view text(reinterpret_cast<const char*>(source_bytes.data()),
+                              source_bytes.size());
+  tex_adopt_source(set, std::move(source_bytes));
+  loaded.layout = source_layout(text);
+  loaded.header_minimums = sources::header_minimums(sources::header_comments(text));
+  bool fine = true;
+  // The item of each of the set's problems, where they are named.
+  std::vector<std::string_view> refused_items;
+  std::vector<std::string_view>* naming = options.keep_items ? &refused_items : nullptr;
+  // A list is handed to the set whole, which cuts it into patterns as it
+  // reads them; only a TeX source is cut here, or a list whose items are
+  // wanted.
+  if (loaded.layout == SourceLayout::tex || options.keep_items) {
+    read_pattern_source(text, loaded.patterns);
+    for (const SourceDiagnostic& fault : loaded.patterns.diagnostics) {
+      loaded.problems.push_back(
+          {TexLoadFile::patterns, fault.line, fault.is_error, fault.message, {}});
+      fine = fine && !fault.is_error;
+    }
+    tex_expect_patterns(set, loaded.patterns.patterns.size(), items_span(loaded.patterns.patterns));
+    add_items(set, loaded.patterns.patterns, false, naming);
+  } else {
+    tex_add_pattern_list(set, text);
+  }
+  add_items(set, loaded.patterns.exceptions, true, naming);
+  loaded.reader_problems = loaded.problems.size();
+  const std::size_t from_source = set.problems.size();
+  loaded.source_exceptions = set.exceptions.size();
+  if (exception_bytes != nullptr) {
+    read_exception_list(*exception_bytes, loaded.exceptions);
+    add_items(set, loaded.exceptions.exceptions, true, naming);
+  }
+  const std::size_t from_list = set.problems.size();
+  fine = tex_finish_patterns(set) && fine;
+  refused_items.resize(set.problems.size());
+  take_refusals(set, refused_items, 0, from_source, TexLoadFile::patterns, loaded);
+  take_refusals(set, refused_items, from_source, from_list, TexLoadFile::exceptions, loaded);
+  // What finishing finds (the same letters twice) is the pattern source's.
+  take_refusals(set, refused_items, from_list, set.problems.size(), TexLoadFile::patterns, loaded);
+  return fine;
+}
+
+bool tex_read_file(const char* path, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr)
+    return false;
+  constexpr std::size_t kChunk = 1 << 16;
+  std::size_t got = 0;
+  do {
+    bytes.resize(bytes.size() + kChunk);
+    got = std::fread(bytes.data() + bytes.size() - kChunk, 1, kChunk, file);
+    bytes.resize(bytes.size() - kChunk + got);
+  } while (got == kChunk);
+  bool failed = std::ferror(file) != 0;
+  int error = errno;
+  std::fclose(file);
+  if (failed) {
+    errno = error;
+    bytes.clear();
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Adds the items to the set as patterns or exceptions; the item of each
+// problem they give goes into refused_items where it is not null.
+void add_items(TexPatternSet& set, const std::vector<SourceItem>& items, bool exceptions,
+               std::vector<std::string_view>* refused_items) {
+  for (const SourceItem& item : items) {
+    bool added = exceptions ? tex_add_exception(set, item.text, item.line)
+                            : tex_add_pattern(set, item.text, item.line);
+    if (!added && refused_items != nullptr) {
+      refused_items->resize(set.problems.size() - 1);
+      refused_items->push_back(item.text);
+    }
+  }
+}
+
+// Hands the set's problems from one to another to loaded, as the file's.
+void take_refusals(const TexPatternSet& set, const std::vector<std::string_view>& refused_items,
+                   std::size_t from, std::size_t to, TexLoadFile file, TexLoaded& loaded) {
+  for (std::size_t i = from; i < to; i++) {
+    loaded.problems.push_back(
+        {file, set.problems[i].line, true, set.problems[i].message, refused_items[i]});
+  }
+}
+
+}  // namespace
+
+}  // namespace tex_rules

@@ -1,0 +1,2 @@
+a1b
+ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc)
