@@ -5,6 +5,8 @@
 
 #include "platform/platform.h"
 
+namespace hyphtest {
+
 namespace {
 
 constexpr unsigned char kLineFeed = 0x0A;
@@ -60,3 +62,5 @@ bool read_line(ConsoleColumn& column, InputLine& line) {
 }
 
 namespace {}  // namespace
+
+}  // namespace hyphtest

@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 
+namespace hyphtest {
+
 // Printable characters written on the current console line.
 using ConsoleColumn = std::uint16_t;
 
@@ -125,3 +127,5 @@ inline void put_text(ConsoleColumn& column, const char* text) {
 // Reads one typed line into line and moves the cursor to the start of the
 // line below it; returns false at the end of input.
 bool read_line(ConsoleColumn& column, InputLine& line);
+
+}  // namespace hyphtest

@@ -4,6 +4,8 @@
 #include "control/program.h"
 #include "platform/platform.h"
 
+using namespace hyphtest;
+
 namespace {
 
 constexpr char kHelp[] =

@@ -4,6 +4,8 @@
 #include "hyphenation/hyphenated_output.h"
 #include "platform/platform.h"
 
+namespace hyphtest {
+
 namespace {
 
 constexpr char kBanner[] = "Hyphenation test of TeX macro.";
@@ -75,3 +77,5 @@ void stop_with_end(ConsoleColumn& column) {
 void terminate(int status) {
   platform_terminate(status);
 }
+
+}  // namespace hyphtest

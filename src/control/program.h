@@ -7,6 +7,8 @@
 #include "patterns/letter_index.h"
 #include "patterns/pattern_file.h"
 
+namespace hyphtest {
+
 // Exit status at the end of input.
 constexpr int kExitEndOfInput = 0;
 // Exit status after " error ", "E error " or "end".
@@ -38,3 +40,5 @@ struct WorkingStorage {
 
 // Answers typed words until the input ends.
 [[noreturn]] void run_prompt_loop(WorkingStorage& storage, ConsoleColumn& column);
+
+}  // namespace hyphtest

@@ -6,6 +6,10 @@
 
 #include "tex_rules/unicode.h"
 
+using namespace tex_rules;
+
+namespace engine_export {
+
 namespace {
 
 EngineEntry read_pattern(std::string_view text, std::uint32_t line, EngineTable& table);
@@ -146,3 +150,5 @@ void keep_tail(std::string_view text, std::size_t at, EngineEntry& entry, Engine
 }
 
 }  // namespace
+
+}  // namespace engine_export

@@ -12,6 +12,8 @@
 
 #include "tex_rules/tex_patterns.h"
 
+namespace engine_export {
+
 // One pattern or exception: where its characters and values lie.
 struct EngineEntry {
   std::uint32_t text_begin;   // in EngineTable::texts, UTF-8
@@ -41,7 +43,7 @@ struct EngineTable {
 
 // Fills table from a finished set; its first source_exceptions exceptions
 // came from the pattern source, the rest from an exception file.
-void engine_table_from_set(const TexPatternSet& set, std::size_t source_exceptions,
+void engine_table_from_set(const tex_rules::TexPatternSet& set, std::size_t source_exceptions,
                            EngineTable& table);
 
 // The characters of an entry.
@@ -55,3 +57,5 @@ inline std::string_view engine_tail(const EngineTable& table, const EngineEntry&
   return std::string_view(table.texts)
       .substr(entry.text_begin + entry.text_length, entry.tail_length);
 }
+
+}  // namespace engine_export

@@ -6,6 +6,10 @@
 
 #include "export/tex_layouts.h"
 
+using namespace tex_rules;
+
+namespace engine_export {
+
 namespace {
 
 constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
@@ -355,3 +359,5 @@ void write_line(std::string_view path, const std::uint32_t* character_ends, int 
 }
 
 }  // namespace
+
+}  // namespace engine_export

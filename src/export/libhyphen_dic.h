@@ -23,6 +23,8 @@
 #include "export/engine_table.h"
 #include "tex_rules/tex_patterns.h"
 
+namespace engine_export {
+
 // An exception that cannot be written so that libhyphen answers as TeX.
 struct EngineProblem {
   std::uint32_t line;
@@ -32,7 +34,9 @@ struct EngineProblem {
 
 // Writes the dictionary of table with the given minimums into out: the
 // "UTF-8" line, LEFTHYPHENMIN and RIGHTHYPHENMIN, the header's lines as "%"
-// comments, then the patterns, one a line.  Returns false, with out empty and every problem
-// recorded, when an exception cannot be written.
-bool make_libhyphen_dic(const EngineTable& table, TexMinimums minimums, std::string& out,
+// comments, then the patterns, one a line.  Returns false, with out empty
+// and every problem recorded, when an exception cannot be written.
+bool make_libhyphen_dic(const EngineTable& table, tex_rules::TexMinimums minimums, std::string& out,
                         std::vector<EngineProblem>& problems);
+
+}  // namespace engine_export

@@ -1,6 +1,8 @@
 // Writing patterns and exceptions in TeX's own layouts.
 #include "export/tex_layouts.h"
 
+namespace engine_export {
+
 namespace {
 
 void write_entry(const EngineTable& table, const EngineEntry& entry, char hyphen, std::string& out);
@@ -66,3 +68,5 @@ void write_entry(const EngineTable& table, const EngineEntry& entry, char hyphen
 }
 
 }  // namespace
+
+}  // namespace engine_export

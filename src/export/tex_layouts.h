@@ -11,6 +11,8 @@
 
 #include "export/engine_table.h"
 
+namespace engine_export {
+
 // Writes the header's lines as "%" comments, "\patterns{", the patterns
 // one a line, "}", and, when there are exceptions, "\hyphenation{", the
 // exceptions one a line, "}".
@@ -29,3 +31,5 @@ void write_exception_list(const EngineTable& table, std::string& out);
 
 // Writes one exception so, and its line end.
 void write_exception(const EngineTable& table, const EngineEntry& exception, std::string& out);
+
+}  // namespace engine_export

@@ -6,6 +6,10 @@
 
 #include "tex_rules/unicode.h"
 
+using namespace tex_rules;
+
+namespace generation {
+
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -330,3 +334,5 @@ std::uint32_t add_letter(Alphabet& alphabet, std::string written) {
 }
 
 }  // namespace
+
+}  // namespace generation

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace generation {
+
 // The code of the word's edge, written ".": letters follow from 2 on.
 constexpr std::uint32_t kEdgeCode = 1;
 
@@ -100,3 +102,5 @@ LetterRead read_letter(Alphabet& alphabet, std::string_view text, std::size_t at
 // Once all UTF-8 letters are met: orders them by code point, and gives in
 // remap the new code of each old one.
 void order_utf8_letters(Alphabet& alphabet, std::vector<std::uint32_t>& remap);
+
+}  // namespace generation

@@ -14,6 +14,8 @@
 #include "generate/hyphen_totals.h"
 #include "generate/readers.h"
 
+namespace generation {
+
 // Whether the C++ library has threads: MinGW's of the win32 model has none,
 // and there the shares of a pass run one after another.
 #if !defined(__GLIBCXX__) || defined(_GLIBCXX_HAS_GTHREADS)
@@ -100,3 +102,5 @@ void write_patterns(const PatternTrie& trie, const Alphabet& alphabet, std::stri
 
 // Writes the totals as patgen does, and their shares, through reporter.
 void report_totals(const HyphenTotals& totals, const Reporter& reporter);
+
+}  // namespace generation

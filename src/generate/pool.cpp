@@ -1,6 +1,8 @@
 // The pool of threads that share the passes of a generation.
 #include "generate/pool.h"
 
+namespace generation {
+
 SharePool::SharePool(unsigned participants) : participants_(participants == 0 ? 1 : participants) {
 #if GENERATE_HAS_THREADS
   for (unsigned k = 1; k < participants_; k++)
@@ -74,3 +76,5 @@ void SharePool::serve(unsigned participant) {
   (void)participant;
 #endif
 }
+
+}  // namespace generation

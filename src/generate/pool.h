@@ -13,6 +13,8 @@
 #include <thread>
 #endif
 
+namespace generation {
+
 // The threads, and the task of the round they run.
 class SharePool {
  public:
@@ -49,3 +51,5 @@ class SharePool {
   bool stopping_ = false;
 #endif
 };
+
+}  // namespace generation

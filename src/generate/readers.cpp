@@ -5,6 +5,10 @@
 
 #include "sources/pattern_source.h"
 
+using namespace sources;
+
+namespace generation {
+
 namespace {
 
 // The scanner of the parameters: patgen reads its answers as C's scanf
@@ -386,3 +390,5 @@ bool parse_number(std::string_view text, unsigned long long high, unsigned long 
 }
 
 }  // namespace
+
+}  // namespace generation

@@ -10,6 +10,8 @@
 
 #include "generate/alphabet.h"
 
+namespace generation {
+
 // The longest pattern kept, in letters and edges, as patgen keeps them.
 constexpr unsigned kLongestPattern = 15;
 
@@ -95,3 +97,5 @@ bool read_parameters(std::string_view bytes, std::string_view name, bool ask_min
 // Reads a level's parameters written LO-HI:GOOD,BAD,THRESHOLD; false when
 // the text is not of that form or a value is out of patgen's range.
 bool parse_level(std::string_view text, LevelParameters& level);
+
+}  // namespace generation

@@ -1,6 +1,8 @@
 // Pattern matching by the byte rules of the pattern file.
 #include "hyphenation/gap_values.h"
 
+namespace hyphtest {
+
 namespace {
 
 constexpr unsigned char kCarriageReturn = 0x0D;
@@ -77,3 +79,5 @@ std::uint16_t try_line(const PatternText& text, std::uint16_t s, const InputLine
 }
 
 }  // namespace
+
+}  // namespace hyphtest

@@ -7,6 +7,8 @@
 #include "patterns/letter_index.h"
 #include "patterns/pattern_file.h"
 
+namespace hyphtest {
+
 // Gaps with a value: g[0] in front of the first character, g[k] between
 // characters k-1 and k.  A longer word's later gaps are not kept.
 constexpr unsigned kGapCount = 40;
@@ -51,3 +53,5 @@ inline std::uint16_t next_line(const PatternText& text, std::uint16_t t) {
     t = find_line_end(text, t);
   return static_cast<std::uint16_t>(t + 1);
 }
+
+}  // namespace hyphtest

@@ -1,6 +1,8 @@
 // The result line.
 #include "hyphenation/hyphenated_output.h"
 
+namespace hyphtest {
+
 void print_hyphenated(ConsoleColumn& column, const InputLine& word, const GapValues& gaps) {
   unsigned char line[kResultLineRoom];
   put_line(column, line, hyphenated_line(word, gaps, line));
@@ -25,3 +27,5 @@ std::size_t hyphenated_line(const InputLine& word, const GapValues& gaps, unsign
     line[length++] = w[i];
   return length;
 }
+
+}  // namespace hyphtest

@@ -6,6 +6,8 @@
 #include "console/console.h"
 #include "hyphenation/gap_values.h"
 
+namespace hyphtest {
+
 // Characters of a word shown on the result line, at most.
 constexpr unsigned kShownCharacters = kGapCount;
 
@@ -20,3 +22,5 @@ void print_hyphenated(ConsoleColumn& column, const InputLine& word, const GapVal
 // Lays out the result line of word, without its line end, in line (of
 // kResultLineRoom bytes); returns its length.
 std::size_t hyphenated_line(const InputLine& word, const GapValues& gaps, unsigned char* line);
+
+}  // namespace hyphtest

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+namespace hyphtest {
+
 namespace {
 
 constexpr std::uint16_t kNone = 0;
@@ -496,3 +498,5 @@ inline void apply_effects(const PatternTrie& trie, std::uint16_t effect, unsigne
 }
 
 }  // namespace
+
+}  // namespace hyphtest

@@ -17,6 +17,8 @@
 #include "patterns/letter_index.h"
 #include "patterns/pattern_file.h"
 
+namespace hyphtest {
+
 // Node 0 is the root of the word-start lines, nodes 1 to 26 the roots of the
 // letter ranges; every letter of a line adds at most one node behind them,
 // and each root one for its own letter.
@@ -88,3 +90,5 @@ bool index_and_compile_patterns(const PatternText& text, std::uint16_t length, L
 // Raises gaps as compute_gap_values does, when the word holds letters "a" to
 // "z" only; returns false, leaving gaps alone, for any other word.
 bool trie_gap_values(const InputLine& word, const PatternTrie& trie, GapValues& gaps);
+
+}  // namespace hyphtest

@@ -17,6 +17,10 @@
 #include "sources/diagnostics.h"
 #include "sources/pattern_source.h"
 
+using namespace engine_export;
+using namespace hyphtest;
+using namespace sources;
+
 namespace {
 
 // The layouts convert writes.

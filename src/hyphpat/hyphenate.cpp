@@ -8,6 +8,11 @@
 #include "hyphpat/word_rules.h"
 #include "sources/diagnostics.h"
 
+using namespace hyphtest;
+using namespace sources;
+using namespace tester_rules;
+using namespace tex_rules;
+
 namespace {
 
 constexpr auto kHyphenateHelp = joined_text(

@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 
+using namespace hyphtest;
+
 int main(int argc, char** argv) {
   // Messages of the shared platform layer name this program.
   platform_set_program_name("hyphpat");

@@ -9,6 +9,9 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 
+using namespace hyphtest;
+using namespace sources;
+
 namespace {
 
 constexpr int kStandardStream = -1;

@@ -34,7 +34,7 @@ void write_number(OutputStream& out, unsigned long long number);
 
 // Writes the messages about a file to out, by line, those about the whole
 // file last, compiler style: "FILE:LINE: error: ...".
-void write_diagnostics(Diagnostics& diagnostics, OutputStream& out);
+void write_diagnostics(sources::Diagnostics& diagnostics, OutputStream& out);
 
 // Writes out what is gathered; false when any write of the stream failed.
 bool flush_output(OutputStream& out);

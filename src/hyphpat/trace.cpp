@@ -11,6 +11,11 @@
 #include "hyphpat/word_rules.h"
 #include "tex_rules/unicode.h"
 
+using namespace hyphtest;
+using namespace sources;
+using namespace tester_rules;
+using namespace tex_rules;
+
 namespace {
 
 constexpr auto kTraceHelp = joined_text(

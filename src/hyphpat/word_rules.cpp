@@ -8,6 +8,10 @@
 #include "tex_rules/tex_load.h"
 #include "tex_rules/unicode.h"
 
+using namespace sources;
+using namespace tester_rules;
+using namespace tex_rules;
+
 namespace {
 
 bool load_tester_rules(const Subcommand& command, const std::vector<unsigned char>& bytes,
@@ -60,6 +64,19 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
   if (rules.tex && !load_tex_rules(command, options, bytes, rules))
     return false;
   return true;
+}
+
+bool load_tex_rules_from(const Subcommand& command, const CommandOptions& options,
+                         std::string_view shown, std::vector<unsigned char>&& bytes,
+                         WordRules& rules) {
+  rules.tex = true;
+  rules.tester = false;
+  rules.mark = options.mark;
+  rules.hyphen_mark = rules.mark == "-";
+  rules.shown = shown;
+  rules.tex_patterns = TexPatternSet();
+  rules.refused = false;
+  return load_tex_rules(command, options, bytes, rules);
 }
 
 void take_minimums(const CommandOptions& options, const SourceMinimums& header,

@@ -64,9 +64,9 @@ struct WordRules {
   bool tester;        // the tester's rules are asked for
   bool tex;           // TeX's rules are asked for
   std::string shown;  // the pattern file's name in messages
-  TesterPatterns tester_patterns;
-  TexPatternSet tex_patterns;
-  TexMinimums minimums;
+  tester_rules::TesterPatterns tester_patterns;
+  tex_rules::TexPatternSet tex_patterns;
+  tex_rules::TexMinimums minimums;
   MinimumOrigin left_from = MinimumOrigin::option;
   MinimumOrigin right_from = MinimumOrigin::option;
   const char* header_kind = nullptr;  // the header's kind of minimums taken
@@ -84,10 +84,17 @@ struct WordRules {
 // returns false when a file cannot be read or TeX would refuse a pattern.
 bool load_word_rules(const Subcommand& command, const CommandOptions& options, WordRules& rules);
 
+// Loads TeX's rule set as load_word_rules does, from the bytes of a pattern
+// source in memory, shown in messages as shown, with the minimums and the
+// exceptions file that options give; rules start empty.
+bool load_tex_rules_from(const Subcommand& command, const CommandOptions& options,
+                         std::string_view shown, std::vector<unsigned char>&& bytes,
+                         WordRules& rules);
+
 // Takes the minimums of TeX's rules: --left and --right where given, else
 // those of the header (typesetting, else generation; generation first when
 // generating is first), else the defaults.
-void take_minimums(const CommandOptions& options, const SourceMinimums& header,
+void take_minimums(const CommandOptions& options, const sources::SourceMinimums& header,
                    bool generation_first, WordRules& rules);
 
 // How messages name a minimum taken: "--left=2", or "left: 2 of FILE's
@@ -103,5 +110,5 @@ std::optional<int> start_word_command(const Subcommand& command, Arguments args,
                                       std::vector<const char*>& operands, WordRules& rules);
 
 // Writes input to out with the mark in front of each byte that hyphens name.
-void write_tex_hyphenated(OutputStream& out, std::string_view input, const TexHyphens& hyphens,
-                          std::string_view mark);
+void write_tex_hyphenated(OutputStream& out, std::string_view input,
+                          const tex_rules::TexHyphens& hyphens, std::string_view mark);

@@ -1,6 +1,8 @@
 // Dividing the pattern text by key letter, in one pass.
 #include "patterns/letter_index.h"
 
+namespace hyphtest {
+
 namespace {
 
 constexpr unsigned kLastEntry = 27;
@@ -26,3 +28,5 @@ bool build_letter_index(const PatternText& text, std::uint16_t length, LetterInd
   }
   return false;
 }
+
+}  // namespace hyphtest

@@ -5,6 +5,8 @@
 
 #include "patterns/pattern_file.h"
 
+namespace hyphtest {
+
 // Positions into PatternText: entry 0 the start of the text, entries 1 to 26
 // the start of the ranges of "a" to "z", entry 27 the end of the text.  The
 // range of a letter runs from its entry up to the next entry.
@@ -22,3 +24,5 @@ inline unsigned char key_letter(const PatternText& text, std::uint16_t pos) {
   unsigned char first = text.bytes[pos];
   return first >= '0' && first <= '9' ? text.bytes[pos + 1] : first;
 }
+
+}  // namespace hyphtest

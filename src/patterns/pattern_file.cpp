@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 
+namespace hyphtest {
+
 namespace {
 
 constexpr char kDefaultExtension[] = ".ARY";
@@ -56,3 +58,5 @@ bool normalise_file_name(const char* name, FileNameBuffer& buffer) {
     buffer.bytes[at + i] = kDefaultExtension[i];
   return true;
 }
+
+}  // namespace hyphtest

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <optional>
 
+namespace hyphtest {
+
 // Room for the pattern text, in bytes.
 constexpr std::uint16_t kPatternTextRoom = 32002;
 
@@ -55,3 +57,5 @@ bool normalise_file_name(const char* name, FileNameBuffer& buffer);
 // zero bytes behind them; returns the number of bytes read, or nothing when
 // the file cannot be opened or read.
 std::optional<std::uint16_t> load_pattern_file(FileNameBuffer& buffer, PatternText& text);
+
+}  // namespace hyphtest

@@ -2,6 +2,8 @@
 // and gives text as UTF-16.
 #include "platform/console_text.h"
 
+namespace hyphtest {
+
 namespace {
 
 // The range of a continuation byte; the first one behind a few lead bytes
@@ -159,3 +161,5 @@ std::size_t put_utf8(char32_t code, unsigned char* into) {
 }
 
 }  // namespace
+
+}  // namespace hyphtest

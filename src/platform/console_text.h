@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace hyphtest {
+
 // What stands for text that cannot be converted.
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
@@ -56,3 +58,5 @@ std::size_t utf16_to_utf8(Utf16Encoder& encoder, const char16_t* units, std::siz
 // Ends the text: a high surrogate left waiting gives U+FFFD at into;
 // returns the bytes made, 0 or 3.
 std::size_t finish_utf16(Utf16Encoder& encoder, unsigned char* into);
+
+}  // namespace hyphtest

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace hyphtest {
+
 constexpr unsigned char kConsoleEndKey = 0x1A;
 
 // Returns how many of the count bytes read come before the first line that
@@ -25,3 +27,5 @@ inline std::size_t bytes_before_end_key(const unsigned char* bytes, std::size_t 
   }
   return count;
 }
+
+}  // namespace hyphtest

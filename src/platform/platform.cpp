@@ -10,6 +10,8 @@
 
 #include "platform/system.h"
 
+namespace hyphtest {
+
 namespace {
 
 constexpr unsigned char kLineFeed = 0x0A;
@@ -279,3 +281,5 @@ std::size_t append(char* line, std::size_t at, std::size_t room, const char* tex
 }
 
 }  // namespace
+
+}  // namespace hyphtest

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace hyphtest {
+
 // Exit status of a run whose console output could not be written or whose
 // input could not be read; no other end of a run has it.
 constexpr int kExitFailedCall = 2;
@@ -88,3 +90,5 @@ void platform_report(const char* what, const char* detail);
 // system's reason ("hyphtest: write error: No space left on device") and
 // exits with kExitFailedCall.  Console bytes not yet written are dropped.
 [[noreturn]] void platform_fail(const char* what);
+
+}  // namespace hyphtest

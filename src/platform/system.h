@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace hyphtest {
+
 // Reads what standard input has, up to count bytes; returns the number read,
 // 0 at its end, or -1 on an error.  Interrupted calls are resumed.
 long system_read_input(unsigned char* into, std::size_t count);
@@ -102,3 +104,5 @@ void system_utf8_arguments(int& argc, char**& argv);
 // stay bytes.  Where a terminal carries bytes in its own encoding, as on
 // POSIX systems, nothing changes.
 void system_use_console_text();
+
+}  // namespace hyphtest

@@ -12,6 +12,8 @@
 
 #include "platform/system.h"
 
+namespace hyphtest {
+
 namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
@@ -187,3 +189,5 @@ bool same_name_ignoring_case(const char* a, const char* b) {
 }
 
 }  // namespace
+
+}  // namespace hyphtest

@@ -21,6 +21,8 @@
 #include "platform/end_key.h"
 #include "platform/system.h"
 
+namespace hyphtest {
+
 namespace {
 
 constexpr int kStandardInput = 0;
@@ -460,3 +462,5 @@ bool to_wide(const char* text, std::wstring& wide) {
 }
 
 }  // namespace
+
+}  // namespace hyphtest

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace sources {
+
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -183,3 +185,5 @@ std::string words_of(std::string_view text, bool is_error) {
 }
 
 }  // namespace
+
+}  // namespace sources

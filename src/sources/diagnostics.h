@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace sources {
+
 // One message; line 0 is about the file as a whole.
 struct Diagnostic {
   std::uint32_t line;
@@ -70,3 +72,5 @@ std::size_t utf8_character_length(std::string_view text);
 
 // The parts one after another.
 std::string joined(std::initializer_list<std::string_view> parts);
+
+}  // namespace sources

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sources {
+
 // One pattern or exception word as it stands in the source, and its line
 // (counted from 1).  The text is a view into the source's bytes.
 struct SourceItem {
@@ -83,3 +85,5 @@ struct SourceMinimums {
   HeaderMinimums generation;
 };
 SourceMinimums header_minimums(const std::vector<std::string_view>& header);
+
+}  // namespace sources

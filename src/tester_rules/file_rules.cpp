@@ -7,6 +7,11 @@
 #include "console/console.h"
 #include "sources/pattern_source.h"
 
+using namespace hyphtest;
+using namespace sources;
+
+namespace tester_rules {
+
 namespace {
 
 constexpr unsigned char kLineFeed = 0x0A;
@@ -409,3 +414,5 @@ std::string shown_letter(int letter) {
 }
 
 }  // namespace
+
+}  // namespace tester_rules

@@ -17,6 +17,8 @@
 #include "patterns/pattern_file.h"
 #include "sources/diagnostics.h"
 
+namespace tester_rules {
+
 // One line as the tester's scans see it: from its start up to the first
 // byte of 0x0A or below, LF or any other.
 struct TesterLine {
@@ -28,9 +30,9 @@ struct TesterLine {
 // The file as the tester has it, and what is found in it.
 struct TesterFileCheck {
   std::string_view bytes;  // all of the file
-  std::unique_ptr<PatternText> text = std::make_unique<PatternText>();
+  std::unique_ptr<hyphtest::PatternText> text = std::make_unique<hyphtest::PatternText>();
   std::uint16_t length = 0;
-  LetterIndex index{};
+  hyphtest::LetterIndex index{};
   bool index_complete = false;
   std::vector<TesterLine> lines;
   std::vector<bool> in_head;
@@ -38,7 +40,7 @@ struct TesterFileCheck {
   std::uint32_t head_end_line = 0;  // the last line of the head; 0: no head
   // The letters (and dots) of each pattern met -> its line number and text.
   std::unordered_map<std::string, std::pair<std::uint32_t, std::string_view>> seen_letters;
-  Diagnostics diagnostics;
+  sources::Diagnostics diagnostics;
 };
 
 // Checks bytes, all of a file, by the tester's file rules: loads them as the
@@ -55,3 +57,5 @@ struct TesterFileCounts {
   std::size_t in_range[26] = {};
 };
 TesterFileCounts count_tester_patterns(const TesterFileCheck& check);
+
+}  // namespace tester_rules

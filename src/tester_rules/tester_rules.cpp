@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace hyphtest;
+
+namespace tester_rules {
+
 namespace {
 
 constexpr unsigned char kCarriageReturn = 0x0D;
@@ -192,3 +196,5 @@ bool is_counted(const TesterOccurrence* found, std::size_t count, std::uint16_t 
 }
 
 }  // namespace
+
+}  // namespace tester_rules

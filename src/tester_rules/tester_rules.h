@@ -16,12 +16,14 @@
 #include "patterns/letter_index.h"
 #include "patterns/pattern_file.h"
 
+namespace tester_rules {
+
 // One pattern file in the tester's tables.
 struct TesterPatterns {
-  PatternText text;  // the first kPatternTextRoom bytes of the file
+  hyphtest::PatternText text;  // the first kPatternTextRoom bytes of the file
   std::uint16_t length;
-  LetterIndex index;
-  PatternTrie trie;
+  hyphtest::LetterIndex index;
+  hyphtest::PatternTrie trie;
 };
 
 // Loads the first kPatternTextRoom of count bytes into patterns and compiles
@@ -33,17 +35,18 @@ bool load_tester_patterns(const unsigned char* bytes, std::size_t count, TesterP
 // one) into the word the tester keeps of it: at most kInputLineLength bytes,
 // a CR in front of the LF dropped.  Returns false when the tester's
 // acceptance test refuses the line and writes no answer.
-bool tester_word(const unsigned char* line, std::size_t length, bool line_feed, InputLine& word);
+bool tester_word(const unsigned char* line, std::size_t length, bool line_feed,
+                 hyphtest::InputLine& word);
 
 // Does what tester_word does for a line of the given length whose first
 // bytes, up to kInputLineLength of them, stand in word already.
-bool finish_tester_word(InputLine& word, std::size_t length, bool line_feed);
+bool finish_tester_word(hyphtest::InputLine& word, std::size_t length, bool line_feed);
 
 // Raises gaps as the tester does for word.
-inline void tester_gap_values(const TesterPatterns& patterns, const InputLine& word,
-                              GapValues& gaps) {
-  if (!trie_gap_values(word, patterns.trie, gaps))
-    compute_gap_values(word, patterns.text, patterns.index, gaps);
+inline void tester_gap_values(const TesterPatterns& patterns, const hyphtest::InputLine& word,
+                              hyphtest::GapValues& gaps) {
+  if (!hyphtest::trie_gap_values(word, patterns.trie, gaps))
+    hyphtest::compute_gap_values(word, patterns.text, patterns.index, gaps);
 }
 
 // Lays out in out (of kResultLineRoom bytes) the result line that the tester
@@ -52,50 +55,51 @@ inline void tester_gap_values(const TesterPatterns& patterns, const InputLine& w
 inline bool tester_result_line(const TesterPatterns& patterns, const unsigned char* line,
                                std::size_t length, bool line_feed, unsigned char* out,
                                std::size_t& out_length) {
-  InputLine word;
+  hyphtest::InputLine word;
   if (!tester_word(line, length, line_feed, word))
     return false;
-  GapValues gaps{};
+  hyphtest::GapValues gaps{};
   tester_gap_values(patterns, word, gaps);
-  out_length = hyphenated_line(word, gaps, out);
+  out_length = hyphtest::hyphenated_line(word, gaps, out);
   return true;
 }
 
 // Finds where the tester's result line for word has its hyphens, the same
 // places as hyphenated_line's: bit k is set for a hyphen in front of the
 // word's byte k, or behind its last when k is its length.
-inline std::uint64_t tester_hyphen_places(const InputLine& word, std::size_t length,
-                                          const GapValues& gaps);
-inline std::uint64_t tester_hyphen_places(const InputLine& word, const GapValues& gaps) {
-  const void* end = std::memchr(word.text, 0, kShownCharacters);
+inline std::uint64_t tester_hyphen_places(const hyphtest::InputLine& word, std::size_t length,
+                                          const hyphtest::GapValues& gaps);
+inline std::uint64_t tester_hyphen_places(const hyphtest::InputLine& word,
+                                          const hyphtest::GapValues& gaps) {
+  const void* end = std::memchr(word.text, 0, hyphtest::kShownCharacters);
   std::size_t length =
-      end == nullptr ? kShownCharacters
+      end == nullptr ? hyphtest::kShownCharacters
                      : static_cast<std::size_t>(static_cast<const unsigned char*>(end) - word.text);
   return tester_hyphen_places(word, length, gaps);
 }
 
 // The same for a word whose length up to its zero byte is known.
-inline std::uint64_t tester_hyphen_places(const InputLine& /*word*/, std::size_t length,
-                                          const GapValues& gaps) {
+inline std::uint64_t tester_hyphen_places(const hyphtest::InputLine& /*word*/, std::size_t length,
+                                          const hyphtest::GapValues& gaps) {
   // A hyphen stands behind the second to the 39th character shown where the
   // gap behind it is odd: in places 2 up to the word's length, or to 39.
   // A pattern may raise gaps behind the word (bytes that matching passes
   // over count as letters where it raises), so the length bounds them.
-  std::size_t last = length < kShownCharacters ? length : kShownCharacters - 1;
+  std::size_t last = length < hyphtest::kShownCharacters ? length : hyphtest::kShownCharacters - 1;
   std::uint64_t places = ((std::uint64_t{2} << last) - 1) & ~std::uint64_t{3};
   std::uint64_t odd = 0;
   if constexpr (std::endian::native == std::endian::little) {
     // Eight gaps at a time: the low bit of each byte gathered into one byte
     // by a multiplication, whose other partial products fall outside the
     // top byte.  Gaps beyond the last place are not looked at.
-    static_assert(kGapCount % 8 == 0);
+    static_assert(hyphtest::kGapCount % 8 == 0);
     for (unsigned at = 0; at <= last; at += 8) {
       std::uint64_t bytes;
       std::memcpy(&bytes, gaps.g + at, sizeof bytes);
       odd |= ((bytes & 0x0101010101010101U) * 0x0102040810204080U) >> 56 << at;
     }
   } else {
-    for (unsigned at = 0; at < kGapCount; at++)
+    for (unsigned at = 0; at < hyphtest::kGapCount; at++)
       odd |= std::uint64_t{gaps.g[at] & 1U} << at;
   }
   return odd & places;
@@ -128,5 +132,8 @@ constexpr std::size_t kOccurrenceRoom = 4096;
 // them, and the lines whose letters (and dots) stand in the word but that do
 // not count, each with the reason; returns how many were stored in found.
 // gaps receives the values of the counted ones.
-std::size_t tester_occurrences(const TesterPatterns& patterns, const InputLine& word,
-                               TesterOccurrence* found, std::size_t room, GapValues& gaps);
+std::size_t tester_occurrences(const TesterPatterns& patterns, const hyphtest::InputLine& word,
+                               TesterOccurrence* found, std::size_t room,
+                               hyphtest::GapValues& gaps);
+
+}  // namespace tester_rules

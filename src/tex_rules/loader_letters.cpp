@@ -3,6 +3,10 @@
 
 #include "tex_rules/unicode.h"
 
+using namespace sources;
+
+namespace tex_rules {
+
 namespace {
 
 std::string tex_character(std::uint32_t code_point);
@@ -66,3 +70,5 @@ std::string tex_character(std::uint32_t code_point) {
 }
 
 }  // namespace
+
+}  // namespace tex_rules

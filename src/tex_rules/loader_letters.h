@@ -12,6 +12,8 @@
 #include "sources/diagnostics.h"
 #include "sources/pattern_source.h"
 
+namespace tex_rules {
+
 // A character of the patterns or exceptions that Unicode calls no letter
 // or mark: where it first stands, and in how many items.
 struct LoaderLetter {
@@ -34,8 +36,10 @@ struct LoaderLetters {
 // loader gives them an \lccode: neither letters nor marks to Unicode, nor
 // a digit, ".", or an exception's "-", nor a character no loader can make
 // a letter (that is an error of its own).
-void find_loader_letters(const std::vector<SourceItem>& items, bool exceptions,
+void find_loader_letters(const std::vector<sources::SourceItem>& items, bool exceptions,
                          LoaderLetters& letters);
 
 // Warns of each loader's letter once, at the first item that holds it.
-void warn_of_loader_letters(const LoaderLetters& letters, Diagnostics& diagnostics);
+void warn_of_loader_letters(const LoaderLetters& letters, sources::Diagnostics& diagnostics);
+
+}  // namespace tex_rules

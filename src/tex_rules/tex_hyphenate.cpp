@@ -17,6 +17,8 @@
 
 #include "tex_rules/unicode.h"
 
+namespace tex_rules {
+
 namespace {
 
 // The word found in an input: its letters as codes in the dotted word and
@@ -527,3 +529,5 @@ TexGap gap_outcome(std::uint8_t value, int j, int letters, TexMinimums minimums)
 }
 
 }  // namespace
+
+}  // namespace tex_rules

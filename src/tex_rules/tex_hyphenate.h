@@ -16,6 +16,8 @@
 
 #include "tex_rules/tex_patterns.h"
 
+namespace tex_rules {
+
 // What became of an input.
 enum class TexWordStatus : std::uint8_t {
   hyphenated,    // it holds a word; it may still have no hyphen
@@ -106,3 +108,5 @@ struct TexTrace {
 // occurred in the dotted word and what the minimums cut.
 void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
                TexTrace& trace);
+
+}  // namespace tex_rules

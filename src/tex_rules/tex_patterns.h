@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+namespace tex_rules {
+
 // TeX hyphenates at most this many letters of a word, and keeps at most
 // this many characters of a pattern.
 constexpr int kTexWordLetters = 63;
@@ -324,3 +326,5 @@ inline std::uint32_t tex_exception_filter_bit(const std::uint16_t* codes, int co
 
 // The code of the word's edge, "."; letters have codes from 2 up.
 constexpr std::uint16_t kTexEdgeCode = 1;
+
+}  // namespace tex_rules

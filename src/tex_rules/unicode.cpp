@@ -6,6 +6,8 @@
 #include <array>
 #include <iterator>
 
+namespace tex_rules {
+
 namespace {
 
 struct CaseMapping {
@@ -167,3 +169,5 @@ bool in_ranges(const CodePointRange* begin, const CodePointRange* end, std::uint
 }
 
 }  // namespace
+
+}  // namespace tex_rules

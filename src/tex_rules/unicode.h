@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace tex_rules {
+
 // Decodes the well-formed UTF-8 character that starts at bytes[at] into
 // code_point; returns its length in bytes, or 0 when the bytes there are no
 // well-formed character (or at is at the end).
@@ -33,3 +35,5 @@ bool unicode_may_be_letter(std::uint32_t code_point);
 void unicode_for_each_lowercase(void (*visit)(void* context, std::uint32_t from,
                                               std::uint32_t lower),
                                 void* context);
+
+}  // namespace tex_rules

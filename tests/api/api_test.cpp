@@ -144,9 +144,11 @@ TEST(Api, HeaderMinimums) {
        1, 3, 4},
       {"% hyphenmins:\n%     typesetting:\n%         left: 1\n%         right: 2\r\na1b\n", 1, 1,
        2},
-      {"% hyphenmins:\n%     generation:\n%         left:  1\n%         right: 1\na1b\n", 0, 2, 3},
+      // Without minimums for typesetting, those the patterns were made with.
+      {"% hyphenmins:\n%     generation:\n%         left:  1\n%         right: 1\na1b\n", 1, 1, 1},
       {"a1b\n% hyphenmins:\n%     typesetting:\n%         left: 1\n%         right: 1\n", 0, 2, 3},
-      {"% hyphenmins:\n%     typesetting:\n%         left: 99\n%         right: 1\na1b\n", 0, 2, 3},
+      // A minimum out of range is none: plain TeX's stands for it.
+      {"% hyphenmins:\n%     typesetting:\n%         left: 99\n%         right: 1\na1b\n", 1, 2, 1},
       {"a1b\n", 0, 2, 3},
   };
   for (const Case& c : cases) {
@@ -312,7 +314,8 @@ TEST(Api, LoadingFromMemory) {
        "a1b\nx\x01"
        "1y\n",
        nullptr, HYPHPAT_ERROR_PATTERNS, "patterns:2: not a letter: "},
-      {"the same letters twice", "a1b\nb1c\na3b\n", nullptr, HYPHPAT_ERROR_PATTERNS, "patterns:3: "},
+      {"the same letters twice", "a1b\nb1c\na3b\n", nullptr, HYPHPAT_ERROR_PATTERNS,
+       "patterns:3: "},
       {"a bad exception", "a1b\n", "ok\nno-\x01\n", HYPHPAT_ERROR_PATTERNS, "exceptions:2: "},
       {"a zero byte", std::string("a1b\n\0b1\n", 8), nullptr, HYPHPAT_ERROR_PATTERNS,
        "patterns:2: "},

@@ -212,7 +212,8 @@ TEST(WineConsole, HyphpatTracesWordsTypedOnItsCommandLine) {
       {" trace --tex -p fr/hyph-fr.pat.txt éléphant", "\nresult        élé-phant\n"},
       {" trace --tex -p bg/hyph-bg.pat.txt --left=2 --right=2 България",
        "\nresult        Бъл-га-рия\n"},
-      {" trace --tex -p Bär.txt Bär", "hyphpat trace: cannot open Bär.txt: No such file or directory\n"},
+      {" trace --tex -p Bär.txt Bär",
+       "hyphpat trace: cannot open Bär.txt: No such file or directory\n"},
   };
   TerminalRun run(HYPHPAT_DATA, {"wine", "cmd"}, true);
   ASSERT_TRUE(run.started());

@@ -11,6 +11,8 @@
 #include "fake_system.h"
 #include "fuzz_checks.h"
 
+using namespace hyphtest;
+
 namespace {
 
 constexpr char kBanner[] = "Hyphenation test of TeX macro.\r\n";

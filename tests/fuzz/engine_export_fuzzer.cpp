@@ -25,6 +25,10 @@
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/unicode.h"
 
+using namespace engine_export;
+using namespace sources;
+using namespace tex_rules;
+
 namespace {
 
 // A libhyphen dictionary as libhyphen reads it: each line's characters and

@@ -16,6 +16,9 @@
 #include "generate/engine.h"
 #include "generate/readers.h"
 
+using namespace generation;
+using namespace hyphtest;
+
 namespace {
 
 // The number of lines in bytes as the readers count them, at least 1.

@@ -8,6 +8,8 @@
 #include "fuzz_checks.h"
 #include "sources/pattern_source.h"
 
+using namespace sources;
+
 namespace {
 
 // Checks the items read from bytes.

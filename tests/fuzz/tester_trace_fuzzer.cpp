@@ -10,6 +10,9 @@
 #include "fuzz_checks.h"
 #include "tester_rules/tester_rules.h"
 
+using namespace hyphtest;
+using namespace tester_rules;
+
 namespace {
 
 TesterPatterns patterns;

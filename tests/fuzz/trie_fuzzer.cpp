@@ -10,6 +10,8 @@
 #include "hyphenation/gap_values.h"
 #include "hyphenation/pattern_trie.h"
 
+using namespace hyphtest;
+
 namespace {
 
 PatternText text;

@@ -12,6 +12,8 @@
 #include "hyphenation/hyphenated_output.h"
 #include "platform/platform.h"
 
+using namespace hyphtest;
+
 namespace {
 
 WorkingStorage storage;

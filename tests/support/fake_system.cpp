@@ -8,6 +8,8 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 
+using namespace hyphtest;
+
 namespace {
 
 constexpr int kPatternFileHandle = 7;
@@ -76,6 +78,10 @@ int run_tester(const World& world) {
 }
 
 }  // namespace fake_system
+
+// The system's calls, in the namespace where the platform layer declares
+// them.
+namespace hyphtest {
 
 long system_read_input(unsigned char* into, std::size_t count) {
   done.output_at_read = done.output;
@@ -270,3 +276,5 @@ bool system_remove_file(const char* path) {
   }
   return true;
 }
+
+}  // namespace hyphtest

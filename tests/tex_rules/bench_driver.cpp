@@ -8,6 +8,8 @@
 #include "load_source.h"
 #include "tex_rules/tex_hyphenate.h"
 
+using namespace tex_rules;
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: tex_rules_bench PATTERNS [EXCEPTIONS] [LEFT RIGHT]\n");

@@ -11,6 +11,8 @@
 #include "load_source.h"
 #include "tex_rules/tex_hyphenate.h"
 
+using namespace tex_rules;
+
 namespace {
 
 struct PeerCase {

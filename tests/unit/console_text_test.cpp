@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+using namespace hyphtest;
+
 namespace {
 
 // Converts bytes to UTF-16 in pieces of the given size, then ends the text.

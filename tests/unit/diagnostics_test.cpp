@@ -10,6 +10,8 @@
 #include "fake_system.h"
 #include "hyphpat/streams.h"
 
+using namespace sources;
+
 namespace {
 
 struct LengthCase {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace hyphtest;
+
 namespace {
 
 struct EndKeyCase {

@@ -12,6 +12,10 @@
 #include "sources/pattern_source.h"
 #include "tex_rules/tex_hyphenate.h"
 
+using namespace engine_export;
+using namespace sources;
+using namespace tex_rules;
+
 namespace {
 
 struct WrittenCase {

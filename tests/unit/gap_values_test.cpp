@@ -2,6 +2,8 @@
 
 #include "tables.h"
 
+using namespace hyphtest;
+
 namespace {
 
 struct GapCase {

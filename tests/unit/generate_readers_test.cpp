@@ -10,6 +10,8 @@
 #include "generate/engine.h"
 #include "generate/readers.h"
 
+using namespace generation;
+
 namespace {
 
 // The dictionary's words written back: letters, "-" at each hyphen read,

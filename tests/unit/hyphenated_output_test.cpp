@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "tables.h"
 
+using namespace hyphtest;
+
 namespace {
 
 struct OutputCase {

@@ -2,6 +2,8 @@
 
 #include "tables.h"
 
+using namespace hyphtest;
+
 namespace {
 
 // Builds the index of patterns; false when it cannot be completed.

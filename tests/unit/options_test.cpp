@@ -10,6 +10,8 @@
 #include "fake_system.h"
 #include "hyphpat/streams.h"
 
+using namespace generation;
+
 namespace {
 
 const Subcommand kTool = {"tool", "a word tool", "Usage: hyphpat tool\n", nullptr};

@@ -3,6 +3,8 @@
 #include "fake_system.h"
 #include "tables.h"
 
+using namespace hyphtest;
+
 namespace {
 
 struct NameCase {

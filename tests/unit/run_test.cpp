@@ -6,6 +6,8 @@
 #include "fake_system.h"
 #include "platform/platform.h"
 
+using namespace hyphtest;
+
 namespace {
 
 constexpr char kPatterns[] = "a1b\nb1c\nc1d\nd1e\ne1f\nzz\n";

@@ -18,6 +18,8 @@
 #include "platform/system.h"
 #include "posix_faults.h"
 
+using namespace hyphtest;
+
 namespace {
 
 // One end of a pipe put in place of a standard stream for the life of the

@@ -14,16 +14,18 @@
 #include "patterns/pattern_file.h"
 
 // A pattern text holding bytes, zero behind them.
-inline PatternText make_text(std::string_view bytes) {
-  PatternText text{};
-  std::memcpy(text.bytes, bytes.data(), std::min<std::size_t>(bytes.size(), kPatternTextRoom));
+inline hyphtest::PatternText make_text(std::string_view bytes) {
+  hyphtest::PatternText text{};
+  std::memcpy(text.bytes, bytes.data(),
+              std::min<std::size_t>(bytes.size(), hyphtest::kPatternTextRoom));
   return text;
 }
 
 // A typed line holding word, cut at its room.
-inline InputLine make_word(std::string_view word) {
-  InputLine line{};
-  std::memcpy(line.text, word.data(), std::min<std::size_t>(word.size(), kInputLineLength));
+inline hyphtest::InputLine make_word(std::string_view word) {
+  hyphtest::InputLine line{};
+  std::memcpy(line.text, word.data(),
+              std::min<std::size_t>(word.size(), hyphtest::kInputLineLength));
   return line;
 }
 
@@ -31,39 +33,40 @@ inline InputLine make_word(std::string_view word) {
 // up to the gap behind the word's last character.  For a word of letters
 // "a" to "z" the compiled trie must give the same, all 40 of them.
 inline std::string gaps_for(std::string_view patterns, std::string_view word) {
-  static PatternTrie trie;
-  PatternText text = make_text(patterns);
-  LetterIndex index{};
-  EXPECT_TRUE(build_letter_index(text, static_cast<std::uint16_t>(patterns.size()), index))
+  static hyphtest::PatternTrie trie;
+  hyphtest::PatternText text = make_text(patterns);
+  hyphtest::LetterIndex index{};
+  EXPECT_TRUE(
+      hyphtest::build_letter_index(text, static_cast<std::uint16_t>(patterns.size()), index))
       << "the patterns need a line of key letter z";
-  InputLine line = make_word(word);
-  GapValues gaps{};
-  compute_gap_values(line, text, index, gaps);
+  hyphtest::InputLine line = make_word(word);
+  hyphtest::GapValues gaps{};
+  hyphtest::compute_gap_values(line, text, index, gaps);
 
   // The trie compiled over the index, and the one compiled with the index
   // in one pass, which must build the same index.
   bool letters_only = word.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
   for (bool one_pass : {false, true}) {
     if (one_pass) {
-      LetterIndex same{};
-      EXPECT_TRUE(index_and_compile_patterns(text, static_cast<std::uint16_t>(patterns.size()),
-                                             same, trie));
+      hyphtest::LetterIndex same{};
+      EXPECT_TRUE(hyphtest::index_and_compile_patterns(
+          text, static_cast<std::uint16_t>(patterns.size()), same, trie));
       EXPECT_EQ(std::memcmp(same.entries, index.entries, sizeof index.entries), 0)
           << "the one pass builds another index";
     } else {
-      compile_pattern_trie(text, index, trie);
+      hyphtest::compile_pattern_trie(text, index, trie);
     }
-    GapValues by_trie{};
-    EXPECT_EQ(trie_gap_values(line, trie, by_trie), letters_only);
+    hyphtest::GapValues by_trie{};
+    EXPECT_EQ(hyphtest::trie_gap_values(line, trie, by_trie), letters_only);
     if (letters_only) {
-      EXPECT_EQ(std::string(by_trie.g, by_trie.g + kGapCount),
-                std::string(gaps.g, gaps.g + kGapCount))
+      EXPECT_EQ(std::string(by_trie.g, by_trie.g + hyphtest::kGapCount),
+                std::string(gaps.g, gaps.g + hyphtest::kGapCount))
           << "the trie differs from the scan" << (one_pass ? " (one pass)" : "");
     }
   }
 
   std::string shown;
-  for (std::size_t k = 0; k <= word.size() && k < kGapCount; k++)
+  for (std::size_t k = 0; k <= word.size() && k < hyphtest::kGapCount; k++)
     shown += static_cast<char>('0' + gaps.g[k]);
   return shown;
 }

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+using namespace hyphtest;
+using namespace tester_rules;
+
 namespace {
 
 // What the tester makes of one typed line.

@@ -8,6 +8,8 @@
 
 #include "fake_system.h"
 
+using namespace tex_rules;
+
 namespace {
 
 const Subcommand kTool = {"tool", "a word tool", "Usage: hyphpat tool\n", nullptr};
