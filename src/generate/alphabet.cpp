@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "tex_rules/unicode.h"
+#include "utf8/utf8.h"
 
 using namespace tex_rules;
+using namespace utf8;
 
 namespace generation {
 
