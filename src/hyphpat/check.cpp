@@ -107,6 +107,7 @@ int check_as_tex(const CommandOptions& options, std::vector<unsigned char>&& byt
     list_text =
         std::string_view(reinterpret_cast<const char*>(list_bytes.data()), list_bytes.size());
   }
+  const bool loaded_bytes_empty = bytes.empty();
   TexPatternSet set;
   TexLoaded loaded;
   tex_load_sources(set, std::move(bytes), options.exceptions != nullptr ? &list_text : nullptr,
@@ -135,8 +136,13 @@ int check_as_tex(const CommandOptions& options, std::vector<unsigned char>&& byt
         refusal.item.empty() ? refusal.message
                              : joined({"'", shown_pattern(refusal.item), "': ", refusal.message}));
   }
-  if (source.layout == SourceLayout::tex && source.patterns.empty())
+  if (source.layout == SourceLayout::tex && source.patterns.empty()) {
     add_warning(diagnostics, 0, "no patterns: the source has no \\patterns{...} or it is empty");
+  } else if (source.patterns.empty()) {
+    add_warning(diagnostics, 0,
+                loaded_bytes_empty ? "no patterns: the file is empty"
+                                   : "no patterns: the file holds only white space and comments");
+  }
 
   write_diagnostics(diagnostics, standard_output);
   write_diagnostics(list_diagnostics, standard_output);

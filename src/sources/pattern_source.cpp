@@ -37,6 +37,7 @@ bool is_space(unsigned char c);
 bool is_command_letter(unsigned char c);
 bool ends_item(unsigned char c);
 void skip_comment(Cursor& cursor);
+bool ends_line(std::string_view bytes, std::size_t at);
 std::string_view read_command_name(Cursor& cursor);
 SourceItem read_item(Cursor& cursor);
 void add_diagnostic(PatternSource& source, std::uint32_t line, bool is_error, std::string message);
@@ -176,7 +177,7 @@ void read_tex(std::string_view bytes, PatternSource& source) {
 
   while (cursor.at < bytes.size()) {
     auto c = static_cast<unsigned char>(bytes[cursor.at]);
-    if (c == '\n') {
+    if (ends_line(bytes, cursor.at)) {
       cursor.at++;
       cursor.line++;
       if (ending)
@@ -266,14 +267,14 @@ void read_items(std::string_view bytes, std::vector<SourceItem>& items) {
   items.reserve(items.size() + bytes.size() / 6);
   while (at != end) {
     auto c = static_cast<unsigned char>(*at);
-    if (c == '\n') {
+    if (c == '\n' || (c == '\r' && (end - at == 1 || at[1] != '\n'))) {
       at++;
       line++;
     } else if (is_space(c)) {
       at++;
     } else if (c == '%') {
-      const void* line_end = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
-      at = line_end != nullptr ? static_cast<const char*>(line_end) : end;
+      while (at != end && *at != '\n' && *at != '\r')
+        at++;
     } else {
       // A list knows no braces or commands: they belong to the item.
       const char* start = at;
@@ -312,9 +313,9 @@ const char* list_item_end(const char* at, const char* end) {
   return at;
 }
 
-// White space between items; LF is counted apart, as it ends a line.  Plain
-// TeX makes the tab a space; CR, form feed and vertical tab end or break
-// lines.
+// White space between items; LF, and CR not followed by LF, are counted
+// apart, as they end a line.  Plain TeX makes the tab a space; form feed
+// and vertical tab break lines.
 bool is_space(unsigned char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -331,8 +332,16 @@ bool ends_item(unsigned char c) {
 
 // Passes over a comment, up to and not including its line end.
 void skip_comment(Cursor& cursor) {
-  while (cursor.at < cursor.bytes.size() && cursor.bytes[cursor.at] != '\n')
+  while (cursor.at < cursor.bytes.size() && cursor.bytes[cursor.at] != '\n' &&
+         cursor.bytes[cursor.at] != '\r')
     cursor.at++;
+}
+
+// Tells whether the byte at at ends a line: LF, or CR not followed by LF
+// (a CR LF's line end is its LF), as TeX's input lines end.
+bool ends_line(std::string_view bytes, std::size_t at) {
+  return bytes[at] == '\n' ||
+         (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n'));
 }
 
 // Reads a command at the cursor's backslash: a run of letters, or else the
@@ -343,7 +352,7 @@ std::string_view read_command_name(Cursor& cursor) {
     return {};
   if (!is_command_letter(static_cast<unsigned char>(cursor.bytes[cursor.at]))) {
     // A control symbol; its character is taken along, a line end included.
-    if (cursor.bytes[cursor.at] == '\n')
+    if (ends_line(cursor.bytes, cursor.at))
       cursor.line++;
     cursor.at++;
     return cursor.bytes.substr(start, 1);

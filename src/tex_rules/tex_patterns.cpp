@@ -190,10 +190,12 @@ bool tex_add_pattern_list(TexPatternSet& set, std::string_view list, std::uint32
         at++;
       }
     } else if (code == kCommentMark) {
-      const void* line_end = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
-      at = line_end != nullptr ? static_cast<const unsigned char*>(line_end) : end;
+      // A comment ends at its line end, a CR's too.
+      while (at != end && *at != '\n' && *at != '\r')
+        at++;
     } else {
-      line += code == kLineEndMark ? 1 : 0;
+      // A CR ends a line unless a LF follows, which ends it then.
+      line += code == kLineEndMark || (*at == '\r' && (end - at == 1 || at[1] != '\n')) ? 1 : 0;
       at++;
     }
   }

@@ -168,6 +168,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_check(written == word.size() + 3 * static_cast<std::size_t>(hyphens.count),
                "length with a mark of three bytes");
 
+    // The runs of letters one after another, as --all-words takes them:
+    // no letter between two, each a run of letters up to one that is none,
+    // and the word found from the end of the run before is the run.
+    for (std::size_t from = 0; by_automaton.finished && from < word.size();) {
+      TexLetterRun run = tex_next_letter_run(by_automaton, word, from);
+      fuzz_check(run.begin >= from && run.begin <= run.end && run.end <= word.size(), "a run");
+      for (std::size_t c = from; c < run.begin; c += length_at(word, c))
+        fuzz_check(!is_letter_at(word, c, letters), "no letter in front of a run");
+      if (run.begin == word.size())
+        break;
+      fuzz_check(run.end > run.begin, "a run holds a letter");
+      for (std::size_t c = run.begin; c < run.end; c += length_at(word, c))
+        fuzz_check(is_letter_at(word, c, letters), "every character of a run a letter");
+      fuzz_check(run.end == word.size() || !is_letter_at(word, run.end, letters),
+                 "a run ends at a character that is no letter");
+      if (trace.status != TexWordStatus::invalid_utf8) {
+        static TexTrace run_trace;
+        tex_trace(by_automaton, word.substr(from, run.end - from), minimums, run_trace);
+        fuzz_check(run_trace.status == TexWordStatus::hyphenated &&
+                       from + run_trace.letter_offsets[0] == run.begin,
+                   "the word found in front of a run's end is the run");
+      }
+      from = run.end;
+    }
+
     // The word is the first run of letters, at most 63 of them.
     if (trace.status == TexWordStatus::invalid_utf8)
       continue;

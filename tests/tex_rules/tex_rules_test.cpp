@@ -517,16 +517,16 @@ TEST(TexRules, TextsInTheAdoptedSourceAndBeside) {
 // A list read whole is what its items give, added one by one as the
 // source reader cuts them: the same problems at the same lines, the same
 // texts in the source, the same hyphens.  The random lists mix white space
-// of every kind, comments (one at the very end, with no line end), letters
-// of one to three bytes, patterns past 63 letters, patterns repeated with
-// the same digits and with others, two digits in a row, bytes that are no
-// UTF-8 and characters that are no letters; a list may end inside a
-// pattern.
+// of every kind and line ends of LF, CR LF and CR, comments (one at the very end, with no line
+// end), letters of one to three bytes, patterns past 63 letters, patterns repeated with the same
+// digits and with others, two digits in a row, bytes that are no UTF-8 and characters that are no
+// letters; a list may end inside a pattern.
 TEST(TexRules, AListReadWholeIsReadAsItsItems) {
   std::mt19937 random(23);
   const char* const letters[] = {"a", "b", "c", ".", "\xc3\xa4", "\xd0\xb6", "\xe1\xba\xa1"};
   const char* const faults[] = {"12", "\xff", "\xc3", "{", "\xe2\x80\x8b", "\\", "="};
-  const char* const separators[] = {"\n", " ", "\t", "\r\n", "\n\n", "\f", "\v", " % a comment\n"};
+  const char* const separators[] = {
+      "\n", " ", "\t", "\r\n", "\n\n", "\f", "\v", " % a comment\n", "\r", " % a comment\r"};
   for (int round = 0; round < 200; round++) {
     std::vector<std::string> patterns;
     std::string list;

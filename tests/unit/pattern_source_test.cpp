@@ -48,6 +48,18 @@ const SourceCase kCases[] = {
      {"a1b@1", "b1c@2", "c1d@2", "d1e@2"},
      {},
      {}},
+    {"CR alone ends a line and a comment, CR LF once",
+     "a1b\ra12b\r\nb1c\r%x\rc1d\n\rd1e\r",
+     SourceLayout::list,
+     {"a1b@1", "a12b@2", "b1c@3", "c1d@5", "d1e@7"},
+     {},
+     {}},
+    {"CR line ends in a TeX source, \\endinput at one",
+     "% c\r\\patterns{a1b\r%x}\rb1c\\\r}\r\\endinput\r\\patterns{c1d}",
+     SourceLayout::tex,
+     {"a1b@2", "b1c@4"},
+     {},
+     {"4 error: '\\<0x0d>' inside '\\patterns{...}' cannot be read here; passed over"}},
     {"a command in a comment makes no TeX source",
      "% \\patterns{\na1b\n",
      SourceLayout::list,
@@ -179,7 +191,10 @@ std::vector<std::string> cut_byte_by_byte(const std::string& bytes) {
     }
     if (c == '%')
       comment = true;
-    if (c == '\n') {
+    bool line_end = c == '\n' || (c == '\r' && (at + 1 >= bytes.size() || bytes[at + 1] != '\n'));
+    if (c == '\r')
+      comment = false;
+    if (line_end) {
       line++;
       comment = false;
     }
