@@ -61,9 +61,7 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
                 " holds UTF-8 characters, which the tester's rules read byte by byte" +
                 " (--tex reads them as letters)");
   }
-  if (rules.tex && !load_tex_rules(command, options, bytes, rules))
-    return false;
-  return true;
+  return !rules.tex || load_tex_rules(command, options, bytes, rules);
 }
 
 bool load_tex_rules_from(const Subcommand& command, const CommandOptions& options,
