@@ -27,7 +27,7 @@ constexpr std::uint32_t kDenseCodes = 64;
 constexpr std::size_t kChunkWords = 512;
 
 // The fewest slots of a part of a count table.
-constexpr std::size_t kFewestSlots = 256;
+constexpr std::size_t kFewestSlots = 64;
 
 // The progress is called about once in this many words.
 constexpr std::size_t kProgressBlock = 8192;
@@ -56,10 +56,12 @@ struct PassShape {
 };
 
 // One thread's tables, each on cache lines of its own so that no two
-// threads write to one line.  Its counts are split in as many parts as
-// there are threads, by the candidates' hashes: after the counting, thread
-// k adds the part k of every other thread to its own, so that the threads
-// merge their counts side by side.
+// threads write to one line.  Its counts are split in parts by the
+// candidates' hashes, as many as there are threads, but no more than there
+// are cores: after the counting, thread k of the first threads adds the
+// part k of every other thread to its own, so that they merge their counts
+// side by side.  With more threads than cores, parts for every thread would
+// cost memory with the square of the threads, and merge no faster.
 struct alignas(64) Worker {
   std::vector<CountTable> parts;
   HyphenTotals totals;
@@ -90,6 +92,7 @@ struct PassWork {
   PassShape shape{};
   unsigned bits = 0;
   std::vector<Worker>* workers = nullptr;
+  std::size_t parts = 1;  // of each worker's counts
   WordStates* states = nullptr;
   const Reporter* progress = nullptr;
   std::atomic<std::size_t> next_word{0};
@@ -160,6 +163,7 @@ void run_share(void* context, unsigned participant);
 void run_words(const PassWork& work, std::size_t first, std::size_t end, Worker& worker);
 void merge_share(void* context, unsigned participant);
 std::size_t part_of(const std::uint64_t* key, unsigned stride, std::size_t parts);
+std::size_t count_parts(unsigned jobs);
 PassOutcome run_pass(const Generation& generation, const LevelParameters& parameters,
                      const PassShape& shape, SharePool& pool, std::vector<Worker>& workers,
                      PatternTrie& trie, WordStates& states, PendingPatterns& pending,
@@ -552,7 +556,7 @@ void run_share(void* context, unsigned participant) {
   auto& work = *static_cast<PassWork*>(context);
   Worker& worker = (*work.workers)[participant];
   worker.totals = HyphenTotals();
-  worker.parts.resize(work.workers->size());
+  worker.parts.resize(work.parts);
   for (CountTable& part : worker.parts)
     start_counts(part, work.bits, work.shape.length);
   std::size_t words = word_count(*work.generation->dictionary);
@@ -713,10 +717,11 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
   work.shape = shape;
   work.bits = bits;
   work.workers = &workers;
+  work.parts = count_parts(static_cast<unsigned>(workers.size()));
   work.states = &states;
   work.progress = reporter.progress != nullptr ? &reporter : nullptr;
   pool.run(run_share, &work);
-  if (workers.size() > 1)
+  if (work.parts > 1)
     pool.run(merge_share, &work);
   // The sums do not depend on how the words were shared out.
   HyphenTotals totals;
@@ -734,7 +739,7 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
     std::uint64_t key[1];
     for (std::uint32_t code = 1; code <= generation.highest_code; code++) {
       pack_codes(&code, 1, bits, key);
-      std::size_t part = part_of(key, 1, workers.size());
+      std::size_t part = part_of(key, 1, work.parts);
       const CountTable& counts = workers[part].parts[part];
       std::size_t slot = 0;
       bool met = find_packed(counts, key, slot);
@@ -742,7 +747,7 @@ PassOutcome run_pass(const Generation& generation, const LevelParameters& parame
              met ? counts.bad[slot] : 0, outcome, pending);
     }
   } else {
-    for (std::size_t k = 0; k < workers.size(); k++) {
+    for (std::size_t k = 0; k < work.parts; k++) {
       const CountTable& counts = workers[k].parts[k];
       for (std::size_t slot = 0; slot < counts.good.size(); slot++) {
         const std::uint64_t* key = counts.keys.data() + slot * counts.stride;
@@ -799,15 +804,17 @@ bool decide(PatternTrie& trie, const LevelParameters& parameters, const PassShap
 }
 
 // Empties table for candidates of length codes of bits bits each, with
-// slots for four times the candidates of the pass before: the passes of a
-// length find about as many.  Its memory stays: given back and taken again
-// at every pass it would cost each thread page faults, and all of them the
-// kernel's flushes of their address maps.
+// slots for twice the candidates of the pass before, rounded up to a power
+// of two: the passes of a length find about as many, and a table at most
+// half full is grown only for a pass that finds more.  More would cost
+// every thread its share of memory for nothing.  Its memory stays: given
+// back and taken again at every pass it would cost each thread page
+// faults, and all of them the kernel's flushes of their address maps.
 void start_counts(CountTable& table, unsigned bits, unsigned length) {
   table.bits = bits;
   table.length = length;
   table.stride = (bits * length + 63) / 64;
-  std::size_t slots = std::bit_ceil(std::max(kFewestSlots, 4 * table.used));
+  std::size_t slots = std::bit_ceil(std::max(kFewestSlots, 2 * table.used));
   table.keys.assign(slots * table.stride, 0);
   table.good.assign(slots, 0);
   table.bad.assign(slots, 0);
@@ -825,6 +832,12 @@ void count_candidate(Worker& worker, const std::uint32_t* codes, std::uint64_t g
   count_packed(table, key, good, bad);
 }
 
+// The parts of each worker's counts for so many jobs: one a job, no more
+// than the cores.
+std::size_t count_parts(unsigned jobs) {
+  return std::min(jobs, available_cores());
+}
+
 // The part of the counts that holds key: the high bits of its hash, as the
 // slots take the low ones.
 std::size_t part_of(const std::uint64_t* key, unsigned stride, std::size_t parts) {
@@ -833,9 +846,11 @@ std::size_t part_of(const std::uint64_t* key, unsigned stride, std::size_t parts
 }
 
 // Adds the part of the participant's candidates that every other worker
-// counted to its own.
+// counted to its own; a participant beyond the parts has none.
 void merge_share(void* context, unsigned participant) {
   auto& work = *static_cast<PassWork*>(context);
+  if (participant >= work.parts)
+    return;
   std::vector<Worker>& workers = *work.workers;
   CountTable& counts = workers[participant].parts[participant];
   for (std::size_t k = 0; k < workers.size(); k++) {
