@@ -24,8 +24,7 @@ using namespace tex_rules;
 
 struct hyphpat_patterns {
   TexPatternSet set;
-  bool has_header_minimums = false;
-  TexMinimums header_minimums;
+  sources::SourceMinimums header_minimums;
 };
 
 namespace {
@@ -209,10 +208,16 @@ long hyphpat_trace(const hyphpat_patterns* patterns, const char* word, std::size
 int hyphpat_header_minimums(const hyphpat_patterns* patterns, int* left, int* right) {
   if (patterns == nullptr || left == nullptr || right == nullptr)
     return HYPHPAT_ERROR_ARGUMENT;
-  TexMinimums minimums = patterns->has_header_minimums ? patterns->header_minimums : TexMinimums{};
-  *left = minimums.left;
-  *right = minimums.right;
-  return patterns->has_header_minimums ? 1 : 0;
+  // As hyphpat takes them: those for typesetting, else those the patterns
+  // were made with; plain TeX's for any the header does not state.
+  const sources::HeaderMinimums& typesetting = patterns->header_minimums.typesetting;
+  const sources::HeaderMinimums& taken = typesetting.left != 0 || typesetting.right != 0
+                                             ? typesetting
+                                             : patterns->header_minimums.generation;
+  const TexMinimums plain;
+  *left = taken.left != 0 ? taken.left : plain.left;
+  *right = taken.right != 0 ? taken.right : plain.right;
+  return taken.left != 0 || taken.right != 0 ? 1 : 0;
 }
 
 std::size_t hyphpat_pattern_count(const hyphpat_patterns* patterns) {
@@ -300,7 +305,6 @@ int load(std::vector<unsigned char>&& bytes, const std::vector<unsigned char>* e
       put_message(message, message_size, text);
       return HYPHPAT_ERROR_PATTERNS;
     }
-    patterns->has_header_minimums = loaded.has_header_minimums;
     patterns->header_minimums = loaded.header_minimums;
     *out = patterns.release();
     return HYPHPAT_OK;

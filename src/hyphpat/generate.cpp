@@ -11,7 +11,9 @@
 
 #include "generate/alphabet.h"
 #include "generate/engine.h"
+#include "generate/list_generation.h"
 #include "generate/readers.h"
+#include "hyphpat/generation_inputs.h"
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
@@ -67,7 +69,6 @@ std::optional<int> parse_generate_options(const Subcommand& self, Arguments args
 bool read_input(const char* path, std::vector<unsigned char>& bytes);
 bool same_output(const char* first, const char* second);
 bool output_can_be_made(const char* path);
-int input_error(const InputFault& fault, int status = kExitFindings);
 void report_line_of(void* context, std::string_view line);
 void report_progress(void* context, unsigned level, unsigned length, unsigned dot, std::size_t done,
                      std::size_t total);
@@ -86,7 +87,81 @@ int run_generate(const Subcommand& self, Arguments args) {
   if (std::optional<int> status = parse_generate_options(self, args, options, dictionary_path))
     return *status;
 
-  Alphabet alphabet;
+  GenerationStart start;
+  Parameters parameters;
+  if (std::optional<int> status = read_generation_start(self, options, start, parameters))
+    return *status;
+
+  // With the parameters' y, the list goes where patgen puts it, named
+  // after the last level, or the highest starting value when no level ran.
+  std::string list_name;
+  if (options.list) {
+    list_name = options.list_file != nullptr ? options.list_file : "-";
+  } else if (parameters.write_list) {
+    unsigned digit =
+        parameters.levels.empty() ? start.patterns.highest_value : parameters.last_level;
+    list_name = "pattmp." + std::to_string(digit);
+  }
+  const char* output = options.output != nullptr ? options.output : "-";
+  if (!list_name.empty() && same_output(output, list_name.c_str())) {
+    return usage_error(self, list_name == "-"
+                                 ? std::string("the patterns and the list both go to "
+                                               "standard output: give -o FILE or "
+                                               "--list=FILE")
+                                 : "the patterns and the list both go to " + list_name);
+  }
+
+  // A file that cannot be made is found before the work, not after it.
+  if (!output_can_be_made(output) || (!list_name.empty() && !output_can_be_made(list_name.c_str())))
+    return kExitTrouble;
+
+  InputFault fault;
+  std::vector<unsigned char> bytes;
+  if (!read_input(dictionary_path, bytes))
+    return kExitTrouble;
+  ReportState state{options.quiet, !options.quiet && standard_error_is_terminal(), false,
+                    parameters.last_level};
+  Reporter reporter{&state, report_line_of, state.terminal ? report_progress : nullptr};
+  unsigned jobs = options.jobs != 0 ? options.jobs : available_cores();
+  ListGeneration made;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!generate_from_list(start, text, dictionary_path, jobs, reporter, made, fault))
+    return report_input_fault(self, fault, kExitFindings);
+  std::vector<unsigned char>().swap(bytes);
+
+  std::string written;
+  write_patterns(made.trie, made.alphabet, written);
+  std::string list;
+  HyphenTotals totals = hyphenate_list(made.trie, made.dictionary, made.alphabet, start.left,
+                                       start.right, list_name.empty() ? nullptr : &list, jobs);
+  // The patterns and the list are written both or neither.
+  std::vector<WholeFile> outputs{{output, written}};
+  if (!list_name.empty()) {
+    report_line_of(&state, "writing " + list_name);
+    outputs.push_back({list_name.c_str(), list});
+  }
+  if (!write_whole_files(outputs))
+    return kExitTrouble;
+  report_totals(totals, reporter);
+  // Written to standard output only once it took them.
+  if (!flush_output(standard_output))
+    return kExitTrouble;
+  std::size_t lines = static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n'));
+  auto shown = [](const std::string& name) {
+    return name == "-" ? std::string("standard output") : name;
+  };
+  report_line_of(&state, "hyphpat generate: " + std::to_string(lines) +
+                             (lines == 1 ? " pattern" : " patterns") + " written to " +
+                             shown(output) +
+                             (list_name.empty() ? "" : ", the list to " + shown(list_name)));
+  return kExitSuccess;
+}
+
+}  // namespace
+
+std::optional<int> read_generation_start(const Subcommand& self, const CommandOptions& options,
+                                         GenerationStart& start, Parameters& parameters) {
+  Alphabet& alphabet = start.alphabet;
   InputFault fault;
   std::vector<unsigned char> bytes;
   auto text = [&bytes]() {
@@ -96,11 +171,11 @@ int run_generate(const Subcommand& self, Arguments args) {
     if (!read_input(options.translate, bytes))
       return kExitTrouble;
     if (!read_translate_file(text(), options.translate, alphabet, fault))
-      return input_error(fault);
+      return report_input_fault(self, fault, kExitFindings);
   } else {
     start_utf8_alphabet(alphabet);
   }
-  StartingPatterns patterns;
+  StartingPatterns& patterns = start.patterns;
   // The minimums the starting patterns' header gives: those they were made
   // with (generation), else those to hyphenate with.
   HeaderMinimums header;
@@ -108,26 +183,25 @@ int run_generate(const Subcommand& self, Arguments args) {
     if (!read_input(options.patterns, bytes))
       return kExitTrouble;
     if (!read_starting_patterns(text(), options.patterns, alphabet, patterns, fault))
-      return input_error(fault);
+      return report_input_fault(self, fault, kExitFindings);
     SourceMinimums stated = header_minimums(header_comments(text()));
     header = stated.generation.left != 0 || stated.generation.right != 0 ? stated.generation
                                                                          : stated.typesetting;
     if (patterns.exceptions_passed_over > 0) {
-      report_line("hyphpat generate: " + std::string(options.patterns) + ": warning: the " +
-                  std::to_string(patterns.exceptions_passed_over) +
+      report_line("hyphpat " + std::string(self.name) + ": " + std::string(options.patterns) +
+                  ": warning: the " + std::to_string(patterns.exceptions_passed_over) +
                   (patterns.exceptions_passed_over == 1 ? " exception of \\hyphenation{...} is"
                                                         : " exceptions of \\hyphenation{...} are") +
                   " passed over: starting patterns are patterns alone");
     }
   }
-  Parameters parameters;
   bool ask_minimums = alphabet.from_translate && !alphabet.minimums_given;
   if (options.params != nullptr) {
     if (!read_input(options.params, bytes))
       return kExitTrouble;
     // A missing or bad answer is a usage error, as a bad --level is.
     if (!read_parameters(text(), options.params, ask_minimums, parameters, fault))
-      return input_error(fault, kExitTrouble);
+      return report_input_fault(self, fault, kExitTrouble);
   } else {
     unsigned first = options.first_level != 0 ? options.first_level : patterns.highest_value + 1;
     if (first + options.levels.size() - 1 > kHighestLevel) {
@@ -156,89 +230,29 @@ int run_generate(const Subcommand& self, Arguments args) {
                                  ":1: no minimums in columns 1 to 4; give --left and --right");
   }
 
-  // With the parameters' y, the list goes where patgen puts it, named
-  // after the last level, or the highest starting value when no level ran.
-  std::string list_name;
-  if (options.list) {
-    list_name = options.list_file != nullptr ? options.list_file : "-";
-  } else if (parameters.write_list) {
-    unsigned digit = parameters.levels.empty() ? patterns.highest_value : parameters.last_level;
-    list_name = "pattmp." + std::to_string(digit);
-  }
-  const char* output = options.output != nullptr ? options.output : "-";
-  if (!list_name.empty() && same_output(output, list_name.c_str())) {
-    return usage_error(self, list_name == "-"
-                                 ? std::string("the patterns and the list both go to "
-                                               "standard output: give -o FILE or "
-                                               "--list=FILE")
-                                 : "the patterns and the list both go to " + list_name);
-  }
-
-  // A file that cannot be made is found before the work, not after it.
-  if (!output_can_be_made(output) || (!list_name.empty() && !output_can_be_made(list_name.c_str())))
-    return kExitTrouble;
-
-  Dictionary dictionary;
-  if (!read_input(dictionary_path, bytes))
-    return kExitTrouble;
-  if (!read_dictionary(text(), dictionary_path, alphabet, dictionary, fault))
-    return input_error(fault);
-  std::vector<unsigned char>().swap(bytes);
-  if (!alphabet.from_translate) {
-    std::vector<std::uint32_t> remap;
-    order_utf8_letters(alphabet, remap);
-    renumber_codes(remap, dictionary, patterns);
-  }
-
-  ReportState state{options.quiet, !options.quiet && standard_error_is_terminal(), false,
-                    parameters.last_level};
-  Reporter reporter{&state, report_line_of, state.terminal ? report_progress : nullptr};
-  report_line_of(&state, "left_hyphen_min = " + std::to_string(left) +
-                             ", right_hyphen_min = " + std::to_string(right) + ", " +
-                             std::to_string(highest_code(alphabet) - 1) + " letters");
-  report_line_of(&state, std::to_string(patterns.lines) + " patterns read in");
-
-  PatternTrie trie;
-  start_trie(trie, highest_code(alphabet));
-  add_starting_patterns(trie, patterns);
-  Generation generation;
-  generation.dictionary = &dictionary;
-  generation.highest_code = highest_code(alphabet);
-  generation.left = left;
-  generation.right = right;
-  generation.first_level = parameters.first_level;
-  generation.levels = parameters.levels;
-  generation.highest_starting_value = patterns.highest_value;
-  generation.jobs = options.jobs != 0 ? options.jobs : available_cores();
-  generate_patterns(generation, trie, reporter);
-
-  std::string written;
-  write_patterns(trie, alphabet, written);
-  std::string list;
-  HyphenTotals totals = hyphenate_list(trie, dictionary, alphabet, left, right,
-                                       list_name.empty() ? nullptr : &list, generation.jobs);
-  // The patterns and the list are written both or neither.
-  std::vector<WholeFile> outputs{{output, written}};
-  if (!list_name.empty()) {
-    report_line_of(&state, "writing " + list_name);
-    outputs.push_back({list_name.c_str(), list});
-  }
-  if (!write_whole_files(outputs))
-    return kExitTrouble;
-  report_totals(totals, reporter);
-  // Written to standard output only once it took them.
-  if (!flush_output(standard_output))
-    return kExitTrouble;
-  std::size_t lines = static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n'));
-  auto shown = [](const std::string& name) {
-    return name == "-" ? std::string("standard output") : name;
-  };
-  report_line_of(&state, "hyphpat generate: " + std::to_string(lines) +
-                             (lines == 1 ? " pattern" : " patterns") + " written to " +
-                             shown(output) +
-                             (list_name.empty() ? "" : ", the list to " + shown(list_name)));
-  return kExitSuccess;
+  start.first_level = parameters.first_level;
+  start.levels = parameters.levels;
+  start.left = left;
+  start.right = right;
+  return std::nullopt;
 }
+
+int report_input_fault(const Subcommand& self, const InputFault& fault, int status) {
+  std::string line = "hyphpat ";
+  line += self.name;
+  line += ": ";
+  line += fault.file;
+  if (fault.line != 0) {
+    line += ':';
+    line += std::to_string(fault.line);
+  }
+  line += ": error: ";
+  line += fault.reason;
+  report_line(line);
+  return status;
+}
+
+namespace {
 
 // Reads the command line into options and the dictionary's path; returns
 // an exit status when the command is done (help, or a usage error).
@@ -307,20 +321,6 @@ bool output_can_be_made(const char* path) {
     return true;
   report_error(std::string("cannot create ") + path + ": " + std::make_error_code(fault).message());
   return false;
-}
-
-// Says the fault of an input compiler style; returns status.
-int input_error(const InputFault& fault, int status) {
-  std::string line = "hyphpat generate: ";
-  line += fault.file;
-  if (fault.line != 0) {
-    line += ':';
-    line += std::to_string(fault.line);
-  }
-  line += ": error: ";
-  line += fault.reason;
-  report_line(line);
-  return status;
 }
 
 // Writes a report line to standard error, over the progress line if one is

@@ -128,9 +128,10 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
 
 // Says how many lines beyond those said were no UTF-8; gives status back.
 int finish_hyphenate(int status) {
-  if (place.not_utf8 > kWarningsShown)
+  if (place.not_utf8 > kWarningsShown) {
     report_line("hyphpat hyphenate: " + std::to_string(place.not_utf8 - kWarningsShown) +
                 " more lines not UTF-8, left as they are");
+  }
   return status;
 }
 

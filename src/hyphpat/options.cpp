@@ -44,6 +44,12 @@ constexpr OptionEntry kOptionTable[] = {
     {kJobsOption, 0, "jobs", OptionValue::required},
     {kQuietOption, 0, "quiet", OptionValue::none},
     {kAllWordsOption, 0, "all-words", OptionValue::none},
+    {kFoldsOption, 0, "folds", OptionValue::required},
+    {kSeedOption, 0, "seed", OptionValue::required},
+    {kKeepOption, 0, "keep", OptionValue::required},
+    {kTsvOption, 0, "tsv", OptionValue::none},
+    {kBudgetOption, 0, "budget", OptionValue::required},
+    {kRoundsOption, 0, "rounds", OptionValue::required},
 };
 
 const OptionEntry* find_long(std::string_view name, std::uint32_t accepted);
@@ -164,6 +170,17 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
     case kAllWordsOption:
       options.all_words = true;
       return std::nullopt;
+    case kTsvOption:
+      options.tsv = true;
+      return std::nullopt;
+    case kFoldsOption:
+      return store_number(command, shown, value, 2, kMostFolds, options.folds);
+    case kSeedOption:
+      return store_number(command, shown, value, 0, kLargestSeed, options.seed);
+    case kBudgetOption:
+      return store_number(command, shown, value, 1, kLargestBudget, options.budget);
+    case kRoundsOption:
+      return store_number(command, shown, value, 1, kLargestBudget, options.rounds);
     case kListOption:
       options.list = true;
       if (value == nullptr)
@@ -205,7 +222,9 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
   // The rest name a file, or for --to a format.
   if (value[0] == 0) {
     return usage_error(command, "option '" + shown + "' needs " +
-                                    (entry.bit == kToOption ? "a format" : "a file name"));
+                                    (entry.bit == kToOption     ? "a format"
+                                     : entry.bit == kKeepOption ? "a folder"
+                                                                : "a file name"));
   }
   switch (entry.bit) {
     case kPatternsOption:
@@ -228,6 +247,9 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
       break;
     case kParamsOption:
       options.params = value;
+      break;
+    case kKeepOption:
+      options.keep = value;
       break;
     default:
       break;

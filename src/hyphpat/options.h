@@ -32,6 +32,12 @@ enum CommandOption : std::uint32_t {
   kJobsOption = 1U << 14,        // --jobs=N
   kQuietOption = 1U << 15,       // --quiet
   kAllWordsOption = 1U << 16,    // --all-words
+  kFoldsOption = 1U << 17,       // --folds=K
+  kSeedOption = 1U << 18,        // --seed=N
+  kKeepOption = 1U << 19,        // --keep=DIR
+  kTsvOption = 1U << 20,         // --tsv
+  kBudgetOption = 1U << 21,      // --budget=SECONDS
+  kRoundsOption = 1U << 22,      // --rounds=N
 };
 
 // The options of a generation from a hyphenated list, which generate and
@@ -49,6 +55,11 @@ constexpr unsigned kLargestMinimum = 999;
 constexpr std::size_t kLongestMark = 16;
 // The most threads --jobs takes.
 constexpr unsigned kMostJobs = 1024;
+// The most folds --folds takes; a list has to have as many lines.
+constexpr unsigned kMostFolds = 0xFFFFFFFFU;
+// The largest --seed, and the largest --budget and --rounds.
+constexpr unsigned kLargestSeed = 0xFFFFFFFFU;
+constexpr unsigned kLargestBudget = 1000000;
 
 // The numbers --left and --right take on a command: TeX's rules take 0 to
 // kLargestMinimum, a generation what patgen takes.
@@ -79,6 +90,12 @@ struct CommandOptions {
   unsigned right = kDefaultRightMinimum;
   unsigned first_level = 0;  // 0: not given
   unsigned jobs = 0;         // 0: not given
+  unsigned folds = 0;        // 0: not given
+  unsigned seed = 1;
+  const char* keep = nullptr;
+  bool tsv = false;
+  unsigned budget = 60;  // seconds
+  unsigned rounds = 0;   // 0: as many as the budget allows
   bool left_given = false;
   bool right_given = false;
   bool mark_given = false;

@@ -8,6 +8,7 @@
 
 #include "generate/hyphen_totals.h"
 #include "hyphpat/options.h"
+#include "hyphpat/scoring.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
 #include "hyphpat/word_rules.h"
@@ -93,9 +94,11 @@ struct ScoreRun {
   HyphenTotals totals;
   unsigned long long words = 0;  // lines scored
   unsigned long long faults[kLineFaultKinds] = {};
+  bool quiet = false;  // nothing said about the lines
 };
 
 int run_score(const Subcommand& self, Arguments args);
+bool score_list(const WordRules& rules, ScoreRun& run, bool& too_long);
 bool score_held_line(const WordRules& rules, LineSource& source, ScoreRun& run);
 bool score_line(const WordRules& rules, std::string_view line, ScoreRun& run);
 void score_word(const WordRules& rules, std::size_t words, ScoreRun& run);
@@ -119,6 +122,21 @@ LineSource list;
 const Subcommand kScoreCommand = {"score", "compare the hyphens found with a hyphenated list",
                                   kScoreHelp.data(), run_score};
 
+bool score_text(const WordRules& rules, std::string_view text, const char* shown,
+                HyphenTotals& totals) {
+  list = LineSource{false, std::vector<unsigned char>(text.begin(), text.end()), 0, 0};
+  ScoreRun run;
+  run.shown = shown;
+  run.quiet = true;
+  bool too_long = false;
+  bool read = score_list(rules, run, too_long);
+  totals.good += run.totals.good;
+  totals.bad += run.totals.bad;
+  totals.missed += run.totals.missed;
+  totals.beyond_minimums += run.totals.beyond_minimums;
+  return read && !too_long;
+}
+
 namespace {
 
 // Scores the list and writes the totals.
@@ -134,28 +152,9 @@ int run_score(const Subcommand& self, Arguments args) {
   if (!open_line_source(operands.empty() ? nullptr : operands[0], list))
     return kExitTrouble;
   run.shown = list.from_input ? "-" : operands[0];
-  InputLineView line;
   bool too_long = false;
-  for (;;) {
-    if (score_held_line(rules, list, run))
-      continue;
-    LineRead read = next_line(list, line);
-    if (read == LineRead::failed)
-      return kExitTrouble;
-    if (read == LineRead::end)
-      break;
-    std::string_view text(reinterpret_cast<const char*>(line.bytes),
-                          without_line_end(line.bytes, line.length, line.line_feed));
-    if (line.cut || line.length >= kScoreLineRoom) {
-      // Its hyphens beyond what is held would be lost to the totals.
-      report_line("hyphpat score: " + run.shown + ":" + std::to_string(list.number) +
-                  ": a line longer than " + std::to_string(kScoreLineRoom - 1) +
-                  " bytes, not scored");
-      too_long = true;
-      continue;
-    }
-    score_line(rules, text, run);
-  }
+  if (!score_list(rules, run, too_long))
+    return kExitTrouble;
   write_totals(rules, run);
   static constexpr const char* kMoreFaults[kLineFaultKinds] = {
       "with a mark at the word's start or end", "with two marks in a row", "not UTF-8, not scored"};
@@ -173,6 +172,33 @@ int run_score(const Subcommand& self, Arguments args) {
   return run.totals.bad == 0 && run.totals.missed == 0 && !unscored ? kExitSuccess : kExitFindings;
 }
 
+// Scores the lines of the list into run; false when a line could not be
+// read, too_long when one was too long to be scored (each said).
+bool score_list(const WordRules& rules, ScoreRun& run, bool& too_long) {
+  InputLineView line;
+  for (;;) {
+    if (score_held_line(rules, list, run))
+      continue;
+    LineRead read = next_line(list, line);
+    if (read == LineRead::failed)
+      return false;
+    if (read == LineRead::end)
+      break;
+    std::string_view text(reinterpret_cast<const char*>(line.bytes),
+                          without_line_end(line.bytes, line.length, line.line_feed));
+    if (line.cut || line.length >= kScoreLineRoom) {
+      // Its hyphens beyond what is held would be lost to the totals.
+      report_line("hyphpat score: " + run.shown + ":" + std::to_string(list.number) +
+                  ": a line longer than " + std::to_string(kScoreLineRoom - 1) +
+                  " bytes, not scored");
+      too_long = true;
+      continue;
+    }
+    score_line(rules, text, run);
+  }
+  return true;
+}
+
 // Says what is wrong with the line just read, text, up to kWarningsShown
 // times for each kind; a long one is shown cut.
 void say_line_fault(ScoreRun& run, LineFault fault, std::string_view text) {
@@ -181,7 +207,7 @@ void say_line_fault(ScoreRun& run, LineFault fault, std::string_view text) {
                                                           "two marks in a row, taken as one",
                                                           "not UTF-8, not scored"};
   auto kind = static_cast<std::size_t>(fault);
-  if (++run.faults[kind] <= kWarningsShown)
+  if (++run.faults[kind] <= kWarningsShown && !run.quiet)
     report_line("hyphpat score: " + run.shown + ":" + std::to_string(list.number) + ": \"" +
                 shown_pattern(text.substr(0, kShownBytes)) +
                 (text.size() > kShownBytes ? "...\": " : "\": ") + kFault[kind]);

@@ -10,8 +10,8 @@ namespace {
 
 // Every subcommand, in the order the help lists them.
 constexpr const Subcommand* kSubcommands[] = {
-    &kCheckCommand,     &kConvertCommand, &kTraceCommand,
-    &kHyphenateCommand, &kScoreCommand,   &kGenerateCommand,
+    &kCheckCommand,     &kConvertCommand, &kTraceCommand,    &kHyphenateCommand,
+    &kScoreCommand,     &kGenerateCommand, &kEvaluateCommand,
 };
 
 constexpr char kUsageHead[] =

@@ -25,6 +25,7 @@ constexpr int kExitTrouble = 2;
 // The subcommands, each defined in its own source file.
 extern const Subcommand kCheckCommand;
 extern const Subcommand kConvertCommand;
+extern const Subcommand kEvaluateCommand;
 extern const Subcommand kGenerateCommand;
 extern const Subcommand kHyphenateCommand;
 extern const Subcommand kScoreCommand;

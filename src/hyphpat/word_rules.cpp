@@ -61,9 +61,20 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
                 " holds UTF-8 characters, which the tester's rules read byte by byte" +
                 " (--tex reads them as letters)");
   }
-  if (rules.tex && !load_tex_rules(command, options, bytes, rules))
-    return false;
-  return true;
+  return !rules.tex || load_tex_rules(command, options, bytes, rules);
+}
+
+bool load_tex_rules_from(const Subcommand& command, const CommandOptions& options,
+                         std::string_view shown, std::vector<unsigned char>&& bytes,
+                         WordRules& rules) {
+  rules.tex = true;
+  rules.tester = false;
+  rules.mark = options.mark;
+  rules.hyphen_mark = rules.mark == "-";
+  rules.shown = shown;
+  rules.tex_patterns = TexPatternSet();
+  rules.refused = false;
+  return load_tex_rules(command, options, bytes, rules);
 }
 
 void take_minimums(const CommandOptions& options, const SourceMinimums& header,

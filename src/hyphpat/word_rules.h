@@ -84,6 +84,13 @@ struct WordRules {
 // returns false when a file cannot be read or TeX would refuse a pattern.
 bool load_word_rules(const Subcommand& command, const CommandOptions& options, WordRules& rules);
 
+// Loads TeX's rule set as load_word_rules does, from the bytes of a pattern
+// source in memory, shown in messages as shown, with the minimums and the
+// exceptions file that options give; rules start empty.
+bool load_tex_rules_from(const Subcommand& command, const CommandOptions& options,
+                         std::string_view shown, std::vector<unsigned char>&& bytes,
+                         WordRules& rules);
+
 // Takes the minimums of TeX's rules: --left and --right where given, else
 // those of the header (typesetting, else generation; generation first when
 // generating is first), else the defaults.

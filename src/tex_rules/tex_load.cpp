@@ -27,7 +27,7 @@ bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_by
                               source_bytes.size());
   tex_adopt_source(set, std::move(source_bytes));
   loaded.layout = source_layout(text);
-  loaded.has_header_minimums = tex_header_minimums(text, loaded.header_minimums);
+  loaded.header_minimums = sources::header_minimums(sources::header_comments(text));
   bool fine = true;
   // The item of each of the set's problems, where they are named.
   std::vector<std::string_view> refused_items;
@@ -63,14 +63,6 @@ bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_by
   // What finishing finds (the same letters twice) is the pattern source's.
   take_refusals(set, refused_items, from_list, set.problems.size(), TexLoadFile::patterns, loaded);
   return fine;
-}
-
-bool tex_header_minimums(std::string_view bytes, TexMinimums& minimums) {
-  const HeaderMinimums typesetting = header_minimums(header_comments(bytes)).typesetting;
-  if (typesetting.left == 0 || typesetting.right == 0)
-    return false;
-  minimums = TexMinimums{typesetting.left, typesetting.right};
-  return true;
 }
 
 bool tex_read_file(const char* path, std::vector<unsigned char>& bytes) {

@@ -626,11 +626,12 @@ TEST(TexRules, Utf8Decoding) {
   EXPECT_EQ(unicode_lowercase(0x10FFFF), 0x10FFFFU);
   for (std::uint32_t c :
        std::initializer_list<std::uint32_t>{'a', 'z', 'A', 'Z', '\'', '-', '@', '[', '`', 0xE4,
-                                            0x4E00, 0x200D, 0x1361, 0xE000, 0x0378})
+                                            0x4E00, 0x200D, 0x1361, 0xE000, 0x0378, 0xFDCF, 0xFDF0})
     EXPECT_TRUE(unicode_may_be_letter(c)) << c;
   for (std::uint32_t c : std::initializer_list<std::uint32_t>{
-           ' ',  '{',  '}',  '\\', '%',    '~',    '^',    '0',    '9',     '.',
-           0x7F, 0x80, 0x9F, 0xA0, 0x2028, 0x3000, 0xFDD0, 0xFFFE, 0x1FFFF, 0x10FFFF})
+           ' ',    '{',    '}',    '\\',    '%',      '~',    '^',    '0',
+           '9',    '.',    0x7F,   0x80,    0x9F,     0xA0,   0x2028, 0x3000,
+           0xFDD0, 0xFDEF, 0xFFFE, 0x1FFFF, 0x10FFFF, 0xD800, 0xDFFF})
     EXPECT_FALSE(unicode_may_be_letter(c)) << c;
   // Letters and marks by Unicode's categories: the apostrophe, "-", ZWJ
   // and Ethiopic wordspace are letters only where a loader makes them so.
