@@ -7,10 +7,12 @@
 #include "hyphpat/streams.h"
 #include "tex_rules/tex_load.h"
 #include "tex_rules/unicode.h"
+#include "utf8/utf8.h"
 
 using namespace sources;
 using namespace tester_rules;
 using namespace tex_rules;
+using namespace utf8;
 
 namespace {
 
