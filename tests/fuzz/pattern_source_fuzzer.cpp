@@ -1,7 +1,8 @@
 // Fuzzes the reader of TeX pattern sources and lists: whatever the bytes,
 // every item lies inside them, is not empty, holds no byte that separates
-// items, and carries the line it starts on.  And the quoting of messages:
-// whatever the bytes, a quote is well-formed UTF-8 of a bounded length.
+// items, and carries the line it starts on (a line ends at LF, CR LF or CR).
+// And the quoting of messages: whatever the bytes, a quote is well-formed
+// UTF-8 of a bounded length.
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -14,16 +15,15 @@ using namespace sources;
 
 namespace {
 
-// The line ends among bytes from first to end: a LF, or a CR that no LF
-// follows.
-std::uint32_t line_ends(std::string_view bytes, std::size_t first, std::size_t end) {
-  std::uint32_t ends = 0;
-  for (std::size_t at = first; at < end; at++) {
-    if (bytes[at] == '\n' ||
-        (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n')))
-      ends++;
+// The line ends among the bytes from from to to: LF, and CR not followed by
+// LF.
+std::uint32_t line_ends(std::string_view bytes, std::size_t from, std::size_t to) {
+  std::uint32_t count = 0;
+  for (std::size_t at = from; at < to; at++) {
+    count += bytes[at] == '\n' ||
+             (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n'));
   }
-  return ends;
+  return count;
 }
 
 // Checks the items read from bytes.
