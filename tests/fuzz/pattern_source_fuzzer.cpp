@@ -10,6 +10,7 @@
 #include "fuzz_checks.h"
 #include "sources/diagnostics.h"
 #include "sources/pattern_source.h"
+#include "utf8/utf8.h"
 
 using namespace sources;
 
@@ -61,7 +62,7 @@ void check_quote(std::string_view text, const std::string& shown, bool cut_at_fr
     rest = cut_at_front ? rest.substr(3) : rest.substr(0, rest.size() - 3);
   std::size_t characters = 0;
   for (std::size_t at = 0; at < rest.size(); characters++) {
-    std::size_t length = utf8_character_length(rest.substr(at));
+    std::size_t length = utf8::utf8_character_length(rest.substr(at));
     fuzz_check(length > 0, "a quote is well-formed UTF-8");
     auto first = static_cast<unsigned char>(rest[at]);
     fuzz_check(length > 1 || (first >= 0x20 && first < 0x7F), "a quote holds printable bytes");
