@@ -120,7 +120,10 @@ long hyphpat_hyphenate(const hyphpat_patterns* patterns, const char* word, std::
     return code;
   if (mark == nullptr || out == nullptr)
     return HYPHPAT_ERROR_ARGUMENT;
-  const std::size_t mark_size = strnlen(mark, HYPHPAT_LONGEST_MARK + 1);
+  // A mark is short: counted here rather than by a call.
+  std::size_t mark_size = 0;
+  while (mark_size <= HYPHPAT_LONGEST_MARK && mark[mark_size] != 0)
+    mark_size++;
   if (mark_size == 0 || mark_size > HYPHPAT_LONGEST_MARK)
     return HYPHPAT_ERROR_ARGUMENT;
   TexHyphens hyphens;
