@@ -110,7 +110,7 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
     gaps.push_back(weight);
     dictionary.starts.push_back(codes.size());
     dictionary.word_weight.push_back(weight);
-    dictionary.weight_changed.push_back(weight_changed);
+    dictionary.weight_changed.push_back(weight_changed ? 1 : 0);
     weight_changed = false;
     if (letters > dictionary.longest)
       dictionary.longest = letters;
