@@ -91,10 +91,11 @@ set(CPACK_PACKAGE_CONTACT "hyphtest developers <maintainers@users.noreply.c-seed
 set(CPACK_DEBIAN_HYPHTEST_DESCRIPTION
   "tester and workbench for TeX hyphenation patterns\n"
   "hyphtest loads a list of TeX hyphenation patterns and answers each word\n"
-  "typed with the places where the patterns permit a hyphen. hyphpat checks\n"
-  "and converts pattern files, and traces, hyphenates and scores words by the\n"
-  "tester's rules and by TeX's own. The US English patterns of plain TeX come\n"
-  "with them.")
+  "typed with the places where the patterns permit a hyphen. hyphpat generates\n"
+  "patterns from a hyphenated word list as patgen does, checks and converts\n"
+  "pattern files, and traces, hyphenates and scores words by the tester's\n"
+  "rules and by TeX's own. The US English patterns of plain TeX come with\n"
+  "them.")
 string(REPLACE ";" "" CPACK_DEBIAN_HYPHTEST_DESCRIPTION "${CPACK_DEBIAN_HYPHTEST_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

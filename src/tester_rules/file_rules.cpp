@@ -6,9 +6,11 @@
 
 #include "console/console.h"
 #include "sources/pattern_source.h"
+#include "utf8/utf8.h"
 
 using namespace hyphtest;
 using namespace sources;
+using namespace utf8;
 
 namespace tester_rules {
 

@@ -16,6 +16,9 @@
 #endif
 
 #include "tex_rules/unicode.h"
+#include "utf8/utf8.h"
+
+using namespace utf8;
 
 namespace tex_rules {
 

@@ -1,6 +1,6 @@
 // Fuzzes the reader of TeX pattern sources and lists: whatever the bytes,
 // every item lies inside them, is not empty, holds no byte that separates
-// items, and carries the line it starts on.
+// items, and carries the line it starts on (a line ends at LF, CR LF or CR).
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -12,10 +12,20 @@ using namespace sources;
 
 namespace {
 
+// The line ends among the bytes from from to to: LF, and CR not followed by
+// LF.
+std::uint32_t line_ends(std::string_view bytes, std::size_t from, std::size_t to) {
+  std::uint32_t count = 0;
+  for (std::size_t at = from; at < to; at++) {
+    count += bytes[at] == '\n' ||
+             (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n'));
+  }
+  return count;
+}
+
 // Checks the items read from bytes.
 void check_items(std::string_view bytes, const std::vector<SourceItem>& items, bool tex) {
-  std::uint32_t lines =
-      1 + static_cast<std::uint32_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  std::uint32_t lines = 1 + line_ends(bytes, 0, bytes.size());
   // Items come in the source's order, so the line ends before each are
   // counted on from the one before.
   std::size_t counted_to = 0;
@@ -26,9 +36,7 @@ void check_items(std::string_view bytes, const std::vector<SourceItem>& items, b
                    item.text.data() + item.text.size() <= bytes.data() + bytes.size(),
                "an item lies inside the source, behind the one before");
     auto start = static_cast<std::size_t>(item.text.data() - bytes.data());
-    line += static_cast<std::uint32_t>(
-        std::count(bytes.begin() + static_cast<std::ptrdiff_t>(counted_to),
-                   bytes.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+    line += line_ends(bytes, counted_to, start);
     counted_to = start;
     fuzz_check(item.line == line && line <= lines, "an item carries the line it starts on");
     for (char c : item.text) {
@@ -51,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_items(bytes, source.exceptions, tex);
   fuzz_check(tex || (source.exceptions.empty() && source.diagnostics.empty()),
              "a list has no exceptions and no diagnostics");
-  std::uint32_t lines =
-      1 + static_cast<std::uint32_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  std::uint32_t lines = 1 + line_ends(bytes, 0, bytes.size());
   for (const SourceDiagnostic& diagnostic : source.diagnostics)
     fuzz_check(diagnostic.line >= 1 && diagnostic.line <= lines, "a diagnostic has a real line");
 
