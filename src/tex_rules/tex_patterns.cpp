@@ -144,11 +144,6 @@ void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fai
                        int depth);
 }  // namespace
 
-TexMinimums tex_minimums(int left, int right) {
-  auto norm_min = [](int h) { return h <= 0 ? 1 : h >= 63 ? 63 : h; };
-  return {norm_min(left), norm_min(right)};
-}
-
 bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line) {
   start_tables(set);
   if (set.finished)
