@@ -120,7 +120,10 @@ long hyphpat_hyphenate(const hyphpat_patterns* patterns, const char* word, std::
     return code;
   if (mark == nullptr || out == nullptr)
     return HYPHPAT_ERROR_ARGUMENT;
-  const std::size_t mark_size = strnlen(mark, HYPHPAT_LONGEST_MARK + 1);
+  // A mark is short: counted here rather than by a call.
+  std::size_t mark_size = 0;
+  while (mark_size <= HYPHPAT_LONGEST_MARK && mark[mark_size] != 0)
+    mark_size++;
   if (mark_size == 0 || mark_size > HYPHPAT_LONGEST_MARK)
     return HYPHPAT_ERROR_ARGUMENT;
   TexHyphens hyphens;
@@ -337,7 +340,8 @@ int check_word(const hyphpat_patterns* patterns, const char* word, std::size_t s
   if (patterns == nullptr || (word == nullptr && size != 0) || left < 0 || left > kLargestMinimum ||
       right < 0 || right > kLargestMinimum || size > kLongestWord)
     return HYPHPAT_ERROR_ARGUMENT;
-  arguments.input = size == 0 ? std::string_view() : std::string_view(word, size);
+  // An empty word may come as NULL; the rules copy from where it lies.
+  arguments.input = size == 0 ? std::string_view("", 0) : std::string_view(word, size);
   arguments.minimums = tex_minimums(left, right);
   return HYPHPAT_OK;
 }

@@ -27,6 +27,19 @@ void report_at(const Subcommand& command, const std::string& file, std::uint32_t
 }  // namespace
 
 bool load_word_rules(const Subcommand& command, const CommandOptions& options, WordRules& rules) {
+  rules.libhyphen = options.libhyphen;
+  if (options.libhyphen) {
+    if (options.tex || options.both || options.exceptions != nullptr) {
+      usage_error(command, "--libhyphen takes no --tex, --both or --exceptions");
+      return false;
+    }
+    rules.tex = false;
+    rules.tester = false;
+    rules.mark = options.mark;
+    rules.hyphen_mark = rules.mark == "-";
+    rules.shown = options.patterns != nullptr ? options.patterns : "";
+    return load_dic_rules(command, options, rules.dic);
+  }
   rules.tex = options.tex || options.both;
   rules.tester = !options.tex || options.both;
   if (rules.tester && !rules.tex &&

@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <utility>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 using namespace sources;
 
@@ -15,6 +18,8 @@ void add_items(TexPatternSet& set, const std::vector<SourceItem>& items, bool ex
                std::vector<std::string_view>* refused_items);
 void take_refusals(const TexPatternSet& set, const std::vector<std::string_view>& refused_items,
                    std::size_t from, std::size_t to, TexLoadFile file, TexLoaded& loaded);
+
+std::FILE* open_for_reading(const char* path);
 
 }  // namespace
 
@@ -68,7 +73,7 @@ bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_by
 
 bool tex_read_file(const char* path, std::vector<unsigned char>& bytes) {
   bytes.clear();
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = open_for_reading(path);
   if (file == nullptr)
     return false;
   constexpr std::size_t kChunk = 1 << 16;
@@ -112,6 +117,23 @@ void take_refusals(const TexPatternSet& set, const std::vector<std::string_view>
     loaded.problems.push_back(
         {file, tex_problems(set)[i].line, true, tex_problems(set)[i].message, refused_items[i]});
   }
+}
+
+// Opens a file named in UTF-8, on Windows too, whose narrow names are in
+// the code page of the system.
+std::FILE* open_for_reading(const char* path) {
+#if defined(_WIN32)
+  int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+  if (length == 0) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide.data(), length);
+  return _wfopen(wide.c_str(), L"rb");
+#else
+  return std::fopen(path, "rb");
+#endif
 }
 
 }  // namespace

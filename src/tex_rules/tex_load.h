@@ -68,7 +68,7 @@ bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_by
                       const std::string_view* exception_bytes, const TexLoadOptions& options,
                       TexLoaded& loaded);
 
-// Reads the whole file at path into bytes; false when it cannot be opened
+// Reads the whole file at path (UTF-8) into bytes; false when it cannot be opened
 // or read (errno then says why).
 bool tex_read_file(const char* path, std::vector<unsigned char>& bytes);
 

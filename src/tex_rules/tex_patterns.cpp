@@ -57,11 +57,6 @@ bool tex_has_automaton(const TexPatternSet& set) {
   return !set.tables().automaton.empty();
 }
 
-TexMinimums tex_minimums(int left, int right) {
-  auto norm_min = [](int h) { return h <= 0 ? 1 : h >= 63 ? 63 : h; };
-  return {norm_min(left), norm_min(right)};
-}
-
 void tex_adopt_source(TexPatternSet& patterns, std::vector<unsigned char>&& bytes) {
   TexPatternTables& set = patterns.tables();
   // Offsets with kTexInSource must stay below it.

@@ -35,9 +35,9 @@ void keep_pattern(TexPatternTables& set, std::uint32_t node, const TexRaise* rai
                   std::uint32_t line, const unsigned char* source);
 const unsigned char* source_holding(const TexPatternTables& set, const unsigned char* begin,
                                     const unsigned char* end);
-[[gnu::noinline]] void compare_with_earlier(TexPatternTables& set, std::uint32_t earlier_index,
-                                            const TexRaise* raises, std::uint32_t raise_count,
-                                            std::uint32_t line);
+[[gnu::noinline]] bool earlier_gives_way(TexPatternTables& set, std::uint32_t earlier_index,
+                                         const TexRaise* raises, std::uint32_t raise_count,
+                                         std::uint32_t line);
 [[gnu::noinline]] void make_pattern_room(TexPatternTables& set);
 std::uint32_t child_for(TexPatternTables& set, TexBuildNode* nodes, std::uint32_t node,
                         std::uint32_t code);
@@ -48,8 +48,8 @@ std::uint64_t child_code_bit(std::uint32_t code);
 std::size_t child_slot(const ChildSlots& slots, std::uint32_t node, std::uint32_t code);
 void rehash_children(TexPatternTables& set, std::size_t slots);
 
-[[gnu::noinline]] bool refuse_other_digits(TexPatternTables& set, std::uint32_t line,
-                                           std::uint32_t earlier_line);
+[[gnu::noinline]] bool refuse_duplicate(TexPatternTables& set, std::uint32_t line,
+                                        std::uint32_t earlier_line, bool same);
 
 }  // namespace
 
@@ -256,17 +256,22 @@ ReadLetter read_letter(TexPatternTables& set, const unsigned char* at, const uns
   return {0, 0};
 }
 
-// Keeps a pattern read at a node of the trie, with its nonzero digits, or
-// refuses it when an earlier one had its letters with other digits.
+// Keeps a pattern read at a node of the trie, with its nonzero digits; as
+// TeX, refuses it when an earlier one with a digit had its letters, and
+// puts it in the place of an earlier one without.
 [[gnu::always_inline]] inline void keep_pattern(TexPatternTables& set, std::uint32_t node,
                                                 const TexRaise* raises, std::uint32_t raise_count,
                                                 const unsigned char* text, std::size_t length,
                                                 std::uint32_t line, const unsigned char* source) {
-  if (std::uint32_t earlier_index = set.build_nodes[node].pattern; earlier_index != 0) {
-    compare_with_earlier(set, earlier_index, raises, raise_count, line);
-    return;
+  std::uint32_t place = set.build_nodes[node].pattern;
+  if (place != 0) {
+    if (!earlier_gives_way(set, place, raises, raise_count, line))
+      return;
+  } else {
+    place = static_cast<std::uint32_t>(++set.patterns_used);
+    set.build_nodes[node].pattern = place;
   }
-  TexPattern& pattern = set.patterns[set.patterns_used++];
+  TexPattern& pattern = set.patterns[place - 1];
   // A text in the adopted source, as every pattern of a file is, stays
   // there.
   if (source != nullptr) {
@@ -279,7 +284,6 @@ ReadLetter read_letter(TexPatternTables& set, const unsigned char* at, const uns
   pattern.line = line;
   pattern.first_raise = static_cast<std::uint32_t>(set.raises_used);
   pattern.raise_count = raise_count;
-  set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns_used);
   // Copied last, as a byte's store may alias any table's place; the room
   // behind the digits used holds the 8 that most patterns have at most.
   TexRaise* const to = set.raises.data() + set.raises_used;
@@ -301,18 +305,22 @@ const unsigned char* source_holding(const TexPatternTables& set, const unsigned 
   return at <= set.source.size() && length <= set.source.size() - at ? set.source.data() : nullptr;
 }
 
-// Refuses a pattern whose letters an earlier one had (earlier_index, plus
-// one) unless it had the same digits.
-void compare_with_earlier(TexPatternTables& set, std::uint32_t earlier_index,
-                          const TexRaise* raises, std::uint32_t raise_count, std::uint32_t line) {
+// Tells whether a pattern takes the place of the earlier one of its letters
+// (earlier_index, plus one): when that one has no digit and this one has.
+// An earlier one with a digit makes it a duplicate, which TeX refuses,
+// whatever its digits.
+bool earlier_gives_way(TexPatternTables& set, std::uint32_t earlier_index, const TexRaise* raises,
+                       std::uint32_t raise_count, std::uint32_t line) {
   const TexPattern& earlier = set.patterns[earlier_index - 1];
+  if (earlier.raise_count == 0)
+    return raise_count != 0;
   bool same = earlier.raise_count == raise_count &&
               std::equal(raises, raises + raise_count, set.raises.begin() + earlier.first_raise,
                          [](const TexRaise& a, const TexRaise& b) {
                            return a.offset == b.offset && a.value == b.value;
                          });
-  if (!same)
-    refuse_other_digits(set, line, earlier.line);
+  refuse_duplicate(set, line, earlier.line, same);
+  return false;
 }
 
 // Makes sure the tables have room for one more pattern of 63 letters, and
@@ -405,11 +413,14 @@ void rehash_children(TexPatternTables& set, std::size_t slots) {
   }
 }
 
-// Refuses a pattern whose letters an earlier one had with other digits.
-bool refuse_other_digits(TexPatternTables& set, std::uint32_t line, std::uint32_t earlier_line) {
-  return refuse(
-      set, line,
-      "the same letters as on line " + std::to_string(earlier_line) + " with other digits");
+// Refuses a pattern whose letters an earlier one with a digit had, the
+// same digits or other ones.
+bool refuse_duplicate(TexPatternTables& set, std::uint32_t line, std::uint32_t earlier_line,
+                      bool same) {
+  const std::string earlier = std::to_string(earlier_line);
+  return refuse(set, line,
+                same ? "the same pattern as on line " + earlier + " (TeX: \"Duplicate pattern\")"
+                     : "the same letters as on line " + earlier + " with other digits");
 }
 
 }  // namespace

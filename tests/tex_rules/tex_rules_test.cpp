@@ -407,7 +407,11 @@ struct ProblemCase {
 TEST(TexRules, ProblemsAtTheirLines) {
   const ProblemCase cases[] = {
       {{"a1b", "ab2c", "a3b"}, 3, "the same letters as on line 1 with other digits"},
-      {{"ab", "a1b"}, 2, "the same letters as on line 1 with other digits"},
+      {{"a1b", "ab"}, 2, "the same letters as on line 1 with other digits"},
+      {{"a1b", "x1y", "a1b"}, 3, "the same pattern as on line 1 (TeX: \"Duplicate pattern\")"},
+      {{"ab", "ab", "a2b", "0a2b0"},
+       4,
+       "the same pattern as on line 3 (TeX: \"Duplicate pattern\")"},
       {{"a1b", "x12y"}, 2, "two digits in a row"},
       {{"a{b"}, 1, "not a letter: \"{\""},
       {{"a", "\\ab"}, 2, "not a letter: \"\\\""},
@@ -429,9 +433,13 @@ TEST(TexRules, ProblemsAtTheirLines) {
 }
 
 TEST(TexRules, AcceptedAsTeXAcceptsThem) {
-  // The same pattern twice; a digit alone; digits outside the word's edges.
-  TexPatternSet set = make_set({"a1b", "a1b", "5", "1.a2b", "b3.4"});
+  // Letters without a digit twice, then with one, which takes their place
+  // (TeX's Duplicate pattern comes only behind a pattern with a digit); a
+  // digit alone; digits outside the word's edges.
+  TexPatternSet set = make_set({"ab", "a0b", "a1b", "5", "1.a2b", "b3.4"});
   EXPECT_EQ(tex_pattern_count(set), 3U);
+  EXPECT_EQ(tex_pattern_text(set, 0).text, "a1b");
+  EXPECT_EQ(tex_pattern_text(set, 0).line, 3U);
   EXPECT_EQ(hyphenate(set, "abab", 1, 1), "aba-b");
   TexPatternSet bad;
   EXPECT_FALSE(tex_add_exception(bad, "ab cd", 4));
