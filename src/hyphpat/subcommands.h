@@ -30,6 +30,7 @@ extern const Subcommand kGenerateCommand;
 extern const Subcommand kHyphenateCommand;
 extern const Subcommand kScoreCommand;
 extern const Subcommand kTraceCommand;
+extern const Subcommand kTuneCommand;
 
 // Runs hyphpat with the command line of main; returns the exit status.
 int run_hyphpat(int argc, char** argv);
