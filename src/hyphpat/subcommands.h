@@ -28,6 +28,7 @@ extern const Subcommand kConvertCommand;
 extern const Subcommand kEvaluateCommand;
 extern const Subcommand kGenerateCommand;
 extern const Subcommand kHyphenateCommand;
+extern const Subcommand kPruneCommand;
 extern const Subcommand kScoreCommand;
 extern const Subcommand kTraceCommand;
 extern const Subcommand kTuneCommand;
