@@ -76,6 +76,10 @@ bool load_tex_rules_from(const Subcommand& command, const CommandOptions& option
   rules.shown = shown;
   rules.tex_patterns = TexPatternSet();
   rules.refused = false;
+  std::vector<std::string_view> header =
+      header_comments(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  rules.header.assign(header.begin(), header.end());
+  take_minimums(options, header_minimums(header), false, rules);
   return load_tex_rules(command, options, bytes, rules);
 }
 
