@@ -1,6 +1,8 @@
 # The zip for Windows users, made by `cpack -G ZIP` in the cross build: both
-# programs, the bundled US English patterns beside them (so hyphtest started
-# in the unpacked folder finds them) with their copyright note, the
+# programs, the library (hyphpat.dll, its import library libhyphpat.dll.a
+# and its header hyphpat.h), the bundled US English patterns beside them
+# (so hyphtest started in the unpacked folder finds them) with their
+# copyright note, the
 # programs' licence, and the manuals as plain ASCII text, rendered from the
 # man pages on the build host.
 
@@ -20,6 +22,8 @@ endforeach()
 add_custom_target(manual_texts ALL DEPENDS ${manual_texts})
 
 install(TARGETS hyphtest hyphpat RUNTIME DESTINATION .)
+install(TARGETS hyphpat_shared RUNTIME DESTINATION . ARCHIVE DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/include/hyphpat.h DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/en-us/txhyphen.dat DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/en-us/README.md DESTINATION . RENAME txhyphen.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)

@@ -125,11 +125,13 @@ HYPHPAT_API long hyphpat_trace(const hyphpat_patterns *patterns, const char *wor
                                int *letters, unsigned char *values, size_t values_size,
                                hyphpat_trace_item *items, size_t items_size);
 
-/* The typesetting minimums that the header of a hyph-utf8 source states
- * ("% hyphenmins:", "%     typesetting:", "%         left:  2" and
- * "right:"): 1 with *left and *right set when the pattern source states
- * them, 0 with *left 2 and *right 3 (plain TeX's) when it does not, or
- * HYPHPAT_ERROR_ARGUMENT for a NULL argument. */
+/* The minimums that the header of a hyph-utf8 source states (the comment
+ * lines "% hyphenmins:", "%     typesetting:", "%         left:  2" and
+ * "right:"), as hyphpat hyphenate --tex takes them without --left and
+ * --right: those for typesetting, else those for generation.  1 with *left
+ * and *right set when the pattern source states one of them (plain TeX's
+ * 2 or 3 for the other), 0 with *left 2 and *right 3 when it states none,
+ * or HYPHPAT_ERROR_ARGUMENT for a NULL argument. */
 HYPHPAT_API int hyphpat_header_minimums(const hyphpat_patterns *patterns, int *left, int *right);
 
 /* How many patterns and exceptions the set holds. */

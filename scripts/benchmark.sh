@@ -6,12 +6,14 @@
 # TeX's, and by TeX's on German words; the loading of the patterns by TeX's
 # rules, English, German and Hungarian; then hyphpat convert --to=libhyphen
 # on the Hungarian patterns side by side with libhyphen's substrings.pl;
-# last, hyphpat generate beside patgen: instructions, wall-clock on one
-# thread and on all cores, peak memory, and a million words.
+# then hyphpat generate beside patgen: instructions, wall-clock on one
+# thread and on all cores, peak memory, and a million words; last, the C
+# library beside hyphpat hyphenate --tex (a word's instructions, the
+# loading) and the Python module beside pyphen (words a second).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" cmake g++ make wamerican wngerman hyperfine valgrind unicode-data \
-  libhyphen-dev perl texlive-lang-european texlive-binaries time
+  libhyphen-dev perl texlive-lang-european texlive-binaries time python3-dev python3-pyphen
 
 build=$root/build-bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
@@ -209,3 +211,85 @@ million_peak=$(cd by-hyphpat && /usr/bin/time -f "%e %M" "$hyphpat" generate --q
 echo "$million_peak" | awk -v n="$(nproc)" '{
   printf "generate, a million words, five levels, %d cores: %.2f s, peak memory %.0f MB\n",
     n, $1, $2 / 1024 }'
+
+# The library beside the program, on the 63,849 English words that TeX
+# hyphenated (tests/data/en-us-all) with plain TeX's hyphen.tex, minimums 2
+# and 3.  Instructions inside a word's hyphenation: the C call
+# hyphpat_hyphenate, through the shared library, against what hyphenate
+# --tex spends in TeX's rules on the same word (tex_hyphenate and the
+# writing of its hyphens), each collected by callgrind in those functions
+# alone; and the loading of the patterns through hyphpat_load_file against
+# hyphenate --tex's loading (load_word_rules), for English, German and
+# Hungarian.
+gzip -dc "$root/tests/data/en-us-all/words.txt.gz" >all-words
+all_count=$(wc -l <all-words)
+hyphen_tex=$root/tests/data/en-us/hyphen.tex
+cc -O2 -std=c99 -I"$root/include" -o hyphenate_words "$root/tests/api/hyphenate_words.c" \
+  -L"$build/lib" -lhyphpat -Wl,-rpath,"$build/lib"
+collected_in() {
+  local input=$1 functions=$2
+  shift 2
+  local toggles=()
+  for function in $functions; do toggles+=("--toggle-collect=$function"); done
+  { env -i "$(command -v valgrind)" --tool=callgrind --callgrind-out-file=/dev/null "${toggles[@]}" \
+    "$@" <"$input" 2>&1 >/dev/null || true; } | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+./hyphenate_words "$hyphen_tex" - 2 3 - <all-words >by-library
+"$hyphpat" hyphenate --tex --left=2 --right=3 -p "$hyphen_tex" <all-words >by-program
+cmp -s by-library by-program || { echo "library: answers differ from hyphenate --tex"; exit 1; }
+program_inside=$(collected_in all-words "tex_rules::tex_hyphenate* tex_rules::tex_write_hyphenated*" \
+  "$hyphpat" hyphenate --tex --left=2 --right=3 -p "$hyphen_tex")
+program_start=$(instructions_of empty "$hyphpat" hyphenate --tex --left=2 --right=3 -p "$hyphen_tex")
+program_all=$(instructions_of all-words "$hyphpat" hyphenate --tex --left=2 --right=3 -p "$hyphen_tex")
+library_inside=$(collected_in all-words "hyphpat_hyphenate" ./hyphenate_words "$hyphen_tex" - 2 3 -)
+library_start=$(instructions_of empty ./hyphenate_words "$hyphen_tex" - 2 3 -)
+library_all=$(instructions_of all-words ./hyphenate_words "$hyphen_tex" - 2 3 -)
+echo "library, $all_count English words, hyphen.tex, instructions a word:"
+awk -v p="$program_inside" -v l="$library_inside" -v n="$all_count" -v s="$library_start" \
+  -v a="$library_all" -v ps="$program_start" -v pa="$program_all" 'BEGIN {
+    w = (pa - ps) / n
+    printf "  hyphenate --tex, a word in all:         %.1f\n", w
+    printf "  hyphenate --tex, in the TeX rules:      %.1f\n", p / n
+    printf "  hyphpat_hyphenate, the C call:          %.1f (%.3f times the word, %.3f the rules)\n",
+      l / n, l / n / w, l / p
+    printf "  the C driver in all, stdio included:    %.1f\n", (a - s) / n }'
+echo "library, loading, instructions:"
+for patterns in "$hyphen_tex" "$german_patterns" "$hungarian"; do
+  program_load=$(collected_in empty "load_word_rules*" "$hyphpat" hyphenate --tex -p "$patterns")
+  library_load=$(collected_in empty "hyphpat_load_file" ./hyphenate_words "$patterns" - 2 3 -)
+  awk -v name="$(basename "$patterns")" -v p="$program_load" -v l="$library_load" 'BEGIN {
+    printf "  %-21s hyphenate --tex %11d, hyphpat_load_file %11d (%.3f times)\n",
+      name, p, l, l / p }'
+done
+
+# The Python module beside pyphen, which reads a libhyphen dictionary that
+# hyphpat convert writes from the same hyphen.tex: words a second on one
+# pass over the English words, each in a fresh process (pyphen keeps every
+# word it has seen), the median of five.
+"$hyphpat" convert --to=libhyphen --left=2 --right=3 "$hyphen_tex" hyph_en_US.dic
+cat >python_words.py <<'PYTHON'
+import sys, time
+which, patterns, words_file = sys.argv[1:4]
+words = open(words_file, encoding="utf-8").read().split()
+if which == "hyphpat":
+    import hyphpat
+    hyphenate = hyphpat.Patterns(patterns).hyphenate
+else:
+    import pyphen
+    hyphenate = pyphen.Pyphen(filename=patterns, left=2, right=3).inserted
+start = time.perf_counter()
+answers = [hyphenate(word) for word in words]
+elapsed = time.perf_counter() - start
+print(len(words) / elapsed)
+PYTHON
+python_rate() {
+  for _ in 1 2 3 4 5; do
+    PYTHONPATH=$build/python /usr/bin/python3 python_words.py "$@" all-words
+  done | sort -g | sed -n 3p
+}
+module_rate=$(python_rate hyphpat "$hyphen_tex")
+pyphen_rate=$(python_rate pyphen hyph_en_US.dic)
+awk -v m="$module_rate" -v p="$pyphen_rate" -v n="$all_count" 'BEGIN {
+  printf "Python, %d English words, one pass in a fresh process, words a second:\n", n
+  printf "  pyphen (libhyphen dictionary):  %9.0f\n", p
+  printf "  hyphpat module:                 %9.0f (%.1f times)\n", m, m / p }'

@@ -9,7 +9,8 @@
 # with its golden cases under Wine.  Fails when any of them fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake g++ make libgtest-dev valgrind unicode-data groff-base
+bash "$root/scripts/install-deps.sh" cmake g++ make libgtest-dev valgrind unicode-data groff-base \
+  pkg-config python3-dev python3-pytest
 # The peers that convert's layouts are tested against, and the word lists
 # they hyphenate: libhyphen, INITEX.
 bash "$root/scripts/install-deps.sh" libhyphen-dev texlive-binaries texlive-base perl wamerican \

@@ -6,11 +6,11 @@
 # system that tells upper from lower case.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" cmake make g++ g++-mingw-w64-x86-64 wine wine64 libgtest-dev \
-  groff-base unzip unicode-data
+bash "$root/scripts/install-deps.sh" cmake make g++ g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 \
+  wine wine64 libgtest-dev groff-base unzip unicode-data
 build=$root/build-windows
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DBUILD_TESTING=OFF \
-  -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+  -DCMAKE_CXX_FLAGS=-Werror -DCMAKE_C_FLAGS=-Werror >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 echo "Windows build: $build/hyphtest.exe, $build/hyphpat.exe"
 
@@ -83,7 +83,8 @@ c++ -std=c++20 -O2 -I"$root/tests/e2e" -DHYPHTEST_EXE="\"$build/hyphtest.exe\"" 
 zip=$build/hyphtest-$(sed -n 's/^project(hyphtest VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")-windows-x86_64.zip
 unzip -q "$zip" -d "$work/zip"
 folder=$(echo "$work"/zip/*)
-expected="LICENSE.txt hyphpat.exe hyphtest.exe txhyphen.dat txhyphen.txt"
+expected="LICENSE.txt hyphpat.exe hyphtest.exe txhyphen.dat txhyphen.txt hyphpat.dll \
+  libhyphpat.dll.a hyphpat.h"
 for page in "$root"/man/*.[1-9]; do
   [ -e "$page" ] && expected="$expected $(basename "${page%.*}").txt"
 done
@@ -105,4 +106,18 @@ answer=$(cd "$folder" && printf 'hyphenation\n' | wine ./hyphtest.exe | tr -d '\
 [ "$answer" = "$(printf 'Hyphenation test of TeX macro.\n? hyphenation\nhy-phen-ation\n? ')" ] ||
   zip_fault "hyphtest.exe answers: $answer"
 (cd "$folder" && wine ./hyphpat.exe --version >/dev/null) || zip_fault "hyphpat.exe --version fails"
+# The library: the DLL exports hyphpat.h's functions alone and needs no DLL
+# but Windows' own; a C program built against the zip's header and import
+# library runs with the DLL beside it.
+exports=$(x86_64-w64-mingw32-objdump -p "$folder/hyphpat.dll" |
+  sed -n '/Ordinal\/Name Pointer/,/^$/p' | awk 'NR > 1 && NF { print $2 }' | sort | xargs)
+declared=$(grep -o 'hyphpat_[a-z_]*(' "$folder/hyphpat.h" | tr -d '(' | sort -u | xargs)
+[ "$exports" = "$declared" ] || zip_fault "hyphpat.dll exports $exports"
+needed=$(x86_64-w64-mingw32-objdump -p "$folder/hyphpat.dll" | awk '/DLL Name:/ { print $3 }' | xargs)
+[ "$needed" = "KERNEL32.dll msvcrt.dll" ] || zip_fault "hyphpat.dll needs $needed"
+x86_64-w64-mingw32-gcc -std=c99 -Wall -Wextra -Werror -I"$folder" -o "$folder/consumer.exe" \
+  "$root/tests/e2e/library_consumer/consumer.c" "$folder/libhyphpat.dll.a"
+answer=$(cd "$folder" && wine ./consumer.exe txhyphen.dat hyphenation | tr -d '\r')
+[ "$answer" = "$(sed -n 's/^project(hyphtest VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt") hy-phen-ation" ] ||
+  zip_fault "a program built against hyphpat.dll answers: $answer"
 echo "zip for Windows: $zip"

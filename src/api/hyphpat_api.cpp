@@ -24,8 +24,7 @@ using namespace tex_rules;
 
 struct hyphpat_patterns {
   TexPatternSet set;
-  bool has_header_minimums = false;
-  TexMinimums header_minimums;
+  sources::SourceMinimums header_minimums;
 };
 
 namespace {
@@ -121,7 +120,10 @@ long hyphpat_hyphenate(const hyphpat_patterns* patterns, const char* word, std::
     return code;
   if (mark == nullptr || out == nullptr)
     return HYPHPAT_ERROR_ARGUMENT;
-  const std::size_t mark_size = strnlen(mark, HYPHPAT_LONGEST_MARK + 1);
+  // A mark is short: counted here rather than by a call.
+  std::size_t mark_size = 0;
+  while (mark_size <= HYPHPAT_LONGEST_MARK && mark[mark_size] != 0)
+    mark_size++;
   if (mark_size == 0 || mark_size > HYPHPAT_LONGEST_MARK)
     return HYPHPAT_ERROR_ARGUMENT;
   TexHyphens hyphens;
@@ -209,10 +211,16 @@ long hyphpat_trace(const hyphpat_patterns* patterns, const char* word, std::size
 int hyphpat_header_minimums(const hyphpat_patterns* patterns, int* left, int* right) {
   if (patterns == nullptr || left == nullptr || right == nullptr)
     return HYPHPAT_ERROR_ARGUMENT;
-  TexMinimums minimums = patterns->has_header_minimums ? patterns->header_minimums : TexMinimums{};
-  *left = minimums.left;
-  *right = minimums.right;
-  return patterns->has_header_minimums ? 1 : 0;
+  // As hyphpat takes them: those for typesetting, else those the patterns
+  // were made with; plain TeX's for any the header does not state.
+  const sources::HeaderMinimums& typesetting = patterns->header_minimums.typesetting;
+  const sources::HeaderMinimums& taken = typesetting.left != 0 || typesetting.right != 0
+                                             ? typesetting
+                                             : patterns->header_minimums.generation;
+  const TexMinimums plain;
+  *left = taken.left != 0 ? taken.left : plain.left;
+  *right = taken.right != 0 ? taken.right : plain.right;
+  return taken.left != 0 || taken.right != 0 ? 1 : 0;
 }
 
 std::size_t hyphpat_pattern_count(const hyphpat_patterns* patterns) {
@@ -300,7 +308,6 @@ int load(std::vector<unsigned char>&& bytes, const std::vector<unsigned char>* e
       put_message(message, message_size, text);
       return HYPHPAT_ERROR_PATTERNS;
     }
-    patterns->has_header_minimums = loaded.has_header_minimums;
     patterns->header_minimums = loaded.header_minimums;
     *out = patterns.release();
     return HYPHPAT_OK;
@@ -333,7 +340,8 @@ int check_word(const hyphpat_patterns* patterns, const char* word, std::size_t s
   if (patterns == nullptr || (word == nullptr && size != 0) || left < 0 || left > kLargestMinimum ||
       right < 0 || right > kLargestMinimum || size > kLongestWord)
     return HYPHPAT_ERROR_ARGUMENT;
-  arguments.input = size == 0 ? std::string_view() : std::string_view(word, size);
+  // An empty word may come as NULL; the rules copy from where it lies.
+  arguments.input = size == 0 ? std::string_view("", 0) : std::string_view(word, size);
   arguments.minimums = tex_minimums(left, right);
   return HYPHPAT_OK;
 }

@@ -5,8 +5,10 @@
 #include <unordered_map>
 
 #include "tex_rules/unicode.h"
+#include "utf8/utf8.h"
 
 using namespace tex_rules;
+using namespace utf8;
 
 namespace engine_export {
 

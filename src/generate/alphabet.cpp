@@ -2,10 +2,13 @@
 #include "generate/alphabet.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "tex_rules/unicode.h"
+#include "utf8/utf8.h"
 
 using namespace tex_rules;
+using namespace utf8;
 
 namespace generation {
 
@@ -67,6 +70,16 @@ std::string quoted(std::string_view text) {
   shown += shown_text(text);
   shown += '\'';
   return shown;
+}
+
+std::string quoted_character(std::string_view text, std::size_t at) {
+  std::uint32_t point = 0;
+  int length = decode_utf8(text, at, point);
+  if (length <= 1)
+    return quoted(text.substr(at, 1));
+  char code[16];
+  (void)std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(point));
+  return quoted(text.substr(at, static_cast<std::size_t>(length))) + code;
 }
 
 bool set_fault(InputFault& fault, std::string_view file, unsigned long long line,

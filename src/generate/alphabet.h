@@ -36,6 +36,10 @@ std::string shown_text(std::string_view text);
 // Text shown as shown_text shows it, between single quotes.
 std::string quoted(std::string_view text);
 
+// The character at text[at] quoted for a message: a UTF-8 character of
+// more than one byte with its code point, as 'X' (U+FDEF), else its byte.
+std::string quoted_character(std::string_view text, std::size_t at);
+
 // Records the first fault only; returns false so that a reader can return it.
 bool set_fault(InputFault& fault, std::string_view file, unsigned long long line,
                std::string reason);

@@ -88,9 +88,11 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
           return set_fault(fault, name, number,
                            "byte " + shown_text(line.substr(k, 1)) + " is no UTF-8 character");
         }
-        return set_fault(fault, name, number,
-                         quoted(line.substr(k, shown > 8 ? 8 : shown)) + " is no letter" +
-                             (alphabet.from_translate ? " of the translate file" : ""));
+        if (!alphabet.from_translate)
+          return set_fault(fault, name, number, quoted_character(line, k) + " is no letter");
+        return set_fault(
+            fault, name, number,
+            quoted(line.substr(k, shown > 8 ? 8 : shown)) + " is no letter of the translate file");
       }
       codes.push_back(code);
       gaps.push_back(weight);
@@ -279,8 +281,10 @@ bool read_starting_pattern(std::string_view text, unsigned long long number, std
     if (byte == '.') {
       code = kEdgeCode;
     } else if (read_letter(alphabet, text, k, code, length) != LetterRead::letter) {
-      return set_fault(fault, name, number,
-                       quoted(text.substr(k, 1)) + " is no letter, digit or '.'");
+      return set_fault(
+          fault, name, number,
+          (alphabet.from_translate ? quoted(text.substr(k, 1)) : quoted_character(text, k)) +
+              " is no letter, digit or '.'");
     }
     // The edge stands first or last only.
     if (edge_last)

@@ -16,10 +16,12 @@
 #include "patterns/pattern_file.h"
 #include "sources/diagnostics.h"
 #include "sources/pattern_source.h"
+#include "utf8/utf8.h"
 
 using namespace engine_export;
 using namespace hyphtest;
 using namespace sources;
+using namespace utf8;
 
 namespace {
 

@@ -1,5 +1,6 @@
 // hyphpat hyphenate: a filter that writes each word back with its hyphens.
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "hyphpat/options.h"
@@ -29,7 +30,7 @@ constexpr auto kHyphenateHelp = joined_text(
     "said on standard error.\n"
     "\n"
     "Options:\n",
-    kPatternsHelp, kMinimumsHelp,
+    kPatternsHelp, kLibhyphenHelp, kMinimumsHelp,
     "  --all-words               hyphenate every run of letters of a line, as each\n"
     "                            would be hyphenated on a line of its own, the rest\n"
     "                            as it stands; by the tester's rules the letters\n"
@@ -67,6 +68,8 @@ TexLetterRun next_tester_run(std::string_view input, std::size_t at);
 void write_word(const WordRules& rules, std::string_view input, std::size_t begin);
 std::size_t whole_characters(const unsigned char* bytes, std::size_t length);
 void say_not_utf8(std::string_view input);
+void hyphenate_dic_line(std::string_view input);
+std::string input_place();
 int finish_hyphenate(int status);
 
 // The rule set, and where a long line's word is found, in static storage for
@@ -128,10 +131,35 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
 
 // Says how many lines beyond those said were no UTF-8; gives status back.
 int finish_hyphenate(int status) {
-  if (place.not_utf8 > kWarningsShown)
+  if (place.not_utf8 > kWarningsShown) {
     report_line("hyphpat hyphenate: " + std::to_string(place.not_utf8 - kWarningsShown) +
                 " more lines not UTF-8, left as they are");
+  }
   return status;
+}
+
+// Where the line or word just read stands, for messages.
+std::string input_place() {
+  return place.from_input ? "-:" + std::to_string(place.line)
+                          : "word " + std::to_string(place.line);
+}
+
+// Writes a line hyphenated by libhyphen's rules, and a LF; a line that
+// they cannot take is left as it is, and standard error says why.
+void hyphenate_dic_line(std::string_view input) {
+  DicWordStatus status = dic_hyphenate_text(rules.dic, input);
+  if (status == DicWordStatus::hyphenated) {
+    write_dic_hyphenated(standard_output, rules.dic, rules.mark);
+  } else {
+    report_line("hyphpat hyphenate: " + input_place() +
+                (status == DicWordStatus::too_long
+                     ? ": longer than libhyphen's rules take here"
+                     : ": not UTF-8, or a character that the charset of " + rules.dic.shown + " (" +
+                           rules.dic.file.charset_name + ") does not hold") +
+                ", left as it is");
+    write_text(standard_output, input);
+  }
+  write_byte(standard_output, '\n');
 }
 
 // Says that input, the line or word just read, is no UTF-8, up to
@@ -149,6 +177,11 @@ void say_not_utf8(std::string_view input) {
 // Writes one line of input back with its hyphens and a LF.
 void hyphenate_line(const WordRules& rules, bool all_words, const unsigned char* line,
                     std::size_t length, bool line_feed) {
+  if (rules.libhyphen) {
+    hyphenate_dic_line(std::string_view(reinterpret_cast<const char*>(line),
+                                        without_line_end(line, length, line_feed)));
+    return;
+  }
   if (all_words) {
     hyphenate_line_words(rules, std::string_view(reinterpret_cast<const char*>(line),
                                                  without_line_end(line, length, line_feed)));
@@ -193,6 +226,14 @@ void hyphenate_line(const WordRules& rules, bool all_words, const unsigned char*
 // of its bytes that stand as they are go through, a buffer at a time.
 // False when the rest of it cannot be read.
 bool hyphenate_cut_line(const WordRules& rules, bool all_words, InputLineView& line) {
+  if (rules.libhyphen) {
+    report_line("hyphpat hyphenate: " + input_place() +
+                ": longer than libhyphen's rules take here, left as it is");
+    if (!write_rest_of_line(line, 0, standard_output))
+      return false;
+    write_byte(standard_output, '\n');
+    return true;
+  }
   if (all_words) {
     if (!hyphenate_cut_line_words(rules, line))
       return false;

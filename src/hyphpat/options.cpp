@@ -50,6 +50,7 @@ constexpr OptionEntry kOptionTable[] = {
     {kTsvOption, 0, "tsv", OptionValue::none},
     {kBudgetOption, 0, "budget", OptionValue::required},
     {kRoundsOption, 0, "rounds", OptionValue::required},
+    {kLibhyphenOption, 0, "libhyphen", OptionValue::none},
 };
 
 const OptionEntry* find_long(std::string_view name, std::uint32_t accepted);
@@ -160,6 +161,9 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
   switch (entry.bit) {
     case kTexOption:
       options.tex = true;
+      return std::nullopt;
+    case kLibhyphenOption:
+      options.libhyphen = true;
       return std::nullopt;
     case kBothOption:
       options.both = true;

@@ -38,6 +38,7 @@ enum CommandOption : std::uint32_t {
   kTsvOption = 1U << 20,         // --tsv
   kBudgetOption = 1U << 21,      // --budget=SECONDS
   kRoundsOption = 1U << 22,      // --rounds=N
+  kLibhyphenOption = 1U << 23,   // --libhyphen
 };
 
 // The options of a generation from a hyphenated list, which generate and
@@ -82,6 +83,7 @@ struct CommandOptions {
   const char* params = nullptr;
   std::vector<generation::LevelParameters> levels;
   bool tex = false;
+  bool libhyphen = false;
   bool both = false;
   bool list = false;  // --list, with or without a file
   bool quiet = false;

@@ -489,10 +489,10 @@ void write_totals(const WordRules& rules, const ScoreRun& run) {
   if (!rules.tex)
     return;
   write_number(standard_output, totals.beyond_minimums);
-  write_text(standard_output, " of the list's hyphens too near a word's edge for --left=");
-  write_number(standard_output, static_cast<unsigned long long>(rules.minimums.left));
-  write_text(standard_output, " --right=");
-  write_number(standard_output, static_cast<unsigned long long>(rules.minimums.right));
+  write_text(standard_output, " of the list's hyphens too near a word's edge for ");
+  write_text(standard_output, minimum_shown(rules, true));
+  write_text(standard_output, rules.header_kind == nullptr ? " " : " and ");
+  write_text(standard_output, minimum_shown(rules, false));
   write_text(standard_output, ", not counted\n");
 }
 

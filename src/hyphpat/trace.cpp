@@ -10,11 +10,13 @@
 #include "hyphpat/subcommands.h"
 #include "hyphpat/word_rules.h"
 #include "tex_rules/unicode.h"
+#include "utf8/utf8.h"
 
 using namespace hyphtest;
 using namespace sources;
 using namespace tester_rules;
 using namespace tex_rules;
+using namespace utf8;
 
 namespace {
 

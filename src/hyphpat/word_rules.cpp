@@ -7,10 +7,12 @@
 #include "hyphpat/streams.h"
 #include "tex_rules/tex_load.h"
 #include "tex_rules/unicode.h"
+#include "utf8/utf8.h"
 
 using namespace sources;
 using namespace tester_rules;
 using namespace tex_rules;
+using namespace utf8;
 
 namespace {
 
@@ -25,6 +27,19 @@ void report_at(const Subcommand& command, const std::string& file, std::uint32_t
 }  // namespace
 
 bool load_word_rules(const Subcommand& command, const CommandOptions& options, WordRules& rules) {
+  rules.libhyphen = options.libhyphen;
+  if (options.libhyphen) {
+    if (options.tex || options.both || options.exceptions != nullptr) {
+      usage_error(command, "--libhyphen takes no --tex, --both or --exceptions");
+      return false;
+    }
+    rules.tex = false;
+    rules.tester = false;
+    rules.mark = options.mark;
+    rules.hyphen_mark = rules.mark == "-";
+    rules.shown = options.patterns != nullptr ? options.patterns : "";
+    return load_dic_rules(command, options, rules.dic);
+  }
   rules.tex = options.tex || options.both;
   rules.tester = !options.tex || options.both;
   if (rules.tester && !rules.tex &&
@@ -61,9 +76,7 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
                 " holds UTF-8 characters, which the tester's rules read byte by byte" +
                 " (--tex reads them as letters)");
   }
-  if (rules.tex && !load_tex_rules(command, options, bytes, rules))
-    return false;
-  return true;
+  return !rules.tex || load_tex_rules(command, options, bytes, rules);
 }
 
 bool load_tex_rules_from(const Subcommand& command, const CommandOptions& options,

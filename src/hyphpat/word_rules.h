@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hyphpat/dic_rules.h"
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
@@ -18,8 +19,8 @@
 #include "tex_rules/tex_patterns.h"
 
 // The options every word command takes.
-constexpr unsigned kWordRuleOptions =
-    kPatternsOption | kTexOption | kLeftOption | kRightOption | kExceptionsOption | kMarkOption;
+constexpr unsigned kWordRuleOptions = kPatternsOption | kTexOption | kLeftOption | kRightOption |
+                                      kExceptionsOption | kMarkOption | kLibhyphenOption;
 
 // The help lines of the options the word commands share: the pattern file
 // and rule set, then TeX's minimums and exceptions (trace has --both
@@ -63,6 +64,7 @@ enum class MinimumOrigin : std::uint8_t {
 struct WordRules {
   bool tester;        // the tester's rules are asked for
   bool tex;           // TeX's rules are asked for
+  bool libhyphen;     // libhyphen's rules are asked for (and neither of the others)
   std::string shown;  // the pattern file's name in messages
   tester_rules::TesterPatterns tester_patterns;
   tex_rules::TexPatternSet tex_patterns;
@@ -76,6 +78,7 @@ struct WordRules {
   bool hyphen_mark;                   // it is "-"
   std::size_t source_exceptions = 0;  // the first exceptions, from the pattern file
   bool refused = false;               // TeX refused something the files hold
+  DicRules dic;
 };
 
 // Loads the pattern file (and the exceptions) that options name, for the

@@ -2,15 +2,13 @@
 // and gives text as UTF-16.
 #include "platform/console_text.h"
 
+#include "utf8/utf8.h"
+
+using namespace utf8;
+
 namespace hyphtest {
 
 namespace {
-
-// The range of a continuation byte; the first one behind a few lead bytes
-// has a narrower range (begin_character), so that no character has a
-// shorter form, none is a surrogate and none lies beyond U+10FFFF.
-constexpr unsigned char kContinuationLowest = 0x80;
-constexpr unsigned char kContinuationHighest = 0xBF;
 
 constexpr char16_t kHighSurrogateFirst = 0xD800;
 constexpr char16_t kLowSurrogateFirst = 0xDC00;
@@ -18,7 +16,6 @@ constexpr char16_t kLowSurrogateLast = 0xDFFF;
 
 bool begin_character(Utf8Decoder& decoder, unsigned char lead);
 std::size_t put_utf16(char32_t code, char16_t* into);
-std::size_t put_utf8(char32_t code, unsigned char* into);
 
 }  // namespace
 
@@ -70,16 +67,16 @@ std::size_t utf16_to_utf8(Utf16Encoder& encoder, const char16_t* units, std::siz
             0x10000 + ((static_cast<char32_t>(encoder.high) - kHighSurrogateFirst) << 10 |
                        (static_cast<char32_t>(unit) - kLowSurrogateFirst));
         encoder.high = 0;
-        made += put_utf8(code, into + made);
+        made += encode_utf8(code, into + made);
         continue;
       }
       encoder.high = 0;
-      made += put_utf8(kReplacementCharacter, into + made);
+      made += encode_utf8(kReplacementCharacter, into + made);
     }
     if (high) {
       encoder.high = unit;
     } else {
-      made += put_utf8(low ? kReplacementCharacter : unit, into + made);
+      made += encode_utf8(low ? kReplacementCharacter : unit, into + made);
     }
   }
   return made;
@@ -89,7 +86,7 @@ std::size_t finish_utf16(Utf16Encoder& encoder, unsigned char* into) {
   if (encoder.high == 0)
     return 0;
   encoder.high = 0;
-  return put_utf8(kReplacementCharacter, into);
+  return encode_utf8(kReplacementCharacter, into);
 }
 
 namespace {
@@ -97,28 +94,13 @@ namespace {
 // Starts a character of more than one byte at its lead byte; false when
 // the byte begins none.
 bool begin_character(Utf8Decoder& decoder, unsigned char lead) {
-  decoder.lowest = kContinuationLowest;
-  decoder.highest = kContinuationHighest;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    decoder.missing = 1;
-    decoder.code = lead & 0x1FU;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    decoder.missing = 2;
-    decoder.code = lead & 0x0FU;
-    if (lead == 0xE0)
-      decoder.lowest = 0xA0;  // no shorter form
-    if (lead == 0xED)
-      decoder.highest = 0x9F;  // no surrogate
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    decoder.missing = 3;
-    decoder.code = lead & 0x07U;
-    if (lead == 0xF0)
-      decoder.lowest = 0x90;  // no shorter form
-    if (lead == 0xF4)
-      decoder.highest = 0x8F;  // nothing beyond U+10FFFF
-  } else {
+  Utf8Lead form = utf8_lead(lead);
+  if (form.length == 0)
     return false;
-  }
+  decoder.missing = form.length - 1U;
+  decoder.code = lead & (0x7FU >> form.length);
+  decoder.lowest = form.second_low;
+  decoder.highest = form.second_high;
   return true;
 }
 
@@ -133,31 +115,6 @@ std::size_t put_utf16(char32_t code, char16_t* into) {
   into[0] = static_cast<char16_t>(kHighSurrogateFirst + (code >> 10));
   into[1] = static_cast<char16_t>(kLowSurrogateFirst + (code & 0x3FFU));
   return 2;
-}
-
-// Writes a character below U+110000 that is no surrogate as UTF-8; returns
-// the bytes written.
-std::size_t put_utf8(char32_t code, unsigned char* into) {
-  if (code < 0x80) {
-    into[0] = static_cast<unsigned char>(code);
-    return 1;
-  }
-  if (code < 0x800) {
-    into[0] = static_cast<unsigned char>(0xC0 | code >> 6);
-    into[1] = static_cast<unsigned char>(0x80 | (code & 0x3FU));
-    return 2;
-  }
-  if (code < 0x10000) {
-    into[0] = static_cast<unsigned char>(0xE0 | code >> 12);
-    into[1] = static_cast<unsigned char>(0x80 | (code >> 6 & 0x3FU));
-    into[2] = static_cast<unsigned char>(0x80 | (code & 0x3FU));
-    return 3;
-  }
-  into[0] = static_cast<unsigned char>(0xF0 | code >> 18);
-  into[1] = static_cast<unsigned char>(0x80 | (code >> 12 & 0x3FU));
-  into[2] = static_cast<unsigned char>(0x80 | (code >> 6 & 0x3FU));
-  into[3] = static_cast<unsigned char>(0x80 | (code & 0x3FU));
-  return 4;
 }
 
 }  // namespace

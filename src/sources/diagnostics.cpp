@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#include "utf8/utf8.h"
+
+using namespace utf8;
+
 namespace sources {
 
 namespace {
@@ -105,41 +109,6 @@ std::string shown_text_end(std::string_view text) {
     from -= length;
   }
   return from == 0 ? shown_pattern(text) : "..." + shown_pattern(text.substr(from));
-}
-
-std::size_t utf8_character_length(std::string_view text) {
-  if (text.empty())
-    return 0;
-  auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80)
-    return 1;
-  std::size_t length = 0;
-  unsigned code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1FU;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0FU;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07U;
-  } else {
-    return 0;
-  }
-  if (text.size() < length)
-    return 0;
-  for (std::size_t i = 1; i < length; i++) {
-    auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0U) != 0x80U)
-      return 0;
-    code = (code << 6) | (next & 0x3FU);
-  }
-  // Overlong forms, surrogates and code points beyond Unicode's are none.
-  bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-    return 0;
-  return length;
 }
 
 std::string joined(std::initializer_list<std::string_view> parts) {

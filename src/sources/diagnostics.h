@@ -66,10 +66,6 @@ std::string shown_pattern(std::string_view text);
 // last kQuotedCharacters characters, "..." before them when there are more.
 std::string shown_text_end(std::string_view text);
 
-// The length of the valid UTF-8 character at the start of text (1 to 4), or
-// 0 when it does not start with one.
-std::size_t utf8_character_length(std::string_view text);
-
 // The parts one after another.
 std::string joined(std::initializer_list<std::string_view> parts);
 

@@ -6,9 +6,11 @@
 
 #include "console/console.h"
 #include "sources/pattern_source.h"
+#include "utf8/utf8.h"
 
 using namespace hyphtest;
 using namespace sources;
+using namespace utf8;
 
 namespace tester_rules {
 
@@ -28,6 +30,7 @@ void check_place(TesterFileCheck& file, std::size_t i, std::string_view body);
 void check_bytes(TesterFileCheck& file, const TesterLine& line, std::string_view body);
 void check_repeats(TesterFileCheck& file, std::size_t i, std::string_view body);
 void check_beyond_room(TesterFileCheck& file);
+std::size_t next_line_end(std::string_view bytes, std::size_t at);
 int range_of(const TesterFileCheck& file, std::uint32_t start);
 std::string shown_letter(int letter);
 
@@ -93,6 +96,10 @@ void find_lines(TesterFileCheck& file) {
     while (text[end] > kLineFeed)
       end++;
     file.lines.push_back({start, end, number});
+    // A CR not followed by LF ends a line for an editor, inside the
+    // tester's line.
+    for (std::uint32_t at = start; at < end; at++)
+      number += text[at] == kCarriageReturn && text[at + 1] != kLineFeed ? 1 : 0;
     if (text[end] == kLineFeed && end < file.length)
       number++;
     start = end + 1;
@@ -346,11 +353,15 @@ void check_repeats(TesterFileCheck& file, std::size_t i, std::string_view body) 
 void check_beyond_room(TesterFileCheck& file) {
   if (file.bytes.size() <= kPatternTextRoom)
     return;
-  std::string_view read = file.bytes.substr(0, kPatternTextRoom);
-  auto number = static_cast<std::uint32_t>(1 + std::count(read.begin(), read.end(), '\n'));
-  std::size_t cut_line_start = read.rfind('\n');
-  cut_line_start = cut_line_start == std::string_view::npos ? 0 : cut_line_start + 1;
-  bool cut = cut_line_start < kPatternTextRoom && file.bytes[kPatternTextRoom] != '\n';
+  std::uint32_t number = 1;
+  std::size_t cut_line_start = 0;
+  for (std::size_t at = next_line_end(file.bytes, 0); at < kPatternTextRoom;
+       at = next_line_end(file.bytes, at + 1)) {
+    number++;
+    cut_line_start = at + 1;
+  }
+  bool cut = cut_line_start < kPatternTextRoom &&
+             next_line_end(file.bytes, kPatternTextRoom) != kPatternTextRoom;
 
   // Count the patterns that start behind the room, line by line.
   std::size_t patterns = 0;
@@ -359,17 +370,14 @@ void check_beyond_room(TesterFileCheck& file) {
   std::size_t at = kPatternTextRoom;
   if (cut) {
     // The cut line's rest is no pattern of its own.
-    std::size_t end = file.bytes.find('\n', at);
-    at = end == std::string_view::npos ? file.bytes.size() : end + 1;
+    at = next_line_end(file.bytes, at) + 1;
     at_line++;
-  } else if (at < file.bytes.size() && file.bytes[at] == '\n') {
+  } else if (at < file.bytes.size() && next_line_end(file.bytes, at) == at) {
     at++;
     at_line++;
   }
   while (at < file.bytes.size()) {
-    std::size_t end = file.bytes.find('\n', at);
-    if (end == std::string_view::npos)
-      end = file.bytes.size();
+    std::size_t end = next_line_end(file.bytes, at);
     std::string_view text = file.bytes.substr(at, end - at);
     if (text.find_first_not_of(" \t\r\f\v") != std::string_view::npos) {
       if (patterns++ == 0)
@@ -411,6 +419,17 @@ int range_of(const TesterFileCheck& file, std::uint32_t start) {
 // A letter as messages show it, from 0 for "a".
 std::string shown_letter(int letter) {
   return shown_byte(static_cast<unsigned char>('a' + letter));
+}
+
+// Where the line holding the byte at at ends: its LF, or a CR not followed
+// by LF, as an editor ends lines; the text's length when none follows.
+std::size_t next_line_end(std::string_view bytes, std::size_t at) {
+  for (; at < bytes.size(); at++) {
+    if (bytes[at] == '\n' ||
+        (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n')))
+      return at;
+  }
+  return bytes.size();
 }
 
 }  // namespace

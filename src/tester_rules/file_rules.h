@@ -24,7 +24,7 @@ namespace tester_rules {
 struct TesterLine {
   std::uint32_t start;
   std::uint32_t end;     // the byte that ends it, or the text's length
-  std::uint32_t number;  // as an editor counts lines: by LF
+  std::uint32_t number;  // as an editor counts lines: by LF, CR LF or CR
 };
 
 // The file as the tester has it, and what is found in it.

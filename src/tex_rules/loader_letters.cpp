@@ -2,8 +2,10 @@
 #include "tex_rules/loader_letters.h"
 
 #include "tex_rules/unicode.h"
+#include "utf8/utf8.h"
 
 using namespace sources;
+using namespace utf8;
 
 namespace tex_rules {
 

@@ -16,6 +16,9 @@
 #endif
 
 #include "tex_rules/unicode.h"
+#include "utf8/utf8.h"
+
+using namespace utf8;
 
 namespace tex_rules {
 
@@ -490,6 +493,13 @@ bool valid_utf8_from(std::string_view input, std::size_t at) {
   return true;
 }
 
+// memcpy of nothing from an empty view, whose data may be a null pointer,
+// is undefined: such copies are left out.
+void copy_bytes_unless_empty(char* to, const char* from, std::size_t size) {
+  if (size != 0)
+    std::memcpy(to, from, size);
+}
+
 // Writes input with the mark at each hyphen into out: a "-", the usual
 // one, as one byte, or a mark of any length.
 template <bool kHyphen>
@@ -501,17 +511,17 @@ std::size_t write_marked(std::string_view input, const TexHyphens& hyphens, char
     std::size_t to = hyphens.offsets[h];
     if (to < from || to > input.size())
       break;
-    std::memcpy(out + written, input.data() + from, to - from);
+    copy_bytes_unless_empty(out + written, input.data() + from, to - from);
     written += to - from;
     if constexpr (kHyphen) {
       out[written++] = '-';
     } else {
-      std::memcpy(out + written, mark.data(), mark.size());
+      copy_bytes_unless_empty(out + written, mark.data(), mark.size());
       written += mark.size();
     }
     from = to;
   }
-  std::memcpy(out + written, input.data() + from, input.size() - from);
+  copy_bytes_unless_empty(out + written, input.data() + from, input.size() - from);
   return written + input.size() - from;
 }
 

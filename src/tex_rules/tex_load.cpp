@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <utility>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 using namespace sources;
 
@@ -16,6 +19,8 @@ void add_items(TexPatternSet& set, const std::vector<SourceItem>& items, bool ex
 void take_refusals(const TexPatternSet& set, const std::vector<std::string_view>& refused_items,
                    std::size_t from, std::size_t to, TexLoadFile file, TexLoaded& loaded);
 
+std::FILE* open_for_reading(const char* path);
+
 }  // namespace
 
 bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_bytes,
@@ -27,7 +32,7 @@ bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_by
                               source_bytes.size());
   tex_adopt_source(set, std::move(source_bytes));
   loaded.layout = source_layout(text);
-  loaded.has_header_minimums = tex_header_minimums(text, loaded.header_minimums);
+  loaded.header_minimums = sources::header_minimums(sources::header_comments(text));
   bool fine = true;
   // The item of each of the set's problems, where they are named.
   std::vector<std::string_view> refused_items;
@@ -65,17 +70,9 @@ bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_by
   return fine;
 }
 
-bool tex_header_minimums(std::string_view bytes, TexMinimums& minimums) {
-  const HeaderMinimums typesetting = header_minimums(header_comments(bytes)).typesetting;
-  if (typesetting.left == 0 || typesetting.right == 0)
-    return false;
-  minimums = TexMinimums{typesetting.left, typesetting.right};
-  return true;
-}
-
 bool tex_read_file(const char* path, std::vector<unsigned char>& bytes) {
   bytes.clear();
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = open_for_reading(path);
   if (file == nullptr)
     return false;
   constexpr std::size_t kChunk = 1 << 16;
@@ -119,6 +116,23 @@ void take_refusals(const TexPatternSet& set, const std::vector<std::string_view>
     loaded.problems.push_back(
         {file, set.problems[i].line, true, set.problems[i].message, refused_items[i]});
   }
+}
+
+// Opens a file named in UTF-8, on Windows too, whose narrow names are in
+// the code page of the system.
+std::FILE* open_for_reading(const char* path) {
+#if defined(_WIN32)
+  int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+  if (length == 0) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide.data(), length);
+  return _wfopen(wide.c_str(), L"rb");
+#else
+  return std::fopen(path, "rb");
+#endif
 }
 
 }  // namespace

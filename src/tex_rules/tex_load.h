@@ -47,10 +47,9 @@ struct TexLoaded {
   // How many of the set's exceptions come from the pattern source: they
   // are the first ones.
   std::size_t source_exceptions = 0;
-  // The typesetting minimums that a hyph-utf8 source's header states, if
-  // it states them.
-  bool has_header_minimums = false;
-  TexMinimums header_minimums;
+  // The minimums that the source's header states as hyph-utf8's do; 0 for
+  // those it does not state.
+  sources::SourceMinimums header_minimums;
   // The reader's faults first (reader_problems of them), then the
   // refusals of TeX's rules, each group in the order met.
   std::vector<TexLoadProblem> problems;
@@ -69,16 +68,7 @@ bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_by
                       const std::string_view* exception_bytes, const TexLoadOptions& options,
                       TexLoaded& loaded);
 
-// Reads the typesetting minimums from a hyph-utf8 source's header, the
-// comment lines in front of its first other line:
-//   % hyphenmins:
-//   %     typesetting:
-//   %         left:  2
-//   %         right: 3
-// False when the header has no such lines, or numbers outside 1 to 63.
-bool tex_header_minimums(std::string_view bytes, TexMinimums& minimums);
-
-// Reads the whole file at path into bytes; false when it cannot be opened
+// Reads the whole file at path (UTF-8) into bytes; false when it cannot be opened
 // or read (errno then says why).
 bool tex_read_file(const char* path, std::vector<unsigned char>& bytes);
 

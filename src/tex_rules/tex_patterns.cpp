@@ -12,6 +12,9 @@
 #endif
 
 #include "tex_rules/unicode.h"
+#include "utf8/utf8.h"
+
+using namespace utf8;
 
 namespace tex_rules {
 
@@ -84,8 +87,8 @@ struct BreadthFirst {
 bool refuse(TexPatternSet& set, std::uint32_t line, std::string message);
 [[gnu::noinline]] bool refuse_character(TexPatternSet& set, std::uint32_t line,
                                         std::uint32_t code_point);
-[[gnu::noinline]] bool refuse_other_digits(TexPatternSet& set, std::uint32_t line,
-                                           std::uint32_t earlier_line);
+[[gnu::noinline]] bool refuse_duplicate(TexPatternSet& set, std::uint32_t line,
+                                        std::uint32_t earlier_line, bool same);
 template <PatternEnd kEnd>
 const unsigned char* add_pattern_at(TexPatternSet& set, const unsigned char* at,
                                     const unsigned char* end, std::uint32_t line,
@@ -97,9 +100,9 @@ const unsigned char* source_holding(const TexPatternSet& set, const unsigned cha
 void keep_pattern(TexPatternSet& set, std::uint32_t node, const TexRaise* raises,
                   std::uint32_t raise_count, const unsigned char* text, std::size_t length,
                   std::uint32_t line, const unsigned char* source);
-[[gnu::noinline]] void compare_with_earlier(TexPatternSet& set, std::uint32_t earlier_index,
-                                            const TexRaise* raises, std::uint32_t raise_count,
-                                            std::uint32_t line);
+[[gnu::noinline]] bool earlier_gives_way(TexPatternSet& set, std::uint32_t earlier_index,
+                                         const TexRaise* raises, std::uint32_t raise_count,
+                                         std::uint32_t line);
 std::string character_name(std::uint32_t code_point);
 void start_tables(TexPatternSet& set);
 std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point);
@@ -140,11 +143,6 @@ void copy_row(const std::uint32_t* from, std::uint32_t width, std::uint32_t* to)
 void merge_long_digits(TexPatternSet& set, std::size_t number, std::uint32_t fail, std::uint32_t p,
                        int depth);
 }  // namespace
-
-TexMinimums tex_minimums(int left, int right) {
-  auto norm_min = [](int h) { return h <= 0 ? 1 : h >= 63 ? 63 : h; };
-  return {norm_min(left), norm_min(right)};
-}
 
 bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line) {
   start_tables(set);
@@ -430,17 +428,22 @@ ReadLetter read_letter(TexPatternSet& set, const unsigned char* at, const unsign
   return {0, 0};
 }
 
-// Keeps a pattern read at a node of the trie, with its nonzero digits, or
-// refuses it when an earlier one had its letters with other digits.
+// Keeps a pattern read at a node of the trie, with its nonzero digits; as
+// TeX, refuses it when an earlier one with a digit had its letters, and
+// puts it in the place of an earlier one without.
 [[gnu::always_inline]] inline void keep_pattern(TexPatternSet& set, std::uint32_t node,
                                                 const TexRaise* raises, std::uint32_t raise_count,
                                                 const unsigned char* text, std::size_t length,
                                                 std::uint32_t line, const unsigned char* source) {
-  if (std::uint32_t earlier_index = set.build_nodes[node].pattern; earlier_index != 0) {
-    compare_with_earlier(set, earlier_index, raises, raise_count, line);
-    return;
+  std::uint32_t place = set.build_nodes[node].pattern;
+  if (place != 0) {
+    if (!earlier_gives_way(set, place, raises, raise_count, line))
+      return;
+  } else {
+    place = static_cast<std::uint32_t>(++set.patterns_used);
+    set.build_nodes[node].pattern = place;
   }
-  TexPattern& pattern = set.patterns[set.patterns_used++];
+  TexPattern& pattern = set.patterns[place - 1];
   // A text in the adopted source, as every pattern of a file is, stays
   // there.
   if (source != nullptr) {
@@ -453,7 +456,6 @@ ReadLetter read_letter(TexPatternSet& set, const unsigned char* at, const unsign
   pattern.line = line;
   pattern.first_raise = static_cast<std::uint32_t>(set.raises_used);
   pattern.raise_count = raise_count;
-  set.build_nodes[node].pattern = static_cast<std::uint32_t>(set.patterns_used);
   // Copied last, as a byte's store may alias any table's place; the room
   // behind the digits used holds the 8 that most patterns have at most.
   TexRaise* const to = set.raises.data() + set.raises_used;
@@ -475,18 +477,22 @@ const unsigned char* source_holding(const TexPatternSet& set, const unsigned cha
   return at <= set.source.size() && length <= set.source.size() - at ? set.source.data() : nullptr;
 }
 
-// Refuses a pattern whose letters an earlier one had (earlier_index, plus
-// one) unless it had the same digits.
-void compare_with_earlier(TexPatternSet& set, std::uint32_t earlier_index, const TexRaise* raises,
-                          std::uint32_t raise_count, std::uint32_t line) {
+// Tells whether a pattern takes the place of the earlier one of its letters
+// (earlier_index, plus one): when that one has no digit and this one has.
+// An earlier one with a digit makes it a duplicate, which TeX refuses,
+// whatever its digits.
+bool earlier_gives_way(TexPatternSet& set, std::uint32_t earlier_index, const TexRaise* raises,
+                       std::uint32_t raise_count, std::uint32_t line) {
   const TexPattern& earlier = set.patterns[earlier_index - 1];
+  if (earlier.raise_count == 0)
+    return raise_count != 0;
   bool same = earlier.raise_count == raise_count &&
               std::equal(raises, raises + raise_count, set.raises.begin() + earlier.first_raise,
                          [](const TexRaise& a, const TexRaise& b) {
                            return a.offset == b.offset && a.value == b.value;
                          });
-  if (!same)
-    refuse_other_digits(set, line, earlier.line);
+  refuse_duplicate(set, line, earlier.line, same);
+  return false;
 }
 
 // Makes room for about count more patterns of bytes bytes in all, but for
@@ -531,11 +537,14 @@ bool refuse_character(TexPatternSet& set, std::uint32_t line, std::uint32_t code
   return refuse(set, line, "not a letter: " + character_name(code_point));
 }
 
-// Refuses a pattern whose letters an earlier one had with other digits.
-bool refuse_other_digits(TexPatternSet& set, std::uint32_t line, std::uint32_t earlier_line) {
-  return refuse(
-      set, line,
-      "the same letters as on line " + std::to_string(earlier_line) + " with other digits");
+// Refuses a pattern whose letters an earlier one with a digit had, the
+// same digits or other ones.
+bool refuse_duplicate(TexPatternSet& set, std::uint32_t line, std::uint32_t earlier_line,
+                      bool same) {
+  const std::string earlier = std::to_string(earlier_line);
+  return refuse(set, line,
+                same ? "the same pattern as on line " + earlier + " (TeX: \"Duplicate pattern\")"
+                     : "the same letters as on line " + earlier + " with other digits");
 }
 
 // A character as a message shows it: itself when printable, else U+XXXX.

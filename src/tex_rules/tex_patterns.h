@@ -272,8 +272,11 @@ struct TexPatternSet {
 constexpr std::uint32_t kTexNoParent = 0xFFFFFFFF;
 
 // Normalises minimums as TeX's norm_min does: below 1 gives 1, above 63
-// gives 63.
-TexMinimums tex_minimums(int left, int right);
+// gives 63.  Inline: the C library takes them with every word.
+inline TexMinimums tex_minimums(int left, int right) {
+  auto norm_min = [](int h) { return h <= 0 ? 1 : h >= 63 ? 63 : h; };
+  return {norm_min(left), norm_min(right)};
+}
 
 // Adds one pattern as it stands in the file ("hen5at", ".ab1c"), read from
 // the given line; returns false, with a problem recorded, when TeX would

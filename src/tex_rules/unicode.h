@@ -1,21 +1,10 @@
-// UTF-8 decoding and the few character properties TeX's rules need, from
-// Unicode's own data (a table generated at build time from UnicodeData.txt).
+// The few character properties TeX's rules need, from Unicode's own data
+// (a table generated at build time from UnicodeData.txt).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace tex_rules {
-
-// Decodes the well-formed UTF-8 character that starts at bytes[at] into
-// code_point; returns its length in bytes, or 0 when the bytes there are no
-// well-formed character (or at is at the end).
-int decode_utf8(std::string_view bytes, std::size_t at, std::uint32_t& code_point);
-
-// Appends the UTF-8 form of a code point to out.
-void append_utf8(std::string& out, std::uint32_t code_point);
 
 // The simple lower-case mapping of a code point, or the code point itself.
 std::uint32_t unicode_lowercase(std::uint32_t code_point);

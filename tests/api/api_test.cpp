@@ -144,9 +144,11 @@ TEST(Api, HeaderMinimums) {
        1, 3, 4},
       {"% hyphenmins:\n%     typesetting:\n%         left: 1\n%         right: 2\r\na1b\n", 1, 1,
        2},
-      {"% hyphenmins:\n%     generation:\n%         left:  1\n%         right: 1\na1b\n", 0, 2, 3},
+      // Without minimums for typesetting, those the patterns were made with.
+      {"% hyphenmins:\n%     generation:\n%         left:  1\n%         right: 1\na1b\n", 1, 1, 1},
       {"a1b\n% hyphenmins:\n%     typesetting:\n%         left: 1\n%         right: 1\n", 0, 2, 3},
-      {"% hyphenmins:\n%     typesetting:\n%         left: 99\n%         right: 1\na1b\n", 0, 2, 3},
+      // A minimum out of range is none: plain TeX's stands for it.
+      {"% hyphenmins:\n%     typesetting:\n%         left: 99\n%         right: 1\na1b\n", 1, 2, 1},
       {"a1b\n", 0, 2, 3},
   };
   for (const Case& c : cases) {

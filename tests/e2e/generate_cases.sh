@@ -10,7 +10,9 @@
 # and when there: start.pat (-p), ours.args (more arguments, one a line,
 # @CASE@ for the folder), score ("L R": score --tex of the patterns made
 # must give the report's last totals), same-patterns (the words beyond
-# patgen change only its count of hopeless patterns).  patgen's answers: expected.pat,
+# patgen change only its count of hopeless patterns), patterns-only
+# (patgen answered for parts of the list: only the patterns and the last
+# line are compared).  patgen's answers: expected.pat,
 # expected-pattmp.N (or .gz) and expected.report.  Where patgen was not
 # asked for its list, it printed no last totals, and the report is
 # compared up to them.
@@ -63,6 +65,9 @@ for expected in "$case_dir"/expected-pattmp.*; do
     *) cmp "$expected" "$work/$name" || failed=1 ;;
   esac
 done
+if [ -f "$case_dir/patterns-only" ]; then
+  exit $failed
+fi
 if [ -f "$case_dir/same-patterns" ]; then
   hopeless='s/ and [0-9]* bad patterns added/ and some bad patterns added/'
   sed "$hopeless" "$case_dir/expected.report" >"$work/expected.report"

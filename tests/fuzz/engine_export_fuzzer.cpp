@@ -24,10 +24,12 @@
 #include "sources/pattern_source.h"
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/unicode.h"
+#include "utf8/utf8.h"
 
 using namespace engine_export;
 using namespace sources;
 using namespace tex_rules;
+using namespace utf8;
 
 namespace {
 

@@ -20,9 +20,11 @@
 #include "sources/pattern_source.h"
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/unicode.h"
+#include "utf8/utf8.h"
 
 using namespace sources;
 using namespace tex_rules;
+using namespace utf8;
 
 namespace {
 

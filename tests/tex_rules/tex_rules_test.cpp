@@ -14,9 +14,11 @@
 #include "load_source.h"
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/unicode.h"
+#include "utf8/utf8.h"
 
 using namespace sources;
 using namespace tex_rules;
+using namespace utf8;
 
 namespace {
 
@@ -405,7 +407,11 @@ struct ProblemCase {
 TEST(TexRules, ProblemsAtTheirLines) {
   const ProblemCase cases[] = {
       {{"a1b", "ab2c", "a3b"}, 3, "the same letters as on line 1 with other digits"},
-      {{"ab", "a1b"}, 2, "the same letters as on line 1 with other digits"},
+      {{"a1b", "ab"}, 2, "the same letters as on line 1 with other digits"},
+      {{"a1b", "x1y", "a1b"}, 3, "the same pattern as on line 1 (TeX: \"Duplicate pattern\")"},
+      {{"ab", "ab", "a2b", "0a2b0"},
+       4,
+       "the same pattern as on line 3 (TeX: \"Duplicate pattern\")"},
       {{"a1b", "x12y"}, 2, "two digits in a row"},
       {{"a{b"}, 1, "not a letter: \"{\""},
       {{"a", "\\ab"}, 2, "not a letter: \"\\\""},
@@ -427,9 +433,13 @@ TEST(TexRules, ProblemsAtTheirLines) {
 }
 
 TEST(TexRules, AcceptedAsTeXAcceptsThem) {
-  // The same pattern twice; a digit alone; digits outside the word's edges.
-  TexPatternSet set = make_set({"a1b", "a1b", "5", "1.a2b", "b3.4"});
+  // Letters without a digit twice, then with one, which takes their place
+  // (TeX's Duplicate pattern comes only behind a pattern with a digit); a
+  // digit alone; digits outside the word's edges.
+  TexPatternSet set = make_set({"ab", "a0b", "a1b", "5", "1.a2b", "b3.4"});
   EXPECT_EQ(set.patterns.size(), 3U);
+  EXPECT_EQ(tex_pattern_text(set, 0).text, "a1b");
+  EXPECT_EQ(tex_pattern_text(set, 0).line, 3U);
   EXPECT_EQ(hyphenate(set, "abab", 1, 1), "aba-b");
   TexPatternSet bad;
   EXPECT_FALSE(tex_add_exception(bad, "ab cd", 4));
@@ -626,11 +636,12 @@ TEST(TexRules, Utf8Decoding) {
   EXPECT_EQ(unicode_lowercase(0x10FFFF), 0x10FFFFU);
   for (std::uint32_t c :
        std::initializer_list<std::uint32_t>{'a', 'z', 'A', 'Z', '\'', '-', '@', '[', '`', 0xE4,
-                                            0x4E00, 0x200D, 0x1361, 0xE000, 0x0378})
+                                            0x4E00, 0x200D, 0x1361, 0xE000, 0x0378, 0xFDCF, 0xFDF0})
     EXPECT_TRUE(unicode_may_be_letter(c)) << c;
   for (std::uint32_t c : std::initializer_list<std::uint32_t>{
-           ' ',  '{',  '}',  '\\', '%',    '~',    '^',    '0',    '9',     '.',
-           0x7F, 0x80, 0x9F, 0xA0, 0x2028, 0x3000, 0xFDD0, 0xFFFE, 0x1FFFF, 0x10FFFF})
+           ' ',    '{',    '}',    '\\',    '%',      '~',    '^',    '0',
+           '9',    '.',    0x7F,   0x80,    0x9F,     0xA0,   0x2028, 0x3000,
+           0xFDD0, 0xFDEF, 0xFFFE, 0x1FFFF, 0x10FFFF, 0xD800, 0xDFFF})
     EXPECT_FALSE(unicode_may_be_letter(c)) << c;
   // Letters and marks by Unicode's categories: the apostrophe, "-", ZWJ
   // and Ethiopic wordspace are letters only where a loader makes them so.

@@ -9,8 +9,10 @@
 
 #include "fake_system.h"
 #include "hyphpat/streams.h"
+#include "utf8/utf8.h"
 
 using namespace sources;
+using namespace utf8;
 
 namespace {
 

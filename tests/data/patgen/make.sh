@@ -52,7 +52,7 @@ answer() {
 
 # The inputs made from the test data, each case's own.
 python3 - "$here" "$data" "$work/en.dic" <<'PY'
-import sys, os, unicodedata
+import sys, os, gzip, unicodedata
 here, data, en = sys.argv[1], sys.argv[2], sys.argv[3]
 english = open(en, encoding='ascii').read().split('\n')[:-1]
 def put(case, name, text):
@@ -121,6 +121,29 @@ for case in ('tiny', 'empty', 'weight-digits'):
     own = sorted({c.lower() for c in text if c.isalpha()})
     put(case, 'patgen.tr', ' 2 3\n' + ''.join(' %s %s \n' % (l, l.upper()) for l in own))
 
+# 312 letters: the English words in 12 copies, each over 26 letters of its
+# own (CJK ideographs from U+4E00 on), so that a code takes 9 bits and a
+# candidate of 8 letters straddles two words of its packed key.  patgen
+# takes at most 254 letters, so it answers for copies 1-6 and 7-12 apart,
+# each with a translate file of its 156 letters: no pattern holds letters
+# of two copies, and the patterns of the whole are those of the two halves
+# in code order.
+sample = english[5::64]
+def shifted(word, copy):
+    return ''.join(c if c == '-' else chr(0x4E00 + 26 * copy + ord(c) - ord('a')) for c in word)
+halves = [[shifted(w, c) for c in range(6 * h, 6 * h + 6) for w in sample] for h in (0, 1)]
+os.makedirs(os.path.join(here, 'letters-312'), exist_ok=True)
+with open(os.path.join(here, 'letters-312', 'words.dic.gz'), 'wb') as raw, \
+        gzip.GzipFile('', 'wb', 9, raw, mtime=0) as f:
+    f.write(('\n'.join(halves[0] + halves[1]) + '\n').encode('utf-8'))
+put('letters-312', 'words-from', 'patgen/letters-312/words.dic.gz\n')
+work = os.path.dirname(en)
+for h in (0, 1):
+    with open(os.path.join(work, 'half%d.dic' % h), 'w', encoding='utf-8', newline='\n') as f:
+        f.write('\n'.join(halves[h]) + '\n')
+    with open(os.path.join(work, 'half%d.tr' % h), 'w', encoding='utf-8', newline='\n') as f:
+        f.write(' 2 3\n' + ''.join(' %s \n' % chr(0x4E00 + k) for k in range(156 * h, 156 * h + 156)))
+
 # A translate file of its own: hyphen characters ! = + for the erroneous,
 # the true and the found hyphen, letters in reverse order, the German
 # letters as UTF-8 and as TeX control sequences, a delimiter other than a
@@ -160,6 +183,23 @@ cp "$work/start.pat" "$here/starting-patterns/start.pat"
 answer starting-patterns
 cp "$here/starting-patterns/start.pat" "$here/starting-warning/start.pat"
 answer starting-warning
+# The 312 letters: patgen's patterns of the two halves, merged in code order
+# (the edge first, then the letters by code point).
+for h in 0 1; do
+  rm -rf "$work/half$h" && mkdir "$work/half$h"
+  (cd "$work/half$h" && patgen ../half$h.dic /dev/null out.pat ../half$h.tr \
+    <"$here/letters-312/params" >log 2>&1) || { echo "patgen failed on half $h"; exit 1; }
+done
+python3 - "$work/half0/out.pat" "$work/half1/out.pat" "$here/letters-312/expected.pat" <<'PY'
+import sys
+def codes(line):
+    return [0 if c == '.' else ord(c) for c in line if not c.isdigit()]
+lines = []
+for half in sys.argv[1:3]:
+    lines += open(half, encoding='utf-8').read().split('\n')[:-1]
+with open(sys.argv[3], 'w', encoding='utf-8', newline='\n') as f:
+    f.write(''.join(line + '\n' for line in sorted(lines, key=codes)))
+PY
 # The long words are beyond patgen: it answers for the list without them.
 cp "$here/long-words/words.dic" "$work/long-words.dic"
 cp "$here/long-words/patgen-part.dic" "$here/long-words/words.dic"

@@ -1,0 +1,115 @@
+// A LibreOffice hyphenation dictionary (.dic), read as libhyphen reads it:
+// a charset line, then lines of at most 99 bytes (a longer line goes on as
+// the next), each a comment ("%"), a header keyword (LEFTHYPHENMIN,
+// RIGHTHYPHENMIN, COMPOUNDLEFTHYPHENMIN, COMPOUNDRIGHTHYPHENMIN, NOHYPHEN,
+// NEXTLEVEL) or a pattern, standard ("ab1c") or non-standard
+// ("as5szon2y/sz=,2,1": the letters change at the hyphen).  A file of one
+// level gets libhyphen's own compound level in front of it, which breaks
+// words at "-" and "'"; NEXTLEVEL makes the patterns before it that level.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "libhyphen_rules/dic_charsets.h"
+
+namespace libhyphen_rules {
+
+// The longest line libhyphen reads in one piece, in bytes.
+constexpr std::size_t kDicLinePiece = 99;
+
+// What a pattern stands for once read: its value at each byte gap and,
+// for a non-standard one, the change at its odd value.
+struct DicMatch {
+  std::uint32_t line = 0;           // the line it was read from (1 is the charset)
+  std::uint32_t digits_offset = 0;  // its values in DicLevel::digits, one a byte gap
+  std::uint16_t digits_length = 0;  // as libhyphen keeps them: a standard pattern's
+                                    // leading zeros dropped
+  std::int32_t replacement = -1;    // offset of the change's text in DicLevel::texts
+  std::uint16_t replacement_length = 0;
+  std::int16_t change_start = 0;  // where the change starts, bytes into the letters
+  std::int16_t change_cut = 0;    // how many bytes it replaces
+  std::uint32_t text_offset = 0;  // the pattern as written, in DicLevel::texts
+  std::uint16_t text_length = 0;
+};
+
+// A state of a level's automaton: the bytes read so far are a prefix of a
+// pattern; fallback is the state of their longest proper suffix that is
+// one (-1 for the root).  Only the pattern that the state spells whole is
+// applied there: libhyphen does not look down the fallbacks for more.
+struct DicState {
+  std::uint32_t first_transition = 0;
+  std::uint32_t transition_count = 0;
+  std::int32_t fallback = -1;
+  std::int32_t match = -1;  // index in DicLevel::matches
+};
+
+struct DicTransition {
+  unsigned char byte;
+  std::uint32_t target;
+};
+
+// One level: its header values and its automaton.
+struct DicLevel {
+  int left = 0;  // LEFTHYPHENMIN etc. as libhyphen keeps them (a signed byte)
+  int right = 0;
+  int compound_left = 0;
+  int compound_right = 0;
+  std::vector<std::string> no_hyphen;  // NOHYPHEN's texts
+  std::vector<DicState> states;
+  std::vector<DicTransition> transitions;  // each state's, sorted by byte
+  std::vector<DicMatch> matches;
+  std::string digits;  // '0'-'9'
+  std::string texts;
+  bool own = false;  // libhyphen's compound level, in no line of the file
+};
+
+// Something the reader met that check reports.
+enum class DicNoteKind : std::uint8_t {
+  unknown_charset,  // a charset we cannot translate words into
+  no_charset,       // the first line looks like a pattern
+  malformed,        // a pattern libhyphen reads as something else
+  passed_over,      // bytes of a line libhyphen does not read
+  duplicate,        // a pattern of the same letters again: the last one stands
+  keyword_out_of_place,
+  empty_level,  // NEXTLEVEL with no pattern after it, or none before
+  long_line,    // a line libhyphen reads in pieces
+};
+
+struct DicNote {
+  DicNoteKind kind;
+  std::uint32_t line;
+  std::string message;
+};
+
+// A .dic file as libhyphen holds it.
+struct DicFile {
+  std::string charset_name;  // the first line, its line end aside
+  DicCharset charset;
+  bool utf8 = false;        // libhyphen's own test: the name is "UTF-8"
+  DicLevel levels[2];       // the compound level, then the parts' level
+  bool next_level = false;  // the file has NEXTLEVEL
+  std::uint32_t pattern_count = 0;
+  std::uint32_t nonstandard_count = 0;
+  std::vector<DicNote> notes;
+};
+
+// Reads bytes as libhyphen reads a .dic into file (cleared first).  Any
+// bytes are read; what libhyphen would make of them is noted in
+// file.notes.  Returns false when the file holds no charset line at all.
+bool read_dic_file(std::string_view bytes, DicFile& file);
+
+// The pattern a match was read from, as written.
+inline std::string_view dic_pattern_text(const DicLevel& level, const DicMatch& match) {
+  return std::string_view(level.texts).substr(match.text_offset, match.text_length);
+}
+
+// Whether a text starts a .dic rather than a TeX pattern file: its first
+// line is a charset name (letters, digits and "-", one of them a letter
+// or "-" after a letter, nothing a pattern would hold).
+bool looks_like_dic(std::string_view bytes);
+
+}  // namespace libhyphen_rules

@@ -1,0 +1,209 @@
+// libhyphen's hyphenation of a word, level by level.
+#include "libhyphen_rules/dic_hyphenate.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace libhyphen_rules {
+
+namespace {
+
+// The word with its dots, and one level's values over it; static for
+// their size (the program hyphenates one word at a time).
+struct LevelWork {
+  char dotted[kDicLongestWord + 2];
+  unsigned char values[kDicLongestWord + 3];  // values[g + 1]: the gap behind dotted[g]
+  std::int32_t change[kDicLongestWord + 3];
+  std::int16_t position[kDicLongestWord + 3];
+};
+LevelWork work;
+
+// Runs level over word[from, to), leaving each gap's value behind a byte
+// of it in hyphens.values[from ...] and the changes beside them.
+void match_level(const DicLevel& level, std::uint8_t level_number, std::string_view word,
+                 std::size_t from, std::size_t to, DicHyphens& hyphens) {
+  std::size_t length = to - from;
+  work.dotted[0] = '.';
+  for (std::size_t i = 0; i < length; i++) {
+    char c = word[from + i];
+    work.dotted[i + 1] = c >= '0' && c <= '9' ? '.' : c;
+  }
+  work.dotted[length + 1] = '.';
+  std::memset(work.values, '0', length + 3);
+  std::fill(work.change, work.change + length + 3, -1);
+  dic_walk(level, std::string_view(work.dotted, length + 2), [&](DicApplied applied) {
+    const DicMatch& match = level.matches[applied.match];
+    // The match's last value is the gap behind its last letter.
+    std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(applied.end) + 1 -
+                            static_cast<std::ptrdiff_t>(match.digits_length);
+    const char* digits = level.digits.data() + match.digits_offset;
+    for (std::size_t k = 0; k < match.digits_length; k++) {
+      std::ptrdiff_t gap = offset + static_cast<std::ptrdiff_t>(k);  // behind dotted[gap]
+      if (gap < -1)
+        continue;
+      auto value = static_cast<unsigned char>(digits[k]);
+      unsigned char& here = work.values[gap + 1];
+      if (here < value) {
+        here = value;
+        // A change belongs to the odd values among the letters it replaces.
+        int letter = static_cast<int>(k) - 1;
+        if (match.replacement >= 0 && ((value - '0') & 1) != 0 && letter >= match.change_start &&
+            letter < match.change_start + match.change_cut) {
+          work.change[gap + 1] = static_cast<std::int32_t>(applied.match);
+          work.position[gap + 1] =
+              static_cast<std::int16_t>(static_cast<int>(k) - match.change_start);
+        } else {
+          work.change[gap + 1] = -1;
+        }
+      }
+    }
+  });
+  // The gap behind word byte i is the one behind dotted[i + 1].
+  for (std::size_t i = 0; i < length; i++) {
+    hyphens.values[from + i] = work.values[i + 2];
+    hyphens.change_match[from + i] = work.change[i + 2];
+    hyphens.change_level[from + i] = level_number;
+    hyphens.change_position[from + i] = work.position[i + 2];
+  }
+}
+
+bool continuation(const DicFile& file, char c) {
+  return file.utf8 && (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+bool digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Takes the hyphens away from word[from, to) that have fewer than left
+// characters before them or fewer than right after them.  The digits at
+// either end, which match as the word's dots, are outside the word: no
+// hyphen stands among them, and they count for neither minimum.  The gap
+// behind the word's first byte stays for right's sake, as libhyphen
+// leaves it.
+void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, std::size_t to,
+                  int left, int right, DicHyphens& hyphens) {
+  std::size_t first = from;
+  while (first < to && digit(word[first]))
+    first++;
+  std::size_t end = to;  // behind the last byte that is no digit
+  while (end > first && digit(word[end - 1]))
+    end--;
+  for (std::size_t i = from; i < first; i++)
+    hyphens.values[i] = '0';
+  int count = 0;
+  for (std::size_t i = first; i < to; i++) {
+    if (!continuation(file, word[i]))
+      count++;
+    if (count >= left)
+      break;
+    hyphens.values[i] = '0';
+  }
+  for (std::size_t i = to; i-- > end && i > 0;)
+    hyphens.values[i] = '0';
+  count = 0;
+  for (std::size_t i = end; i-- > from && i > 0;) {
+    if (count >= right)
+      break;
+    hyphens.values[i] = '0';
+    if (!continuation(file, word[i]))
+      count++;
+  }
+}
+
+}  // namespace
+
+DicMinimums dic_file_minimums(const DicFile& file) {
+  const DicLevel& level = file.levels[0];
+  return {level.left, level.right, level.compound_left, level.compound_right};
+}
+
+namespace {
+
+// Hyphenates word[from, to) with left and right as its minimums: the
+// compound level breaks it, and each part between its breaks is
+// hyphenated the same way again, the compound level first; a part that it
+// does not break is hyphenated by the parts' level.
+void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from, std::size_t to,
+                    int left, int right, const DicMinimums& minimums, DicHyphens& hyphens) {
+  match_level(file.levels[0], 0, word, from, to, hyphens);
+  std::size_t breaks = 0;
+  for (std::size_t i = from; i + 1 < to; i++)
+    breaks += ((hyphens.values[i] - '0') & 1) != 0 ? 1 : 0;
+  if (breaks == 0) {
+    match_level(file.levels[1], 1, word, from, to, hyphens);
+    cut_minimums(file, word, from, to, left, right, hyphens);
+    return;
+  }
+  // The breaks stand; each part between them is hyphenated on its own,
+  // from the first: a part writes only its own gaps, the last of them its
+  // break, which is put back.
+  std::size_t part_start = from;
+  while (part_start < to) {
+    std::size_t end = part_start;  // the part's last byte
+    while (end + 1 < to && ((hyphens.values[end] - '0') & 1) == 0)
+      end++;
+    bool at_break = end + 1 < to;
+    unsigned char value = hyphens.values[end];
+    std::int32_t change = hyphens.change_match[end];
+    std::uint8_t level = hyphens.change_level[end];
+    std::int16_t position = hyphens.change_position[end];
+    int part_left = part_start == from ? left : minimums.compound_left;
+    int part_right = std::max(at_break ? minimums.compound_right : right, 2);
+    hyphenate_part(file, word, part_start, end + 1, part_left, part_right, minimums, hyphens);
+    if (at_break) {
+      hyphens.values[end] = value;
+      hyphens.change_match[end] = change;
+      hyphens.change_level[end] = level;
+      hyphens.change_position[end] = position;
+    }
+    part_start = end + 1;
+  }
+  // The minimums of the whole cut the breaks too.
+  cut_minimums(file, word, from, to, left, right, hyphens);
+}
+
+}  // namespace
+
+void dic_hyphenate(const DicFile& file, std::string_view word, const DicMinimums& minimums,
+                   DicHyphens& hyphens) {
+  hyphens.length = word.size();
+  hyphens.too_long = word.size() > kDicLongestWord;
+  if (hyphens.too_long) {
+    hyphens.length = 0;
+    return;
+  }
+  int left = minimums.left > 0 ? minimums.left : 2;
+  int right = minimums.right > 0 ? minimums.right : 2;
+  hyphenate_part(file, word, 0, word.size(), left, right, minimums, hyphens);
+  // Never a hyphen behind the word.
+  if (!word.empty())
+    hyphens.values[word.size() - 1] = '0';
+  // NOHYPHEN: no hyphen in front of or behind each of the texts.
+  for (const std::string& text : file.levels[0].no_hyphen) {
+    if (text.empty())
+      continue;
+    for (std::size_t at = word.find(text); at != std::string_view::npos;
+         at = word.find(text, at + 1)) {
+      if (at > 0)
+        hyphens.values[at - 1] = '0';
+      hyphens.values[at + text.size() - 1] = '0';
+    }
+  }
+}
+
+bool dic_change_at(const DicFile& file, const DicHyphens& hyphens, std::size_t gap,
+                   DicChange& change) {
+  if (((hyphens.values[gap] - '0') & 1) == 0 || hyphens.change_match[gap] < 0)
+    return false;
+  const DicLevel& level = file.levels[hyphens.change_level[gap]];
+  const DicMatch& match = level.matches[static_cast<std::size_t>(hyphens.change_match[gap])];
+  std::ptrdiff_t start = static_cast<std::ptrdiff_t>(gap) + 1 - hyphens.change_position[gap];
+  change.start = static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(start, 0));
+  change.cut = static_cast<std::uint32_t>(std::max<int>(match.change_cut, 0));
+  change.text = std::string_view(level.texts)
+                    .substr(static_cast<std::size_t>(match.replacement), match.replacement_length);
+  return true;
+}
+
+}  // namespace libhyphen_rules
