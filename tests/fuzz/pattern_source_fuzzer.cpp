@@ -21,8 +21,9 @@ namespace {
 std::uint32_t line_ends(std::string_view bytes, std::size_t from, std::size_t to) {
   std::uint32_t count = 0;
   for (std::size_t at = from; at < to; at++) {
-    count += bytes[at] == '\n' ||
-             (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n'));
+    if (bytes[at] == '\n' ||
+        (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n')))
+      count++;
   }
   return count;
 }
