@@ -62,7 +62,7 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
   std::vector<std::string_view> header =
       header_comments(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   rules.header.assign(header.begin(), header.end());
-  take_minimums(options, header_minimums(header), false, rules);
+  take_minimums(options, header_minimums(header), rules);
   if (rules.tester && !load_tester_rules(command, bytes, rules))
     return false;
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -96,13 +96,9 @@ bool load_tex_rules_from(const Subcommand& command, const CommandOptions& option
   return load_tex_rules(command, options, bytes, rules);
 }
 
-void take_minimums(const CommandOptions& options, const SourceMinimums& header,
-                   bool generation_first, WordRules& rules) {
-  const HeaderMinimums& first = generation_first ? header.generation : header.typesetting;
-  const HeaderMinimums& second = generation_first ? header.typesetting : header.generation;
-  const bool first_given = first.left != 0 || first.right != 0;
-  const HeaderMinimums& taken = first_given ? first : second;
-  const bool generation = (&taken == &header.generation);
+void take_minimums(const CommandOptions& options, const SourceMinimums& header, WordRules& rules) {
+  const bool typesetting = header.typesetting.left != 0 || header.typesetting.right != 0;
+  const HeaderMinimums& taken = typesetting ? header.typesetting : header.generation;
   int left = static_cast<int>(options.left);
   int right = static_cast<int>(options.right);
   rules.left_from = MinimumOrigin::option;
@@ -117,7 +113,7 @@ void take_minimums(const CommandOptions& options, const SourceMinimums& header,
     rules.right_from = MinimumOrigin::header;
   }
   if (rules.left_from == MinimumOrigin::header || rules.right_from == MinimumOrigin::header)
-    rules.header_kind = generation ? "generation" : "typesetting";
+    rules.header_kind = typesetting ? "typesetting" : "generation";
   rules.minimums = tex_minimums(left, right);
 }
 

@@ -95,10 +95,10 @@ bool load_tex_rules_from(const Subcommand& command, const CommandOptions& option
                          WordRules& rules);
 
 // Takes the minimums of TeX's rules: --left and --right where given, else
-// those of the header (typesetting, else generation; generation first when
-// generating is first), else the defaults.
+// those of the pattern file's header (typesetting, else generation), else
+// the defaults.
 void take_minimums(const CommandOptions& options, const sources::SourceMinimums& header,
-                   bool generation_first, WordRules& rules);
+                   WordRules& rules);
 
 // How messages name a minimum taken: "--left=2", or "left: 2 of FILE's
 // hyphenmins (typesetting)".

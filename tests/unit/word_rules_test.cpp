@@ -51,8 +51,8 @@ const RulesCase kRulesCases[] = {
      false, kTexOnly},
     {"mark_without_tex", with([](CommandOptions& o) { o.mark_given = true; }), false, true, false,
      "hyphpat tool: --mark is for TeX's rules: add --tex (see hyphpat tool --help)\n"},
-    {"mark_with_both", with([](CommandOptions& o) { o.mark_given = o.both = true; }), true, true, true,
-     ""},
+    {"mark_with_both", with([](CommandOptions& o) { o.mark_given = o.both = true; }), true, true,
+     true, ""},
 };
 
 class WordRulesTest : public testing::TestWithParam<RulesCase> {};
@@ -78,5 +78,71 @@ INSTANTIATE_TEST_SUITE_P(Options, WordRulesTest, testing::ValuesIn(kRulesCases),
                          [](const testing::TestParamInfo<RulesCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The minimums taken from the options, the header's kinds and the
+// defaults, and how messages name them.
+struct MinimumsCase {
+  const char* name;
+  CommandOptions options;
+  sources::SourceMinimums header;
+  int left;
+  int right;
+  const char* left_shown;
+  const char* right_shown;
+};
+
+void PrintTo(const MinimumsCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const MinimumsCase kMinimumsCases[] = {
+    {"defaults without a header", with([](CommandOptions&) {}), {}, 2, 3, "--left=2", "--right=3"},
+    {"typesetting before generation",
+     with([](CommandOptions&) {}),
+     {{1, 2}, {4, 5}},
+     1,
+     2,
+     "left: 1 of f's hyphenmins (typesetting)",
+     "right: 2 of f's hyphenmins (typesetting)"},
+    {"generation alone",
+     with([](CommandOptions&) {}),
+     {{}, {4, 5}},
+     4,
+     5,
+     "left: 4 of f's hyphenmins (generation)",
+     "right: 5 of f's hyphenmins (generation)"},
+    {"an option over the header, the other side from it",
+     with([](CommandOptions& o) {
+       o.left = 3;
+       o.left_given = true;
+     }),
+     {{1, 1}, {}},
+     3,
+     1,
+     "--left=3",
+     "right: 1 of f's hyphenmins (typesetting)"},
+    {"one side in the header, the default for the other",
+     with([](CommandOptions&) {}),
+     {{0, 4}, {1, 1}},
+     2,
+     4,
+     "--left=2",
+     "right: 4 of f's hyphenmins (typesetting)"},
+};
+
+class MinimumsTest : public testing::TestWithParam<MinimumsCase> {};
+
+TEST_P(MinimumsTest, TakesAndNamesThem) {
+  const MinimumsCase& c = GetParam();
+  static WordRules rules;
+  rules.shown = "f";
+  take_minimums(c.options, c.header, rules);
+  EXPECT_EQ(rules.minimums.left, c.left);
+  EXPECT_EQ(rules.minimums.right, c.right);
+  EXPECT_EQ(minimum_shown(rules, true), c.left_shown);
+  EXPECT_EQ(minimum_shown(rules, false), c.right_shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Minimums, MinimumsTest, testing::ValuesIn(kMinimumsCases));
 
 }  // namespace
