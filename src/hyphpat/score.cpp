@@ -159,10 +159,11 @@ int run_score(const Subcommand& self, Arguments args) {
   static constexpr const char* kMoreFaults[kLineFaultKinds] = {
       "with a mark at the word's start or end", "with two marks in a row", "not UTF-8, not scored"};
   for (std::size_t kind = 0; kind < kLineFaultKinds; kind++) {
-    if (run.faults[kind] > kWarningsShown)
+    if (run.faults[kind] > kWarningsShown) {
       report_line("hyphpat score: " + run.shown + ": " +
                   std::to_string(run.faults[kind] - kWarningsShown) + " more lines " +
                   kMoreFaults[kind]);
+    }
   }
   bool unscored = run.faults[static_cast<std::size_t>(LineFault::not_utf8)] != 0;
   if (run.words == 0 && !too_long && !unscored)
@@ -207,10 +208,11 @@ void say_line_fault(ScoreRun& run, LineFault fault, std::string_view text) {
                                                           "two marks in a row, taken as one",
                                                           "not UTF-8, not scored"};
   auto kind = static_cast<std::size_t>(fault);
-  if (++run.faults[kind] <= kWarningsShown && !run.quiet)
+  if (++run.faults[kind] <= kWarningsShown && !run.quiet) {
     report_line("hyphpat score: " + run.shown + ":" + std::to_string(list.number) + ": \"" +
                 shown_pattern(text.substr(0, kShownBytes)) +
                 (text.size() > kShownBytes ? "...\": " : "\": ") + kFault[kind]);
+  }
 }
 
 // Scores one line of the list; false when it is passed over.
@@ -374,7 +376,7 @@ void mark_allowed_gaps(ScoredWord& word, std::size_t words, TexMinimums minimums
   const auto right = static_cast<std::size_t>(minimums.right);
   std::size_t characters = 0;
   for (std::size_t k = 0; k < word.length; k++)
-    characters += (word.bare[k] & 0xC0) != 0x80;
+    characters += (word.bare[k] & 0xC0) != 0x80 ? 1 : 0;
   if (characters < left + right)
     return;
   // The gap in front of byte k, when a character starts there, follows
