@@ -224,11 +224,11 @@ int hyphpat_header_minimums(const hyphpat_patterns* patterns, int* left, int* ri
 }
 
 std::size_t hyphpat_pattern_count(const hyphpat_patterns* patterns) {
-  return patterns == nullptr ? 0 : patterns->set.patterns.size();
+  return patterns == nullptr ? 0 : tex_pattern_count(patterns->set);
 }
 
 std::size_t hyphpat_exception_count(const hyphpat_patterns* patterns) {
-  return patterns == nullptr ? 0 : patterns->set.exceptions.size();
+  return patterns == nullptr ? 0 : tex_exception_count(patterns->set);
 }
 
 const char* hyphpat_error_name(int code) {

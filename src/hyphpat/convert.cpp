@@ -200,7 +200,7 @@ int convert_for_engine(const Subcommand& self, CommandOptions& options, Format f
   options.patterns = in;
   options.tex = true;
   // No word is hyphenated here: the complete automaton is not built.
-  engine_rules.tex_patterns.automaton_budget = 0;
+  tex_limit_automaton(engine_rules.tex_patterns, 0);
   if (!load_word_rules(self, options, engine_rules))
     return engine_rules.refused ? kExitFindings : kExitTrouble;
   EngineTable table;

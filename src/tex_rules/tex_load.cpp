@@ -54,19 +54,20 @@ bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_by
   }
   add_items(set, loaded.patterns.exceptions, true, naming);
   loaded.reader_problems = loaded.problems.size();
-  const std::size_t from_source = set.problems.size();
-  loaded.source_exceptions = set.exceptions.size();
+  const std::size_t from_source = tex_problems(set).size();
+  loaded.source_exceptions = tex_exception_count(set);
   if (exception_bytes != nullptr) {
     read_exception_list(*exception_bytes, loaded.exceptions);
     add_items(set, loaded.exceptions.exceptions, true, naming);
   }
-  const std::size_t from_list = set.problems.size();
+  const std::size_t from_list = tex_problems(set).size();
   fine = tex_finish_patterns(set) && fine;
-  refused_items.resize(set.problems.size());
+  refused_items.resize(tex_problems(set).size());
   take_refusals(set, refused_items, 0, from_source, TexLoadFile::patterns, loaded);
   take_refusals(set, refused_items, from_source, from_list, TexLoadFile::exceptions, loaded);
   // What finishing finds (the same letters twice) is the pattern source's.
-  take_refusals(set, refused_items, from_list, set.problems.size(), TexLoadFile::patterns, loaded);
+  take_refusals(set, refused_items, from_list, tex_problems(set).size(), TexLoadFile::patterns,
+                loaded);
   return fine;
 }
 
@@ -103,7 +104,7 @@ void add_items(TexPatternSet& set, const std::vector<SourceItem>& items, bool ex
     bool added = exceptions ? tex_add_exception(set, item.text, item.line)
                             : tex_add_pattern(set, item.text, item.line);
     if (!added && refused_items != nullptr) {
-      refused_items->resize(set.problems.size() - 1);
+      refused_items->resize(tex_problems(set).size() - 1);
       refused_items->push_back(item.text);
     }
   }
@@ -114,7 +115,7 @@ void take_refusals(const TexPatternSet& set, const std::vector<std::string_view>
                    std::size_t from, std::size_t to, TexLoadFile file, TexLoaded& loaded) {
   for (std::size_t i = from; i < to; i++) {
     loaded.problems.push_back(
-        {file, set.problems[i].line, true, set.problems[i].message, refused_items[i]});
+        {file, tex_problems(set)[i].line, true, tex_problems(set)[i].message, refused_items[i]});
   }
 }
 
