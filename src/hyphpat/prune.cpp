@@ -100,7 +100,7 @@ int run_prune(const Subcommand& self, Arguments args) {
   if (!flush_output(standard_output))
     return kExitTrouble;
   report_line("hyphpat prune: kept " + std::to_string(pruned.kept_count) + " of " +
-              std::to_string(given.tex_patterns.patterns.size()) + " patterns (" +
+              std::to_string(tex_pattern_count(given.tex_patterns)) + " patterns (" +
               std::to_string(pruned.lowered) + " digits dropped from those kept); every word of " +
               operands[0] + " keeps its answer, words outside it may not");
   return kExitSuccess;
@@ -143,7 +143,7 @@ std::string pruned_file(const WordRules& rules, const PrunedPatterns& pruned) {
   bool exceptions = rules.source_exceptions > 0;
   if (exceptions)
     out += "\\patterns{\n";
-  for (std::uint32_t p = 0; p < set.patterns.size(); p++) {
+  for (std::uint32_t p = 0; p < tex_pattern_count(set); p++) {
     if (pruned.kept[p])
       out += pruned_pattern_text(set, p, pruned) + "\n";
   }

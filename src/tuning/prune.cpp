@@ -15,6 +15,19 @@ namespace {
 
 constexpr std::uint32_t kNoPattern = 0xFFFFFFFFU;
 
+// The digits of one pattern: pruned's digits first_raise to first_raise +
+// raise_count - 1.
+struct PatternDigits {
+  std::uint32_t first_raise;
+  std::uint32_t raise_count;
+};
+
+PatternDigits digits_of(const PrunedPatterns& pruned, std::uint32_t p) {
+  return {pruned.first_digit[p], pruned.first_digit[p + 1] - pruned.first_digit[p]};
+}
+
+void read_digits(const TexPatternSet& set, PrunedPatterns& pruned);
+
 // The gaps that ask something of the patterns, and the digits that reach
 // each: gap g's digits, as indexes of raises, are digits[first[g]] to
 // digits[first[g + 1] - 1]; it must stay odd when odd[g].  And the other
@@ -30,8 +43,8 @@ struct GapTable {
   std::vector<std::uint8_t> top;
 };
 
-void build_gaps(const TexPatternSet& set, std::span<const std::string_view> words,
-                TexMinimums minimums, GapTable& table);
+void build_gaps(const TexPatternSet& set, const PrunedPatterns& pruned,
+                std::span<const std::string_view> words, TexMinimums minimums, GapTable& table);
 bool keeps_parity(const GapTable& table, const std::vector<std::uint8_t>& values,
                   std::uint32_t first_raise, std::uint32_t raise_count, const std::uint8_t* before);
 void note_tops(GapTable& table, const std::vector<std::uint8_t>& values, std::uint32_t raise);
@@ -58,7 +71,7 @@ struct RaiseValue {
 // be right.
 struct Mender {
   const GapTable& table;
-  const TexPatternSet& set;
+  const PrunedPatterns& pruned;
   const std::vector<std::uint32_t>& pattern_of;  // by raise
   std::vector<std::uint8_t>& values;
   std::vector<RaiseValue> undo;
@@ -74,19 +87,20 @@ bool mend(Mender& mender, unsigned depth);
 
 void prune_patterns(const TexPatternSet& set, std::span<const std::string_view> words,
                     TexMinimums minimums, PrunedPatterns& pruned) {
+  read_digits(set, pruned);
   GapTable table;
-  build_gaps(set, words, minimums, table);
-  const std::size_t patterns = set.patterns.size();
-  pruned.values.resize(set.raises.size());
-  for (std::size_t r = 0; r < set.raises.size(); r++)
-    pruned.values[r] = set.raises[r].value;
+  build_gaps(set, pruned, words, minimums, table);
+  const std::size_t patterns = tex_pattern_count(set);
+  pruned.values.resize(pruned.original.size());
+  for (std::size_t r = 0; r < pruned.original.size(); r++)
+    pruned.values[r] = pruned.original[r];
   // The patterns that reach the most gaps are tried first: taken away, they
   // free the most digits of others, which then go the more easily.
   std::vector<std::uint32_t> order(patterns);
   std::iota(order.begin(), order.end(), 0U);
   std::vector<std::size_t> reach(patterns, 0);
   for (std::size_t p = 0; p < patterns; p++) {
-    const TexPattern& pattern = set.patterns[p];
+    const PatternDigits pattern = digits_of(pruned, p);
     for (std::uint32_t r = pattern.first_raise; r < pattern.first_raise + pattern.raise_count; r++)
       reach[p] += table.first_gap[r + 1] - table.first_gap[r];
   }
@@ -98,7 +112,7 @@ void prune_patterns(const TexPatternSet& set, std::span<const std::string_view> 
   for (bool changed = true; changed;) {
     changed = false;
     for (std::uint32_t p : order) {
-      const TexPattern& pattern = set.patterns[p];
+      const PatternDigits pattern = digits_of(pruned, p);
       bool any = false;
       for (std::uint32_t i = 0; i < pattern.raise_count; i++)
         any = any || pruned.values[pattern.first_raise + i] != 0;
@@ -109,7 +123,7 @@ void prune_patterns(const TexPatternSet& set, std::span<const std::string_view> 
         changed = true;
     }
     for (std::uint32_t p : order) {
-      const TexPattern& pattern = set.patterns[p];
+      const PatternDigits pattern = digits_of(pruned, p);
       for (std::uint32_t i = 0; i < pattern.raise_count; i++) {
         std::uint32_t r = pattern.first_raise + i;
         // A digit is dropped, not lowered to another: a lower one can only
@@ -123,17 +137,17 @@ void prune_patterns(const TexPatternSet& set, std::span<const std::string_view> 
   // Then each pattern taken away with the gaps that go wrong mended by
   // lowering a few other digits: that may cost no pattern, and can free
   // others.
-  std::vector<std::uint32_t> pattern_of(set.raises.size(), 0);
+  std::vector<std::uint32_t> pattern_of(pruned.original.size(), 0);
   for (std::uint32_t p = 0; p < patterns; p++) {
-    const TexPattern& pattern = set.patterns[p];
+    const PatternDigits pattern = digits_of(pruned, p);
     for (std::uint32_t r = pattern.first_raise; r < pattern.first_raise + pattern.raise_count; r++)
       pattern_of[r] = p;
   }
-  Mender mender{table, set, pattern_of, pruned.values, {}, {}};
+  Mender mender{table, pruned, pattern_of, pruned.values, {}, {}};
   for (bool gained = true; gained;) {
     gained = false;
     for (std::uint32_t p : order) {
-      const TexPattern& pattern = set.patterns[p];
+      const PatternDigits pattern = digits_of(pruned, p);
       bool any = false;
       for (std::uint32_t r = pattern.first_raise; r < pattern.first_raise + pattern.raise_count;
            r++)
@@ -162,7 +176,7 @@ void prune_patterns(const TexPatternSet& set, std::span<const std::string_view> 
   pruned.kept_count = 0;
   pruned.lowered = 0;
   for (std::size_t p = 0; p < patterns; p++) {
-    const TexPattern& pattern = set.patterns[p];
+    const PatternDigits pattern = digits_of(pruned, p);
     for (std::uint32_t r = pattern.first_raise; r < pattern.first_raise + pattern.raise_count;
          r++) {
       if (pruned.values[r] != 0)
@@ -173,7 +187,7 @@ void prune_patterns(const TexPatternSet& set, std::span<const std::string_view> 
     pruned.kept_count++;
     for (std::uint32_t r = pattern.first_raise; r < pattern.first_raise + pattern.raise_count;
          r++) {
-      if (pruned.values[r] != set.raises[r].value)
+      if (pruned.values[r] != pruned.original[r])
         pruned.lowered++;
     }
   }
@@ -181,7 +195,7 @@ void prune_patterns(const TexPatternSet& set, std::span<const std::string_view> 
 
 std::string pruned_pattern_text(const TexPatternSet& set, std::uint32_t p,
                                 const PrunedPatterns& pruned) {
-  const TexPattern& pattern = set.patterns[p];
+  const PatternDigits pattern = digits_of(pruned, p);
   std::string_view text = tex_pattern_text(set, p).text;
   std::string out;
   // A digit stands at the gap in front of the characters it follows: its
@@ -192,7 +206,7 @@ std::string pruned_pattern_text(const TexPatternSet& set, std::uint32_t p,
     if (byte >= '0' && byte <= '9') {
       for (std::uint32_t r = pattern.first_raise; r < pattern.first_raise + pattern.raise_count;
            r++) {
-        if (set.raises[r].offset == characters && pruned.values[r] != 0)
+        if (pruned.offsets[r] == characters && pruned.values[r] != 0)
           out += static_cast<char>('0' + pruned.values[r]);
       }
       continue;
@@ -220,10 +234,33 @@ std::size_t first_different_word(const TexPatternSet& one, const TexPatternSet& 
 
 namespace {
 
+// Reads the digits of each pattern of set from its text: a digit stands at
+// the gap in front of the characters it follows, its offset the count of
+// characters before it.
+void read_digits(const TexPatternSet& set, PrunedPatterns& pruned) {
+  std::size_t patterns = tex_pattern_count(set);
+  pruned.first_digit.assign(1, 0);
+  pruned.offsets.clear();
+  pruned.original.clear();
+  for (std::uint32_t p = 0; p < patterns; p++) {
+    std::uint32_t characters = 0;
+    for (char c : tex_pattern_text(set, p).text) {
+      auto byte = static_cast<unsigned char>(c);
+      if (byte >= '1' && byte <= '9') {
+        pruned.offsets.push_back(static_cast<std::uint8_t>(characters));
+        pruned.original.push_back(static_cast<std::uint8_t>(byte - '0'));
+      } else if (byte != '0' && (byte & 0xC0) != 0x80) {
+        characters++;
+      }
+    }
+    pruned.first_digit.push_back(static_cast<std::uint32_t>(pruned.original.size()));
+  }
+}
+
 // Traces every word and notes each gap the minimums leave that a digit
 // reaches, with the digits that reach it.
-void build_gaps(const TexPatternSet& set, std::span<const std::string_view> words,
-                TexMinimums minimums, GapTable& table) {
+void build_gaps(const TexPatternSet& set, const PrunedPatterns& pruned,
+                std::span<const std::string_view> words, TexMinimums minimums, GapTable& table) {
   auto trace = std::make_unique<TexTrace>();
   table.first.assign(1, 0);
   std::vector<std::uint32_t> at_gap[kTexWordLetters + 1];
@@ -237,10 +274,10 @@ void build_gaps(const TexPatternSet& set, std::span<const std::string_view> word
       at_gap[j].clear();
     for (std::size_t o = 0; o < trace->occurrence_count; o++) {
       const TexOccurrence& occurrence = trace->occurrences[o];
-      const TexPattern& pattern = set.patterns[occurrence.pattern];
+      const PatternDigits pattern = digits_of(pruned, occurrence.pattern);
       for (std::uint32_t r = pattern.first_raise; r < pattern.first_raise + pattern.raise_count;
            r++) {
-        int j = occurrence.start + set.raises[r].offset - 1;
+        int j = occurrence.start + pruned.offsets[r] - 1;
         if (j >= minimums.left && j <= n - minimums.right)
           at_gap[j].push_back(r);
       }
@@ -255,10 +292,10 @@ void build_gaps(const TexPatternSet& set, std::span<const std::string_view> word
     }
   }
   // The gaps of each raise, counted, then laid out.
-  table.first_gap.assign(set.raises.size() + 1, 0);
+  table.first_gap.assign(pruned.original.size() + 1, 0);
   for (std::uint32_t r : table.digits)
     table.first_gap[r + 1]++;
-  for (std::size_t r = 0; r < set.raises.size(); r++)
+  for (std::size_t r = 0; r < pruned.original.size(); r++)
     table.first_gap[r + 1] += table.first_gap[r];
   table.gaps.resize(table.digits.size());
   std::vector<std::uint32_t> next(table.first_gap.begin(), table.first_gap.end() - 1);
@@ -330,7 +367,7 @@ bool mend(Mender& mender, unsigned depth) {
     std::uint32_t r = table.digits[d];
     std::uint8_t before = mender.values[r];
     // Lower, or back up to what the pattern had, if that is needed.
-    std::uint8_t highest = mender.set.raises[r].value;
+    std::uint8_t highest = mender.pruned.original[r];
     for (std::uint8_t lower = 0; lower <= highest; lower++) {
       if (lower == before)
         continue;
@@ -352,7 +389,7 @@ bool mend(Mender& mender, unsigned depth) {
 // The patterns that the changes of mender took away, less those they
 // brought back.
 int patterns_gained(const Mender& mender) {
-  const TexPatternSet& set = mender.set;
+  const PrunedPatterns& pruned = mender.pruned;
   int gained = 0;
   for (std::size_t u = 0; u < mender.undo.size(); u++) {
     std::uint32_t p = mender.pattern_of[mender.undo[u].raise];
@@ -361,7 +398,7 @@ int patterns_gained(const Mender& mender) {
       first = first && mender.pattern_of[mender.undo[earlier].raise] != p;
     if (!first)
       continue;
-    const TexPattern& pattern = set.patterns[p];
+    const PatternDigits pattern = digits_of(pruned, p);
     bool had = false;
     bool has = false;
     for (std::uint32_t r = pattern.first_raise; r < pattern.first_raise + pattern.raise_count;

@@ -16,10 +16,15 @@
 
 namespace tuning {
 
-// What pruning kept: the value of each raise of the set after it (0 for a
-// digit dropped), by its index in the set's raises, and whether each
-// pattern keeps a digit.
+// What pruning kept: the value of each digit after it (0 for one dropped),
+// and whether each pattern keeps a digit.
 struct PrunedPatterns {
+  // Each pattern's digits, as its text has them: pattern p's are those
+  // from first_digit[p] to first_digit[p + 1] - 1, each at its offset (the
+  // characters in front of it) with its value as given.
+  std::vector<std::uint32_t> first_digit;
+  std::vector<std::uint8_t> offsets;
+  std::vector<std::uint8_t> original;
   std::vector<std::uint8_t> values;
   std::vector<bool> kept;
   std::size_t kept_count = 0;
