@@ -76,13 +76,32 @@ bool tex_read_file(const char* path, std::vector<unsigned char>& bytes) {
   std::FILE* file = open_for_reading(path);
   if (file == nullptr)
     return false;
-  constexpr std::size_t kChunk = 1 << 16;
-  std::size_t got = 0;
-  do {
-    bytes.resize(bytes.size() + kChunk);
-    got = std::fread(bytes.data() + bytes.size() - kChunk, 1, kChunk, file);
-    bytes.resize(bytes.size() - kChunk + got);
-  } while (got == kChunk);
+  // A file's size is known at once: it is read in one piece, once its
+  // first byte shows that it can be read at all (a folder opens, but its
+  // size is no size).  What lies beyond (a file that grew, a pipe) is read
+  // a piece at a time.
+  std::size_t size = 0;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    long end = std::ftell(file);
+    size = end > 0 ? static_cast<std::size_t>(end) : 0;
+  }
+  std::clearerr(file);
+  std::fseek(file, 0, SEEK_SET);
+  int first = std::fgetc(file);
+  if (first != EOF) {
+    bytes.resize(size > 0 ? size : 1);
+    bytes[0] = static_cast<unsigned char>(first);
+    std::size_t got = 1 + std::fread(bytes.data() + 1, 1, bytes.size() - 1, file);
+    bytes.resize(got);
+    constexpr std::size_t kPiece = 1 << 16;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+      bytes.push_back(static_cast<unsigned char>(c));
+      std::size_t had = bytes.size();
+      bytes.resize(had + kPiece);
+      got = std::fread(bytes.data() + had, 1, kPiece, file);
+      bytes.resize(had + got);
+    }
+  }
   bool failed = std::ferror(file) != 0;
   int error = errno;
   std::fclose(file);
