@@ -34,7 +34,7 @@ constexpr auto kScoreHelp = joined_text(
     "lie too near a word's edge for them.\n"
     "\n"
     "Options:\n",
-    kPatternsHelp, kMinimumsHelp,
+    kPatternsHelp, kLibhyphenHelp, kMinimumsHelp,
     "  --list                    first write each word that differs, marked as\n"
     "                            patgen marks it: \"*\" good, \".\" bad, \"-\" missed\n"
     "\n"
@@ -114,6 +114,7 @@ void write_totals(const WordRules& rules, const ScoreRun& run);
 
 // In static storage for their size.
 WordRules rules;
+DicWord dic_word;
 ScoredWord scored;
 LineSource list;
 
@@ -319,7 +320,7 @@ bool score_held_line(const WordRules& rules, LineSource& source, ScoreRun& run) 
       word.listed[0] = listed;
       word.found[0] = 0;
       pass_held_line(source, at + taken + 1);
-      if (rules.tex) {
+      if (rules.tex || rules.libhyphen) {
         score_word(rules, 1, run);
         return true;
       }
@@ -423,6 +424,15 @@ void compare_hyphens(std::size_t words, const std::uint64_t* allowed, ScoreRun& 
 // Marks the gaps where the rules put a hyphen into the bare word; false
 // when TeX's rules find it no UTF-8.
 bool find_hyphens(const WordRules& rules, ScoredWord& word) {
+  if (rules.libhyphen) {
+    std::string_view text(reinterpret_cast<const char*>(word.bare), word.length);
+    if (dic_hyphenate_text(rules.dic, text, dic_word) != DicWordStatus::hyphenated)
+      return false;
+    dic_hyphen_offsets(rules.dic, dic_word, text, [&](std::size_t k) {
+      word.found[k / 64] |= std::uint64_t{1} << (k % 64);
+    });
+    return true;
+  }
   if (rules.tex) {
     TexHyphens hyphens;
     tex_hyphenate(rules.tex_patterns,
