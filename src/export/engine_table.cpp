@@ -24,14 +24,14 @@ void keep_tail(std::string_view text, std::size_t at, EngineEntry& entry, Engine
 void engine_table_from_set(const TexPatternSet& set, std::size_t source_exceptions,
                            EngineTable& table) {
   table = EngineTable{};
-  for (std::uint32_t p = 0; p < set.patterns.size(); p++) {
+  for (std::uint32_t p = 0; p < tex_pattern_count(set); p++) {
     TexSourceText pattern = tex_pattern_text(set, p);
     table.patterns.push_back(read_pattern(pattern.text, pattern.line, table));
   }
   // A later exception of the same letters takes the earlier one's place,
   // as TeX keeps the last.
   std::unordered_map<std::string, std::size_t> by_letters;
-  for (std::uint32_t e = 0; e < set.exceptions.size(); e++) {
+  for (std::uint32_t e = 0; e < tex_exception_count(set); e++) {
     TexSourceText exception = tex_exception_text(set, e);
     EngineEntry entry = read_exception(exception.text, exception.line, table);
     entry.from_exception_file = e >= source_exceptions;

@@ -29,6 +29,7 @@ bool read_answers(AnswerScanner& scanner, const char* what, std::size_t count, l
                   InputFault& fault);
 void drop_rest_of_line(AnswerScanner& scanner);
 bool in_range(long long value, long long low, long long high);
+bool is_blank(char c);
 bool parse_number(std::string_view text, unsigned long long high, unsigned long long& number);
 
 }  // namespace
@@ -110,7 +111,7 @@ bool read_dictionary(std::string_view bytes, std::string_view name, Alphabet& al
     gaps.push_back(weight);
     dictionary.starts.push_back(codes.size());
     dictionary.word_weight.push_back(weight);
-    dictionary.weight_changed.push_back(weight_changed);
+    dictionary.weight_changed.push_back(weight_changed ? 1 : 0);
     weight_changed = false;
     if (letters > dictionary.longest)
       dictionary.longest = letters;
@@ -315,15 +316,19 @@ bool is_digit(unsigned char byte) {
   return byte >= '0' && byte <= '9';
 }
 
+// Whether c is a blank that C's scanf passes over, as around patgen's
+// answers.
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
 // Reads count whole numbers, over line ends, then drops the rest of the
 // line of the last; what names the question in a fault.
 bool read_answers(AnswerScanner& scanner, const char* what, std::size_t count, long long* numbers,
                   InputFault& fault) {
   std::string_view bytes = scanner.bytes;
   for (std::size_t n = 0; n < count; n++) {
-    while (scanner.at < bytes.size() &&
-           (bytes[scanner.at] == ' ' || bytes[scanner.at] == '\t' || bytes[scanner.at] == '\n' ||
-            bytes[scanner.at] == '\r' || bytes[scanner.at] == '\f' || bytes[scanner.at] == '\v')) {
+    while (scanner.at < bytes.size() && is_blank(bytes[scanner.at])) {
       if (bytes[scanner.at] == '\n')
         scanner.line++;
       scanner.at++;
@@ -344,8 +349,7 @@ bool read_answers(AnswerScanner& scanner, const char* what, std::size_t count, l
       digits++;
     }
     std::size_t end = scanner.at;
-    while (end < bytes.size() && bytes[end] != ' ' && bytes[end] != '\n' && bytes[end] != '\r' &&
-           bytes[end] != '\t')
+    while (end < bytes.size() && !is_blank(bytes[end]))
       end++;
     if (digits == 0 || end != scanner.at) {
       return set_fault(fault, scanner.name, scanner.line,

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "hyphpat/dic_rules.h"
 #include "hyphpat/options.h"
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr char kCheckHelp[] =
     "Usage: hyphpat check [FILE]\n"
     "       hyphpat check --tex [--exceptions=LIST] [FILE]\n"
+    "       hyphpat check --libhyphen FILE\n"
     "Reads FILE as hyphtest reads its pattern file (the first 32,002 bytes),\n"
     "indexes it with the tester's own code, and reports each place where it\n"
     "breaks the file rules, as FILE:LINE: error: or FILE:LINE: warning:, with\n"
@@ -44,6 +46,13 @@ constexpr char kCheckHelp[] =
     "letter.  A character that Unicode calls no letter or mark (\"'\", \"-\", ZWJ)\n"
     "is a warning that names the \\lccode its loader must set.  A file without a\n"
     "pattern is a warning.\n"
+    "\n"
+    "With --libhyphen, FILE is a LibreOffice .dic read as libhyphen reads it, and\n"
+    "the report says what libhyphen does with it: an unknown charset, a malformed\n"
+    "pattern or non-standard change, what of a line it passes over, a duplicate\n"
+    "(the last one stands), header keywords out of place, a NEXTLEVEL with nothing\n"
+    "on one side; and each place where its answers differ from TeX's because a\n"
+    "pattern inside a longer one is not applied there, with their count.\n"
     "\n"
     "Exit status: 0 when there is no error, 1 when there is one, 2 for a usage\n"
     "error or a file that cannot be read.\n";
@@ -64,11 +73,13 @@ namespace {
 int run_check(const Subcommand& self, Arguments args) {
   CommandOptions options;
   std::vector<const char*> operands;
-  if (std::optional<int> status =
-          parse_command_options(self, args, kTexOption | kExceptionsOption, options, operands))
+  if (std::optional<int> status = parse_command_options(
+          self, args, kTexOption | kExceptionsOption | kLibhyphenOption, options, operands))
     return *status;
   if (operands.size() > 1)
     return usage_error(self, "more than one file given");
+  if (options.libhyphen && (options.tex || options.exceptions != nullptr))
+    return usage_error(self, "--libhyphen takes no --tex or --exceptions");
   if (options.exceptions != nullptr && !options.tex)
     return usage_error(self, "--exceptions is for TeX's rules: add --tex");
 
@@ -86,6 +97,11 @@ int run_check(const Subcommand& self, Arguments args) {
   file.bytes = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (options.tex)
     return check_as_tex(options, std::move(bytes), file.diagnostics);
+  if (options.libhyphen) {
+    int status = check_dic_file(file.bytes, file.diagnostics);
+    write_diagnostics(file.diagnostics, standard_output);
+    return status;
+  }
 
   check_tester_file(file.bytes, file);
   write_diagnostics(file.diagnostics, standard_output);

@@ -13,6 +13,8 @@
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
 #include "hyphpat/word_rules.h"
+#include "libhyphen_rules/dic_charsets.h"
+#include "libhyphen_rules/dic_file.h"
 #include "patterns/pattern_file.h"
 #include "sources/diagnostics.h"
 #include "sources/pattern_source.h"
@@ -66,6 +68,14 @@ constexpr char kConvertHelp[] =
     "are kept as % comments: in the tex and libhyphen outputs, and beside\n"
     "hyph-utf8's lists, which hold none, in OUT.lic.txt.\n"
     "\n"
+    "IN is read as a LibreOffice .dic when its name ends in .dic or with\n"
+    "--libhyphen: --to=libhyphen rewrites it as libhyphen reads it (its header's\n"
+    "values, one pattern a line in the file's order, the last of the same letters\n"
+    "kept, what libhyphen passes over left out); the other layouts take it when\n"
+    "its patterns are TeX's (one level, no non-standard change), and else name\n"
+    "the first line that is not.\n"
+    "\n"
+    "  --libhyphen          IN is a .dic\n"
     "  --tex                TeX's rules read IN, UTF-8 (implied by all but tester)\n"
     "  --exceptions=FILE    more exceptions, one a line (.hyp.txt)\n"
     "  --left=N, --right=N  the libhyphen dictionary's LEFTHYPHENMIN and\n"
@@ -93,6 +103,8 @@ struct ConvertedPattern {
 
 int run_convert(const Subcommand& self, Arguments args);
 int convert_to_tester(const char* in, const char* out);
+int convert_text_to_tester(std::string_view text, const char* in, const char* out);
+int convert_from_dic(Format format, const char* in, const char* out);
 int convert_for_engine(const Subcommand& self, CommandOptions& options, Format format,
                        const char* in, const char* out);
 bool tester_can_hold(const SourceItem& item, Diagnostics& diagnostics, int& group);
@@ -113,9 +125,11 @@ namespace {
 int run_convert(const Subcommand& self, Arguments args) {
   CommandOptions options;
   std::vector<const char*> operands;
-  if (std::optional<int> status = parse_command_options(
-          self, args, kTexOption | kLeftOption | kRightOption | kExceptionsOption | kToOption,
-          options, operands))
+  if (std::optional<int> status =
+          parse_command_options(self, args,
+                                kTexOption | kLeftOption | kRightOption | kExceptionsOption |
+                                    kToOption | kLibhyphenOption,
+                                options, operands))
     return *status;
   if (operands.size() > 2)
     return usage_error(self, "more than two files given");
@@ -129,6 +143,14 @@ int run_convert(const Subcommand& self, Arguments args) {
   if (chosen == nullptr) {
     return usage_error(self, "unknown format '" + std::string(options.to) +
                                  "': tester, libhyphen, tex or hyph-utf8");
+  }
+  if (options.libhyphen || std::string_view(in).ends_with(".dic")) {
+    if (options.tex || options.exceptions != nullptr || options.left_given || options.right_given)
+      return usage_error(self,
+                         "a .dic is read as it stands: no --tex, --exceptions, --left or --right");
+    if (chosen->format == Format::hyph_utf8 && !std::string_view(out).ends_with(kPatternListSuffix))
+      return usage_error(self, "--to=hyph-utf8 writes two files: name OUT ending in .pat.txt");
+    return convert_from_dic(chosen->format, in, out);
   }
   if (chosen->format == Format::tester) {
     if (options.tex || options.exceptions != nullptr || options.left_given || options.right_given) {
@@ -149,9 +171,15 @@ int convert_to_tester(const char* in, const char* out) {
   std::vector<unsigned char> bytes;
   if (!read_whole_file(in, bytes))
     return kExitTrouble;
+  return convert_text_to_tester(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), in, out);
+}
+
+// Converts the pattern source text, read from IN, to OUT in the tester's
+// layout.
+int convert_text_to_tester(std::string_view source_text, const char* in, const char* out) {
   PatternSource source;
-  read_pattern_source(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                      source);
+  read_pattern_source(source_text, source);
   Diagnostics diagnostics;
   diagnostics.file = std::string(in) == "-" ? "-" : in;
   for (const SourceDiagnostic& d : source.diagnostics) {
@@ -200,7 +228,7 @@ int convert_for_engine(const Subcommand& self, CommandOptions& options, Format f
   options.patterns = in;
   options.tex = true;
   // No word is hyphenated here: the complete automaton is not built.
-  engine_rules.tex_patterns.automaton_budget = 0;
+  tex_limit_automaton(engine_rules.tex_patterns, 0);
   if (!load_word_rules(self, options, engine_rules))
     return engine_rules.refused ? kExitFindings : kExitTrouble;
   EngineTable table;
@@ -243,6 +271,80 @@ int convert_for_engine(const Subcommand& self, CommandOptions& options, Format f
       break;
   }
   return write_whole_file(out, text) ? kExitSuccess : kExitTrouble;
+}
+
+// Converts the .dic IN to OUT: to libhyphen's layout rewritten as libhyphen
+// reads it, to the others when its patterns are TeX's, one level and no
+// non-standard change.
+int convert_from_dic(Format format, const char* in, const char* out) {
+  std::vector<unsigned char> bytes;
+  if (!read_whole_file(in, bytes))
+    return kExitTrouble;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  static libhyphen_rules::DicFile file;
+  std::string shown = std::string(in) == "-" ? "-" : in;
+  if (!libhyphen_rules::read_dic_file(text, file)) {
+    report_line("hyphpat convert: " + shown + ": an empty file, not a .dic");
+    return kExitFindings;
+  }
+  if (format == Format::libhyphen)
+    return write_whole_file(out, libhyphen_rules::dic_canonical_text(file, text)) ? kExitSuccess
+                                                                                  : kExitTrouble;
+  if (!file.charset.known) {
+    report_line("hyphpat convert: " + shown + ":1: unknown charset '" + file.charset_name +
+                "': its patterns cannot be read as UTF-8");
+    return kExitFindings;
+  }
+  std::string why;
+  if (std::uint32_t line = libhyphen_rules::dic_first_nontex_line(file, why); line != 0) {
+    report_line("hyphpat convert: " + shown + ":" + std::to_string(line) + ": " + why +
+                ": only --to=libhyphen takes this file");
+    return kExitFindings;
+  }
+  // The patterns as UTF-8, one a line, in the file's order.
+  const libhyphen_rules::DicLevel& level = file.levels[1];
+  std::string list;
+  for (const libhyphen_rules::DicMatch& match : level.matches) {
+    std::string pattern = libhyphen_rules::dic_canonical_pattern(file, level, match);
+    std::string decoded(pattern.size() * 4, '\0');
+    decoded.resize(libhyphen_rules::dic_decode(file.charset, pattern, decoded.data()));
+    list += decoded + "\n";
+  }
+  std::string minimums = "% LEFTHYPHENMIN " + std::to_string(level.left) + ", RIGHTHYPHENMIN " +
+                         std::to_string(level.right) + " in " + shown + " (0: libhyphen's 2)\n";
+  switch (format) {
+    case Format::tester: {
+      // Each pattern on its line of IN, so that messages name IN's lines.
+      std::string placed;
+      std::uint32_t line = 1;
+      std::size_t from = 0;
+      for (const libhyphen_rules::DicMatch& match : level.matches) {
+        std::size_t end = list.find('\n', from);
+        placed.append(match.line > line ? match.line - line : 0, '\n');
+        line = std::max(line, match.line);
+        placed.append(list, from, end + 1 - from);
+        line++;
+        from = end + 1;
+      }
+      return convert_text_to_tester(placed, in, out);
+    }
+    case Format::tex:
+      return write_whole_file(out, "% The patterns of " + shown + ", a libhyphen dictionary.\n" +
+                                       minimums + "\\patterns{\n" + list + "}\n")
+                 ? kExitSuccess
+                 : kExitTrouble;
+    case Format::hyph_utf8: {
+      std::string stem(out, std::strlen(out) - kPatternListSuffix.size());
+      std::string beside = stem + std::string(kExceptionListSuffix);
+      std::string licence = stem + std::string(kLicenceSuffix);
+      std::string header = "% The patterns of " + shown + ", a libhyphen dictionary.\n" + minimums;
+      const WholeFile files[] = {{out, list}, {beside.c_str(), ""}, {licence.c_str(), header}};
+      return write_whole_files(std::span(files, 3)) ? kExitSuccess : kExitTrouble;
+    }
+    case Format::libhyphen:
+      break;
+  }
+  return kExitSuccess;
 }
 
 // Tells whether the tester can hold the pattern as it stands, reporting

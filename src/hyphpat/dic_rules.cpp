@@ -44,7 +44,7 @@ bool load_dic_rules(const Subcommand& command, const CommandOptions& options, Di
   return true;
 }
 
-DicWordStatus dic_hyphenate_text(DicRules& rules, std::string_view text) {
+DicWordStatus dic_hyphenate_text(const DicRules& rules, std::string_view text, DicWord& word) {
   // In an 8-bit charset each character is a byte.
   std::size_t needed = text.size();
   if (!rules.file.charset.utf8) {
@@ -52,16 +52,16 @@ DicWordStatus dic_hyphenate_text(DicRules& rules, std::string_view text) {
     for (char c : text)
       needed += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
   }
-  if (needed > sizeof rules.word)
+  if (needed > sizeof word.bytes)
     return DicWordStatus::too_long;
   std::size_t bad = 0;
   std::size_t length =
-      libhyphen_rules::dic_encode(rules.file.charset, text, rules.word, sizeof rules.word, bad);
+      libhyphen_rules::dic_encode(rules.file.charset, text, word.bytes, sizeof word.bytes, bad);
   if (length == SIZE_MAX)
     return DicWordStatus::not_in_charset;
-  rules.word_length = length;
-  libhyphen_rules::dic_hyphenate(rules.file, std::string_view(rules.word, length), rules.minimums,
-                                 rules.hyphens);
+  word.length = length;
+  libhyphen_rules::dic_hyphenate(rules.file, std::string_view(word.bytes, length), rules.minimums,
+                                 word.hyphens);
   return DicWordStatus::hyphenated;
 }
 
@@ -103,14 +103,15 @@ struct Utf8Text {
 
 }  // namespace
 
-void write_dic_hyphenated(OutputStream& out, const DicRules& rules, std::string_view mark) {
-  libhyphen_rules::dic_lay_out(rules.file, std::string_view(rules.word, rules.word_length),
-                               rules.hyphens, Utf8Writer{out, rules.file.charset, mark});
+void write_dic_hyphenated(OutputStream& out, const DicRules& rules, const DicWord& word,
+                          std::string_view mark) {
+  libhyphen_rules::dic_lay_out(rules.file, std::string_view(word.bytes, word.length),
+                               word.hyphens, Utf8Writer{out, rules.file.charset, mark});
 }
 
-std::string dic_hyphenated_text(const DicRules& rules) {
+std::string dic_hyphenated_text(const DicRules& rules, const DicWord& word) {
   std::string text;
-  libhyphen_rules::dic_lay_out(rules.file, std::string_view(rules.word, rules.word_length),
-                               rules.hyphens, Utf8Text{text, rules.file.charset});
+  libhyphen_rules::dic_lay_out(rules.file, std::string_view(word.bytes, word.length),
+                               word.hyphens, Utf8Text{text, rules.file.charset});
   return text;
 }

@@ -11,6 +11,7 @@
 #include "hyphpat/subcommands.h"
 #include "libhyphen_rules/dic_file.h"
 #include "libhyphen_rules/dic_hyphenate.h"
+#include "sources/diagnostics.h"
 
 // A .dic and the minimums the command hyphenates with.  Large: keep it in
 // static storage.
@@ -19,9 +20,14 @@ struct DicRules {
   libhyphen_rules::DicFile file;
   libhyphen_rules::DicMinimums minimums;
   bool third = false;  // --left or --right: hnj_hyphen_hyphenate3's minimums
+};
+
+// A word handed to the rules: in the file's charset, and its hyphens.
+// Large: keep it in static storage.
+struct DicWord {
+  char bytes[libhyphen_rules::kDicLongestWord];
+  std::size_t length = 0;
   libhyphen_rules::DicHyphens hyphens;
-  char word[libhyphen_rules::kDicLongestWord];  // the word in the file's charset
-  std::size_t word_length = 0;
 };
 
 // Reads the .dic that options name into rules; says why on standard error
@@ -32,16 +38,47 @@ bool load_dic_rules(const Subcommand& command, const CommandOptions& options, Di
 // What became of a word handed to the rules.
 enum class DicWordStatus { hyphenated, not_in_charset, too_long };
 
-// Hands the UTF-8 text to the rules: rules.word and rules.hyphens hold the
-// result when it is hyphenated.
-DicWordStatus dic_hyphenate_text(DicRules& rules, std::string_view text);
+// Hyphenates the UTF-8 text by the rules into word.
+DicWordStatus dic_hyphenate_text(const DicRules& rules, std::string_view text, DicWord& word);
 
-// Writes the hyphenated word of rules back as UTF-8 with mark at each
-// hyphen and the changes made.
-void write_dic_hyphenated(OutputStream& out, const DicRules& rules, std::string_view mark);
+// Writes the hyphenated word back as UTF-8 with mark at each hyphen and the
+// changes made.
+void write_dic_hyphenated(OutputStream& out, const DicRules& rules, const DicWord& word,
+                          std::string_view mark);
 
-// The word of rules as UTF-8 text, the changes made and "-" at each hyphen.
-std::string dic_hyphenated_text(const DicRules& rules);
+// The hyphenated word as UTF-8 text, the changes made and "-" at each
+// hyphen.
+std::string dic_hyphenated_text(const DicRules& rules, const DicWord& word);
+
+// Calls found with the byte offset in text (the UTF-8 text that word was
+// made from) of each hyphen, a change's at the place of its hyphen.
+template <typename Found>
+void dic_hyphen_offsets(const DicRules& rules, const DicWord& word, std::string_view text,
+                        Found&& found) {
+  if (rules.file.charset.utf8) {
+    for (std::size_t i = 0; i + 1 < word.length; i++) {
+      if (((word.hyphens.values[i] - '0') & 1) != 0)
+        found(i + 1);
+    }
+    return;
+  }
+  // A byte of the charset is a character of the text.
+  std::size_t at = 0;
+  for (std::size_t i = 0; i + 1 < word.length; i++) {
+    at++;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+      at++;
+    if (((word.hyphens.values[i] - '0') & 1) != 0)
+      found(at);
+  }
+}
+
+// Writes how libhyphen's rules hyphenate the UTF-8 input, pass by pass.
+void trace_dic_word(const DicRules& rules, std::string_view input);
+
+// Checks the .dic's bytes into diagnostics; returns 1 when there is an
+// error, else 0.
+int check_dic_file(std::string_view bytes, sources::Diagnostics& diagnostics);
 
 // The help line of --libhyphen.
 inline constexpr char kLibhyphenHelp[] =

@@ -77,6 +77,7 @@ int finish_hyphenate(int status);
 WordRules rules;
 TexTrace long_line_trace;
 InputPlace place;
+DicWord dic_word;
 
 }  // namespace
 
@@ -147,9 +148,9 @@ std::string input_place() {
 // Writes a line hyphenated by libhyphen's rules, and a LF; a line that
 // they cannot take is left as it is, and standard error says why.
 void hyphenate_dic_line(std::string_view input) {
-  DicWordStatus status = dic_hyphenate_text(rules.dic, input);
+  DicWordStatus status = dic_hyphenate_text(rules.dic, input, dic_word);
   if (status == DicWordStatus::hyphenated) {
-    write_dic_hyphenated(standard_output, rules.dic, rules.mark);
+    write_dic_hyphenated(standard_output, rules.dic, dic_word, rules.mark);
   } else {
     report_line("hyphpat hyphenate: " + input_place() +
                 (status == DicWordStatus::too_long

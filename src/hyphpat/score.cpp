@@ -34,7 +34,7 @@ constexpr auto kScoreHelp = joined_text(
     "lie too near a word's edge for them.\n"
     "\n"
     "Options:\n",
-    kPatternsHelp, kMinimumsHelp,
+    kPatternsHelp, kLibhyphenHelp, kMinimumsHelp,
     "  --list                    first write each word that differs, marked as\n"
     "                            patgen marks it: \"*\" good, \".\" bad, \"-\" missed\n"
     "\n"
@@ -114,6 +114,7 @@ void write_totals(const WordRules& rules, const ScoreRun& run);
 
 // In static storage for their size.
 WordRules rules;
+DicWord dic_word;
 ScoredWord scored;
 LineSource list;
 
@@ -159,10 +160,11 @@ int run_score(const Subcommand& self, Arguments args) {
   static constexpr const char* kMoreFaults[kLineFaultKinds] = {
       "with a mark at the word's start or end", "with two marks in a row", "not UTF-8, not scored"};
   for (std::size_t kind = 0; kind < kLineFaultKinds; kind++) {
-    if (run.faults[kind] > kWarningsShown)
+    if (run.faults[kind] > kWarningsShown) {
       report_line("hyphpat score: " + run.shown + ": " +
                   std::to_string(run.faults[kind] - kWarningsShown) + " more lines " +
                   kMoreFaults[kind]);
+    }
   }
   bool unscored = run.faults[static_cast<std::size_t>(LineFault::not_utf8)] != 0;
   if (run.words == 0 && !too_long && !unscored)
@@ -207,10 +209,11 @@ void say_line_fault(ScoreRun& run, LineFault fault, std::string_view text) {
                                                           "two marks in a row, taken as one",
                                                           "not UTF-8, not scored"};
   auto kind = static_cast<std::size_t>(fault);
-  if (++run.faults[kind] <= kWarningsShown && !run.quiet)
+  if (++run.faults[kind] <= kWarningsShown && !run.quiet) {
     report_line("hyphpat score: " + run.shown + ":" + std::to_string(list.number) + ": \"" +
                 shown_pattern(text.substr(0, kShownBytes)) +
                 (text.size() > kShownBytes ? "...\": " : "\": ") + kFault[kind]);
+  }
 }
 
 // Scores one line of the list; false when it is passed over.
@@ -317,7 +320,7 @@ bool score_held_line(const WordRules& rules, LineSource& source, ScoreRun& run) 
       word.listed[0] = listed;
       word.found[0] = 0;
       pass_held_line(source, at + taken + 1);
-      if (rules.tex) {
+      if (rules.tex || rules.libhyphen) {
         score_word(rules, 1, run);
         return true;
       }
@@ -374,7 +377,7 @@ void mark_allowed_gaps(ScoredWord& word, std::size_t words, TexMinimums minimums
   const auto right = static_cast<std::size_t>(minimums.right);
   std::size_t characters = 0;
   for (std::size_t k = 0; k < word.length; k++)
-    characters += (word.bare[k] & 0xC0) != 0x80;
+    characters += (word.bare[k] & 0xC0) != 0x80 ? 1 : 0;
   if (characters < left + right)
     return;
   // The gap in front of byte k, when a character starts there, follows
@@ -421,6 +424,15 @@ void compare_hyphens(std::size_t words, const std::uint64_t* allowed, ScoreRun& 
 // Marks the gaps where the rules put a hyphen into the bare word; false
 // when TeX's rules find it no UTF-8.
 bool find_hyphens(const WordRules& rules, ScoredWord& word) {
+  if (rules.libhyphen) {
+    std::string_view text(reinterpret_cast<const char*>(word.bare), word.length);
+    if (dic_hyphenate_text(rules.dic, text, dic_word) != DicWordStatus::hyphenated)
+      return false;
+    dic_hyphen_offsets(rules.dic, dic_word, text, [&](std::size_t k) {
+      word.found[k / 64] |= std::uint64_t{1} << (k % 64);
+    });
+    return true;
+  }
   if (rules.tex) {
     TexHyphens hyphens;
     tex_hyphenate(rules.tex_patterns,

@@ -33,8 +33,9 @@ constexpr auto kTraceHelp = joined_text(
     "and right minimum cut are marked.\n"
     "\n"
     "Options:\n",
-    kPatternsHelp, "  --both                    both rule sets, and where their results differ\n",
-    kMinimumsHelp, "\n", kWriterExitHelp);
+    kPatternsHelp, kLibhyphenHelp,
+    "  --both                    both rule sets, and where their results differ\n", kMinimumsHelp,
+    "\n", kWriterExitHelp);
 
 // --both, and one word at least.
 constexpr WordCommandForm kTraceForm = {kBothOption, 1, static_cast<std::size_t>(-1),
@@ -132,6 +133,10 @@ int run_trace(const Subcommand& self, Arguments args) {
     if (!first)
       write_byte(standard_output, '\n');
     first = false;
+    if (rules.libhyphen) {
+      trace_dic_word(rules.dic, input);
+      continue;
+    }
     ResultGaps tester_result{};
     ResultGaps tex_result{};
     GapValues gaps{};

@@ -113,3 +113,25 @@ inline std::string_view dic_pattern_text(const DicLevel& level, const DicMatch& 
 bool looks_like_dic(std::string_view bytes);
 
 }  // namespace libhyphen_rules
+
+namespace libhyphen_rules {
+
+// A pattern of a level written as libhyphen holds it: its letters with each
+// value that is not 0 (in the file's charset), and for a non-standard one
+// its change with the start and cut, counted in characters.
+std::string dic_canonical_pattern(const DicFile& file, const DicLevel& level,
+                                  const DicMatch& match);
+
+// The file rewritten as libhyphen reads it: the charset line, the comment
+// lines that open it (given as bytes, the whole file), each level's header
+// keywords with the values libhyphen keeps, then its patterns one a line,
+// in the order of their first line, the last of the same letters standing,
+// what libhyphen passes over left out.  libhyphen's own compound level is
+// not written: a file of one level stays one.
+std::string dic_canonical_text(const DicFile& file, std::string_view bytes);
+
+// The first line that TeX's patterns cannot stand for: a non-standard
+// pattern or NEXTLEVEL (0 when there is none), and why.
+std::uint32_t dic_first_nontex_line(const DicFile& file, std::string& why);
+
+}  // namespace libhyphen_rules

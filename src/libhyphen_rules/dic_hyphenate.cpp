@@ -21,7 +21,7 @@ LevelWork work;
 // Runs level over word[from, to), leaving each gap's value behind a byte
 // of it in hyphens.values[from ...] and the changes beside them.
 void match_level(const DicLevel& level, std::uint8_t level_number, std::string_view word,
-                 std::size_t from, std::size_t to, DicHyphens& hyphens) {
+                 std::size_t from, std::size_t to, DicHyphens& hyphens, DicTrace* trace) {
   std::size_t length = to - from;
   work.dotted[0] = '.';
   for (std::size_t i = 0; i < length; i++) {
@@ -32,6 +32,8 @@ void match_level(const DicLevel& level, std::uint8_t level_number, std::string_v
   std::memset(work.values, '0', length + 3);
   std::fill(work.change, work.change + length + 3, -1);
   dic_walk(level, std::string_view(work.dotted, length + 2), [&](DicApplied applied) {
+    if (trace != nullptr)
+      trace->applied.push_back(applied);
     const DicMatch& match = level.matches[applied.match];
     // The match's last value is the gap behind its last letter.
     std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(applied.end) + 1 -
@@ -82,7 +84,13 @@ bool digit(char c) {
 // behind the word's first byte stays for right's sake, as libhyphen
 // leaves it.
 void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, std::size_t to,
-                  int left, int right, DicHyphens& hyphens) {
+                  int left, int right, DicHyphens& hyphens, DicTrace* trace) {
+  // A hyphen taken away is told to trace.
+  auto take = [&](std::size_t gap) {
+    if (trace != nullptr && ((hyphens.values[gap] - '0') & 1) != 0)
+      trace->cut.push_back(static_cast<std::uint32_t>(gap));
+    hyphens.values[gap] = '0';
+  };
   std::size_t first = from;
   while (first < to && digit(word[first]))
     first++;
@@ -90,22 +98,22 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
   while (end > first && digit(word[end - 1]))
     end--;
   for (std::size_t i = from; i < first; i++)
-    hyphens.values[i] = '0';
+    take(i);
   int count = 0;
   for (std::size_t i = first; i < to; i++) {
     if (!continuation(file, word[i]))
       count++;
     if (count >= left)
       break;
-    hyphens.values[i] = '0';
+    take(i);
   }
   for (std::size_t i = to; i-- > end && i > 0;)
-    hyphens.values[i] = '0';
+    take(i);
   count = 0;
   for (std::size_t i = end; i-- > from && i > 0;) {
     if (count >= right)
       break;
-    hyphens.values[i] = '0';
+    take(i);
     if (!continuation(file, word[i]))
       count++;
   }
@@ -124,17 +132,45 @@ namespace {
 // compound level breaks it, and each part between its breaks is
 // hyphenated the same way again, the compound level first; a part that it
 // does not break is hyphenated by the parts' level.
+// Starts a pass of trace (when there is one).
+void begin_pass(DicTrace* trace, std::uint8_t level, int depth, std::size_t from, std::size_t to,
+                int left, int right) {
+  if (trace == nullptr)
+    return;
+  trace->passes.push_back({level, static_cast<std::uint8_t>(depth),
+                           static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to),
+                           static_cast<std::uint32_t>(trace->applied.size()), 0, left, right,
+                           static_cast<std::uint32_t>(trace->cut.size()), 0});
+}
+
+// Ends the pass that trace holds at index pass.
+void end_pass(DicTrace* trace, std::size_t pass) {
+  if (trace == nullptr)
+    return;
+  DicPass& done = trace->passes[pass];
+  done.applied_count = static_cast<std::uint32_t>(trace->applied.size()) - done.first_applied;
+  done.cut_count = static_cast<std::uint32_t>(trace->cut.size()) - done.first_cut;
+}
+
 void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from, std::size_t to,
-                    int left, int right, const DicMinimums& minimums, DicHyphens& hyphens) {
-  match_level(file.levels[0], 0, word, from, to, hyphens);
+                    int left, int right, const DicMinimums& minimums, DicHyphens& hyphens,
+                    int depth, DicTrace* trace) {
+  std::size_t pass = trace != nullptr ? trace->passes.size() : 0;
+  begin_pass(trace, 0, depth, from, to, left, right);
+  match_level(file.levels[0], 0, word, from, to, hyphens, trace);
   std::size_t breaks = 0;
   for (std::size_t i = from; i + 1 < to; i++)
     breaks += ((hyphens.values[i] - '0') & 1) != 0 ? 1 : 0;
   if (breaks == 0) {
-    match_level(file.levels[1], 1, word, from, to, hyphens);
-    cut_minimums(file, word, from, to, left, right, hyphens);
+    end_pass(trace, pass);
+    pass = trace != nullptr ? trace->passes.size() : 0;
+    begin_pass(trace, 1, depth, from, to, left, right);
+    match_level(file.levels[1], 1, word, from, to, hyphens, trace);
+    cut_minimums(file, word, from, to, left, right, hyphens, trace);
+    end_pass(trace, pass);
     return;
   }
+  end_pass(trace, pass);
   // The breaks stand; each part between them is hyphenated on its own,
   // from the first: a part writes only its own gaps, the last of them its
   // break, which is put back.
@@ -150,7 +186,8 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     std::int16_t position = hyphens.change_position[end];
     int part_left = part_start == from ? left : minimums.compound_left;
     int part_right = std::max(at_break ? minimums.compound_right : right, 2);
-    hyphenate_part(file, word, part_start, end + 1, part_left, part_right, minimums, hyphens);
+    hyphenate_part(file, word, part_start, end + 1, part_left, part_right, minimums, hyphens,
+                   depth + 1, trace);
     if (at_break) {
       hyphens.values[end] = value;
       hyphens.change_match[end] = change;
@@ -160,13 +197,24 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     part_start = end + 1;
   }
   // The minimums of the whole cut the breaks too.
-  cut_minimums(file, word, from, to, left, right, hyphens);
+  if (trace != nullptr) {
+    pass = trace->passes.size();
+    begin_pass(trace, kDicMinimumsPass, depth, from, to, left, right);
+  }
+  cut_minimums(file, word, from, to, left, right, hyphens, trace);
+  end_pass(trace, pass);
 }
 
 }  // namespace
 
 void dic_hyphenate(const DicFile& file, std::string_view word, const DicMinimums& minimums,
-                   DicHyphens& hyphens) {
+                   DicHyphens& hyphens, DicTrace* trace) {
+  if (trace != nullptr) {
+    trace->passes.clear();
+    trace->applied.clear();
+    trace->cut.clear();
+    trace->no_hyphen_cut.clear();
+  }
   hyphens.length = word.size();
   hyphens.too_long = word.size() > kDicLongestWord;
   if (hyphens.too_long) {
@@ -175,7 +223,7 @@ void dic_hyphenate(const DicFile& file, std::string_view word, const DicMinimums
   }
   int left = minimums.left > 0 ? minimums.left : 2;
   int right = minimums.right > 0 ? minimums.right : 2;
-  hyphenate_part(file, word, 0, word.size(), left, right, minimums, hyphens);
+  hyphenate_part(file, word, 0, word.size(), left, right, minimums, hyphens, 0, trace);
   // Never a hyphen behind the word.
   if (!word.empty())
     hyphens.values[word.size() - 1] = '0';
@@ -185,9 +233,13 @@ void dic_hyphenate(const DicFile& file, std::string_view word, const DicMinimums
       continue;
     for (std::size_t at = word.find(text); at != std::string_view::npos;
          at = word.find(text, at + 1)) {
-      if (at > 0)
-        hyphens.values[at - 1] = '0';
-      hyphens.values[at + text.size() - 1] = '0';
+      for (std::size_t gap : {at - 1, at + text.size() - 1}) {
+        if (gap >= word.size())
+          continue;
+        if (trace != nullptr && ((hyphens.values[gap] - '0') & 1) != 0)
+          trace->no_hyphen_cut.push_back(static_cast<std::uint32_t>(gap));
+        hyphens.values[gap] = '0';
+      }
     }
   }
 }

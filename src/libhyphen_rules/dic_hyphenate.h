@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "libhyphen_rules/dic_file.h"
 
@@ -52,9 +53,43 @@ struct DicHyphens {
   std::int16_t change_position[kDicLongestWord];  // libhyphen's pos
 };
 
-// Hyphenates word into hyphens, as hnj_hyphen_hyphenate3 does.
+// One pattern applied to a word by one level: where it ends (the byte
+// offset of its last letter in the word with the dots, "." first) and which
+// match it was.
+struct DicApplied {
+  std::uint32_t end;
+  std::uint32_t match;
+};
+
+// One run of a level over a part of the word, for trace: the part, the
+// patterns applied (their ends in the part with its dots, "." first), and
+// the minimums that cut its hyphens then.
+// The level of a pass that only applies the minimums of a part that the
+// compound level broke, once its parts are hyphenated.
+constexpr std::uint8_t kDicMinimumsPass = 2;
+
+struct DicPass {
+  std::uint8_t level;  // 0, 1 or kDicMinimumsPass
+  std::uint8_t depth;  // how many compound breaks the part lies within
+  std::uint32_t from, to;
+  std::uint32_t first_applied, applied_count;  // in DicTrace::applied
+  int left, right;                             // the minimums applied
+  std::uint32_t first_cut, cut_count;          // gaps whose hyphen they took, in DicTrace::cut
+};
+
+// How a word was hyphenated, pass by pass.  Its vectors keep their room
+// from word to word.
+struct DicTrace {
+  std::vector<DicPass> passes;
+  std::vector<DicApplied> applied;
+  std::vector<std::uint32_t> cut;
+  std::vector<std::uint32_t> no_hyphen_cut;  // gaps NOHYPHEN took
+};
+
+// Hyphenates word into hyphens, as hnj_hyphen_hyphenate3 does; with trace,
+// records each pass there.
 void dic_hyphenate(const DicFile& file, std::string_view word, const DicMinimums& minimums,
-                   DicHyphens& hyphens);
+                   DicHyphens& hyphens, DicTrace* trace = nullptr);
 
 // The change at gap, if the gap holds a hyphen with one.
 bool dic_change_at(const DicFile& file, const DicHyphens& hyphens, std::size_t gap,
@@ -93,14 +128,6 @@ void dic_lay_out(const DicFile& file, std::string_view word, const DicHyphens& h
   }
   out.text(word.substr(from));
 }
-
-// One pattern applied to a word by one level: where it ends (the byte
-// offset of its last letter in the word with the dots, "." first) and which
-// match it was.
-struct DicApplied {
-  std::uint32_t end;
-  std::uint32_t match;
-};
 
 // Runs one level's automaton over bytes (the word with its dots, digits
 // already dots) and calls found for each pattern applied, in order.

@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "tex_rules/tex_tables.h"
 #include "tex_rules/unicode.h"
 #include "utf8/utf8.h"
 
@@ -45,20 +46,20 @@ struct DottedGaps {
   std::uint8_t v[kTexWordLetters + 4];
 };
 
-inline std::uint32_t next_code(const TexPatternSet& set, std::string_view input, std::size_t at,
+inline std::uint32_t next_code(const TexPatternTables& set, std::string_view input, std::size_t at,
                                int& length);
 inline void raise_gaps(const TexRaise* raise, std::uint8_t* behind);
-inline void raise_by_node(const TexPatternSet& set, std::uint32_t number, std::uint8_t* behind);
+inline void raise_by_node(const TexPatternTables& set, std::uint32_t number, std::uint8_t* behind);
 template <bool kByAutomaton>
-bool take_word(const TexPatternSet& set, std::string_view input, std::size_t& at, DottedWord& word,
-               DottedGaps& gaps);
+bool take_word(const TexPatternTables& set, std::string_view input, std::size_t& at,
+               DottedWord& word, DottedGaps& gaps);
 std::uint64_t odd_gaps(const DottedGaps& gaps);
-void find_word(const TexPatternSet& set, std::string_view input, DottedWord& word);
-int find_exception(const TexPatternSet& set, const DottedWord& word);
-void match_patterns(const TexPatternSet& set, const DottedWord& word, int last_start,
+void find_word(const TexPatternTables& set, std::string_view input, DottedWord& word);
+int find_exception(const TexPatternTables& set, const DottedWord& word);
+void match_patterns(const TexPatternTables& set, const DottedWord& word, int last_start,
                     DottedGaps& gaps);
-void find_occurrences_by_trie(const TexPatternSet& set, const DottedWord& word, TexTrace& trace);
-void find_occurrences_by_automaton(const TexPatternSet& set, const DottedWord& word,
+void find_occurrences_by_trie(const TexPatternTables& set, const DottedWord& word, TexTrace& trace);
+void find_occurrences_by_automaton(const TexPatternTables& set, const DottedWord& word,
                                    TexTrace& trace);
 bool valid_utf8_from(std::string_view input, std::size_t at);
 TexGap gap_outcome(std::uint8_t value, int j, int letters, TexMinimums minimums);
@@ -68,8 +69,9 @@ std::size_t write_marked(std::string_view input, const TexHyphens& hyphens, char
 
 }  // namespace
 
-void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
+void tex_hyphenate(const TexPatternSet& patterns, std::string_view input, TexMinimums minimums,
                    TexHyphens& hyphens) {
+  const TexPatternTables& set = patterns.tables();
   hyphens.count = 0;
   if (!set.finished) {
     hyphens.status =
@@ -134,7 +136,9 @@ std::size_t tex_write_marked(std::string_view input, const TexHyphens& hyphens,
   return write_marked<false>(input, hyphens, out, mark);
 }
 
-TexLetterRun tex_next_letter_run(const TexPatternSet& set, std::string_view input, std::size_t at) {
+TexLetterRun tex_next_letter_run(const TexPatternSet& patterns, std::string_view input,
+                                 std::size_t at) {
+  const TexPatternTables& set = patterns.tables();
   TexLetterRun run{input.size(), input.size()};
   if (!set.finished)
     return run;
@@ -154,9 +158,10 @@ TexLetterRun tex_next_letter_run(const TexPatternSet& set, std::string_view inpu
   return run;
 }
 
-void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
+void tex_trace(const TexPatternSet& patterns, std::string_view input, TexMinimums minimums,
                TexTrace& trace) {
-  tex_hyphenate(set, input, minimums, trace.hyphens);
+  const TexPatternTables& set = patterns.tables();
+  tex_hyphenate(patterns, input, minimums, trace.hyphens);
   DottedWord word;
   find_word(set, input, word);
   trace.status = word.status;
@@ -205,7 +210,7 @@ namespace {
 // The letter code of a code point; 0 when it is no letter.  A letter of
 // no pattern is looked up in Unicode's table only when the set's own table
 // has no code for it, which is at the end of most words.
-inline std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point) {
+inline std::uint32_t code_of(const TexPatternTables& set, std::uint32_t code_point) {
   std::uint32_t code = set.code_blocks[set.code_block_of[code_point >> 8] + (code_point & 0xFF)];
   if (code == 0 && unicode_is_letter_or_mark(code_point)) [[unlikely]]
     return set.other_letter_code;
@@ -214,7 +219,7 @@ inline std::uint32_t code_of(const TexPatternSet& set, std::uint32_t code_point)
 
 // The letter code of the character at input[at] and its length; length 0
 // (and code 0) when it is not valid UTF-8.
-inline std::uint32_t next_code(const TexPatternSet& set, std::string_view input, std::size_t at,
+inline std::uint32_t next_code(const TexPatternTables& set, std::string_view input, std::size_t at,
                                int& length) {
   auto byte = static_cast<unsigned char>(input[at]);
   if (byte < 0x80) {
@@ -245,7 +250,7 @@ inline void raise_gaps(const TexRaise* raise, std::uint8_t* behind) {
 
 // Raises the 16 gaps up to behind by the digit row of an automaton node
 // at once, and by its list of digits when some lie further back.
-inline void raise_by_node(const TexPatternSet& set, std::uint32_t number, std::uint8_t* behind) {
+inline void raise_by_node(const TexPatternTables& set, std::uint32_t number, std::uint8_t* behind) {
   const TexDigitRow& row = set.automaton_digits[number];
   std::uint8_t* first = behind - 15;
 #if defined(__SSE2__)
@@ -266,8 +271,8 @@ inline void raise_by_node(const TexPatternSet& set, std::uint32_t number, std::u
 // letter.  Returns true when every letter was one byte, and then leaves
 // word.offsets unset: letter j lies at the word's start plus j.
 template <bool kByAutomaton>
-bool take_word(const TexPatternSet& set, std::string_view input, std::size_t& at, DottedWord& word,
-               DottedGaps& gaps) {
+bool take_word(const TexPatternTables& set, std::string_view input, std::size_t& at,
+               DottedWord& word, DottedGaps& gaps) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
   const std::uint32_t* automaton = set.automaton.data();
   const std::uint32_t* rows = set.automaton_rows.data();
@@ -339,7 +344,7 @@ std::uint64_t odd_gaps(const DottedGaps& gaps) {
 // Finds the word in input: passes over the characters in front that are
 // no letters, then takes the letters up to the first other character or
 // the 63rd letter.  The whole input must be valid UTF-8.
-void find_word(const TexPatternSet& set, std::string_view input, DottedWord& word) {
+void find_word(const TexPatternTables& set, std::string_view input, DottedWord& word) {
   word.letters = 0;
   word.prefix_characters = 0;
   word.offsets[0] = 0;
@@ -390,7 +395,7 @@ void find_word(const TexPatternSet& set, std::string_view input, DottedWord& wor
 }
 
 // The exception for the word's letters, or -1.
-int find_exception(const TexPatternSet& set, const DottedWord& word) {
+int find_exception(const TexPatternTables& set, const DottedWord& word) {
   int n = word.letters;
   const std::uint16_t* codes = word.codes + 1;
   std::size_t filter_bits = set.exception_filter.size() * 64;
@@ -413,7 +418,7 @@ int find_exception(const TexPatternSet& set, const DottedWord& word) {
 // Raises the gaps to the largest digit of each pattern that occurs in the
 // dotted word from a start of 0 to last_start, walking down the trie from
 // each start as TeX does.
-void match_patterns(const TexPatternSet& set, const DottedWord& word, int last_start,
+void match_patterns(const TexPatternTables& set, const DottedWord& word, int last_start,
                     DottedGaps& gaps) {
   const TexTrieEntry* trie = set.trie.data();
   for (int start = 0; start <= last_start; start++) {
@@ -439,7 +444,8 @@ void match_patterns(const TexPatternSet& set, const DottedWord& word, int last_s
 
 // Lists the patterns that occur in the dotted word, by start and then by
 // length, walking down the trie from each start as TeX does.
-void find_occurrences_by_trie(const TexPatternSet& set, const DottedWord& word, TexTrace& trace) {
+void find_occurrences_by_trie(const TexPatternTables& set, const DottedWord& word,
+                              TexTrace& trace) {
   const TexTrieEntry* trie = set.trie.data();
   for (int start = 0; start <= word.letters + 1; start++) {
     std::uint32_t node = 0;
@@ -459,7 +465,7 @@ void find_occurrences_by_trie(const TexPatternSet& set, const DottedWord& word, 
 // The same through the automaton: its row's entry for a code leads to the
 // node's child when it leads one deeper, else to a suffix, where the walk
 // from this start ends.
-void find_occurrences_by_automaton(const TexPatternSet& set, const DottedWord& word,
+void find_occurrences_by_automaton(const TexPatternTables& set, const DottedWord& word,
                                    TexTrace& trace) {
   const std::uint32_t* automaton = set.automaton.data();
   for (int start = 0; start <= word.letters + 1; start++) {

@@ -54,19 +54,20 @@ bool tex_load_sources(TexPatternSet& set, std::vector<unsigned char>&& source_by
   }
   add_items(set, loaded.patterns.exceptions, true, naming);
   loaded.reader_problems = loaded.problems.size();
-  const std::size_t from_source = set.problems.size();
-  loaded.source_exceptions = set.exceptions.size();
+  const std::size_t from_source = tex_problems(set).size();
+  loaded.source_exceptions = tex_exception_count(set);
   if (exception_bytes != nullptr) {
     read_exception_list(*exception_bytes, loaded.exceptions);
     add_items(set, loaded.exceptions.exceptions, true, naming);
   }
-  const std::size_t from_list = set.problems.size();
+  const std::size_t from_list = tex_problems(set).size();
   fine = tex_finish_patterns(set) && fine;
-  refused_items.resize(set.problems.size());
+  refused_items.resize(tex_problems(set).size());
   take_refusals(set, refused_items, 0, from_source, TexLoadFile::patterns, loaded);
   take_refusals(set, refused_items, from_source, from_list, TexLoadFile::exceptions, loaded);
   // What finishing finds (the same letters twice) is the pattern source's.
-  take_refusals(set, refused_items, from_list, set.problems.size(), TexLoadFile::patterns, loaded);
+  take_refusals(set, refused_items, from_list, tex_problems(set).size(), TexLoadFile::patterns,
+                loaded);
   return fine;
 }
 
@@ -75,16 +76,36 @@ bool tex_read_file(const char* path, std::vector<unsigned char>& bytes) {
   std::FILE* file = open_for_reading(path);
   if (file == nullptr)
     return false;
-  constexpr std::size_t kChunk = 1 << 16;
-  std::size_t got = 0;
-  do {
-    bytes.resize(bytes.size() + kChunk);
-    got = std::fread(bytes.data() + bytes.size() - kChunk, 1, kChunk, file);
-    bytes.resize(bytes.size() - kChunk + got);
-  } while (got == kChunk);
+  // A file's size is known at once: it is read in one piece, once its
+  // first byte shows that it can be read at all (a folder opens, but its
+  // size is no size).  What lies beyond (a file that grew, a pipe) is read
+  // a piece at a time.
+  std::size_t size = 0;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    long end = std::ftell(file);
+    size = end > 0 ? static_cast<std::size_t>(end) : 0;
+  }
+  std::clearerr(file);
+  if (std::fseek(file, 0, SEEK_SET) != 0)
+    size = 0;  // not a file that seeks (a pipe): read from where it stands
+  int first = std::fgetc(file);
+  if (first != EOF) {
+    bytes.resize(size > 0 ? size : 1);
+    bytes[0] = static_cast<unsigned char>(first);
+    std::size_t got = 1 + std::fread(bytes.data() + 1, 1, bytes.size() - 1, file);
+    bytes.resize(got);
+    constexpr std::size_t kPiece = 1 << 16;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+      bytes.push_back(static_cast<unsigned char>(c));
+      std::size_t had = bytes.size();
+      bytes.resize(had + kPiece);
+      got = std::fread(bytes.data() + had, 1, kPiece, file);
+      bytes.resize(had + got);
+    }
+  }
   bool failed = std::ferror(file) != 0;
   int error = errno;
-  std::fclose(file);
+  failed = std::fclose(file) != 0 || failed;
   if (failed) {
     errno = error;
     bytes.clear();
@@ -103,7 +124,7 @@ void add_items(TexPatternSet& set, const std::vector<SourceItem>& items, bool ex
     bool added = exceptions ? tex_add_exception(set, item.text, item.line)
                             : tex_add_pattern(set, item.text, item.line);
     if (!added && refused_items != nullptr) {
-      refused_items->resize(set.problems.size() - 1);
+      refused_items->resize(tex_problems(set).size() - 1);
       refused_items->push_back(item.text);
     }
   }
@@ -114,7 +135,7 @@ void take_refusals(const TexPatternSet& set, const std::vector<std::string_view>
                    std::size_t from, std::size_t to, TexLoadFile file, TexLoaded& loaded) {
   for (std::size_t i = from; i < to; i++) {
     loaded.problems.push_back(
-        {file, set.problems[i].line, true, set.problems[i].message, refused_items[i]});
+        {file, tex_problems(set)[i].line, true, tex_problems(set)[i].message, refused_items[i]});
   }
 }
 

@@ -16,12 +16,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tex_rules {
@@ -48,228 +45,34 @@ struct TexProblem {
   std::string message;
 };
 
-// One entry of the packed trie: the entries of a node's children lie at
-// base + letter code, each marked with its parent in check.
-struct TexTrieEntry {
-  std::uint32_t base;   // where this node's children start, less their codes
-  std::uint32_t check;  // the parent node, or kTexNoParent for a free entry
-};
+// The tables of a pattern set, the engine's own.
+struct TexPatternTables;
 
-// A digit of a pattern: the gap it lands on, counted from where the
-// pattern starts in the dotted word, and its value.
-struct TexRaise {
-  std::uint8_t offset;
-  std::uint8_t value;
-};
-
-// A pattern once loaded: where its text, its raises and its line are.
-struct TexPattern {
-  std::uint32_t text_begin;  // in texts
-  std::uint32_t text_length;
-  std::uint32_t line;
-  std::uint32_t first_raise;  // in raises
-  std::uint32_t raise_count;
-};
-
-// An exception: its letter codes and hyphens, and where its text is.
-struct TexException {
-  std::uint32_t text_begin;  // in texts
-  std::uint32_t text_length;
-  std::uint32_t line;
-  std::uint32_t first_code;  // in exception_codes
-  std::uint32_t letter_count;
-  std::uint64_t hyphens;  // bit j: a hyphen after letter j
-};
-
-// A node of the trie as the patterns are added, before it is packed.
-struct TexBuildNode {
-  std::uint32_t first_child;
-  std::uint32_t next_sibling;
-  std::uint16_t code;
-  std::uint16_t children;  // how many it has
-  std::uint32_t pattern;   // the pattern ending here, plus one; 0 for none
-  // Bit c set for a child of code c below 63, bit 63 for any child of a
-  // code from 63 on: a clear bit tells at once that there is no child.
-  std::uint64_t child_codes;
-};
-
-// A child of the trie as the patterns are added, in an open hash of
-// (parent, code) that holds the children of the nodes with many: a node
-// may have as many as there are letters.  Child 0 (the root, no node's
-// child) marks a free slot.
-struct TexChildSlot {
-  std::uint32_t parent;
-  std::uint32_t code;
-  std::uint32_t child;
-};
-
-// A letter of a pattern as it is added: its code, and the node of the trie
-// that it leads to.
-struct TexPathStep {
-  std::uint32_t code;
-  std::uint32_t node;
-};
-
-// A letter as typed in a pattern or exception, and its code, remembered so
-// that each character is looked up in Unicode's tables once.
-struct TexTypedLetter {
-  std::uint32_t code_point;
-  std::uint32_t code;  // 0 for a free entry
-};
-
-// An allocator whose new elements are zero bytes taken from calloc, which
-// hands a large table the system's fresh zero pages instead of clearing it:
-// the large tables that loading fills are made this way, with room ahead
-// that stays untouched until it is used.  For types whose zero bytes are
-// their zero value.
-template <typename T>
-struct TexZeroed {
-  using value_type = T;
-  TexZeroed() = default;
-  template <typename U>
-  TexZeroed(const TexZeroed<U>& /*other*/) noexcept {}  // NOLINT(google-explicit-constructor)
-  T* allocate(std::size_t n) {
-    void* place = nullptr;
-    if constexpr (alignof(T) <= alignof(std::max_align_t)) {
-      place = std::calloc(n, sizeof(T));
-      if (place == nullptr)
-        throw std::bad_alloc();
-    } else {
-      place = ::operator new (n * sizeof(T), std::align_val_t{alignof(T)});
-      std::memset(place, 0, n * sizeof(T));
-    }
-    return static_cast<T*>(place);
-  }
-  void deallocate(T* place, std::size_t /*n*/) noexcept {
-    if constexpr (alignof(T) <= alignof(std::max_align_t)) {
-      std::free(place);
-    } else {
-      ::operator delete (place, std::align_val_t{alignof(T)});
-    }
-  }
-  // Leaves a new element as its bytes are, zero.
-  template <typename U>
-  void construct(U* place) noexcept {
-    ::new (static_cast<void*>(place)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* place, Args&&... args) {
-    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-  }
-  friend bool operator==(const TexZeroed& /*a*/, const TexZeroed& /*b*/) {
-    return true;
-  }
-};
-
-// A node's merged digits for the 16 gaps up to the one behind its last
-// character: byte 15 - d holds the digit at distance d, so that one
-// byte-wise maximum over the gaps raises them all.
-struct alignas(16) TexDigitRow {
-  std::uint8_t digits[16];
-};
-
-// Added to a text_begin that lies in the adopted source.
-constexpr std::uint32_t kTexInSource = 0x80000000;
-constexpr std::uint16_t kTexDecodeFirst = 0xFFFF;
+// The room of a TexPatternSet's tables, in bytes: as large as the
+// TexPatternTables of tex_tables.h, which says so when it outgrows it.
+constexpr std::size_t kTexPatternTablesRoom = 14336;
 
 // The loaded patterns and exceptions.  Fill it with tex_add_pattern (or
 // tex_add_pattern_list) and tex_add_exception, then tex_finish_patterns;
-// after that it is read only.
-// The fields are the engine's own; use the functions below.
-struct TexPatternSet {
-  // The source text of every pattern and exception: text_length bytes,
-  // and room behind them; or, for a text_begin with kTexInSource, the
-  // bytes of the source file that tex_adopt_source handed over.
-  std::vector<char, TexZeroed<char>> texts;
-  std::size_t text_length = 0;
-  std::vector<unsigned char> source;
-  // The patterns, patterns_used of them while loading, with zeroed room
-  // behind them.
-  std::vector<TexPattern, TexZeroed<TexPattern>> patterns;
-  std::size_t patterns_used = 0;
-  // The nonzero digits of each pattern, raises_used of them; while loading,
-  // zeroed room behind them.
-  std::vector<TexRaise, TexZeroed<TexRaise>> raises;
-  std::size_t raises_used = 0;
-  std::vector<TexException> exceptions;
-  std::vector<std::uint16_t> exception_codes;
-  std::vector<std::uint32_t> exception_slots;  // open hash of exceptions, plus one; 0 is free
-  // A quick test before the hash: bit (length, first and last code) set
-  // for each exception.
-  std::vector<std::uint64_t> exception_filter;
-  // Letter codes by code point, two levels: the offset of a block of 256
-  // code points for each code point >> 8, the block at 0 all zero (no
-  // letter).  Code 1 is the word's edge, ".".
-  std::vector<std::uint16_t> code_blocks;
-  std::vector<std::uint32_t> code_block_of;
-  std::vector<std::uint32_t> letters;  // the code point of each code
-  // The code of every letter that no pattern or exception holds, the last
-  // one: no node has a child of it, so it ends every pattern.  The table
-  // holds it for ASCII only; other characters are looked up in Unicode's.
-  std::uint16_t other_letter_code = 0;
-  // The code of each byte that is a character by itself (ASCII), and
-  // kTexDecodeFirst for the bytes that start longer characters.
-  std::uint16_t byte_codes[256] = {};
-  // The packed trie, entry 0 the root, for the sets too large for the
-  // automaton; left empty when the automaton is made.
-  std::vector<TexTrieEntry> trie;
-  // The digits of every pattern that ends at an automaton node, its own
-  // and its suffixes', merged, for the nodes with a digit 16 or more back
-  // (automaton_long); each list ended by value 0, offset the distance back
-  // from the gap behind the node's last character.
-  std::vector<TexRaise> trie_outputs;
-  // The pattern ending at each node, plus one: by its number in the
-  // automaton, or by its entry in the trie when there is no automaton.
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> trie_patterns;
-  // The trie as an automaton over the dotted word (Aho and Corasick's),
-  // made complete, its nodes numbered breadth first (the root 0): one row
-  // of automaton_width entries (the letter codes, rounded up to a multiple
-  // of 8) for each node that has children, entry c the number of the node
-  // after letter code c, entry 0 the root.  A node without children steps
-  // as its failure node does, so it has no row of its own: automaton_rows
-  // holds the row each node steps by.  Its digits, merged with those of
-  // its suffixes, are in automaton_digits; when one lies 16 or more back,
-  // trie_outputs holds them all, from automaton_long (0 for none).  Left
-  // empty when it would pass automaton_budget entries; the words are then
-  // matched down the trie from each start.
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton;
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton_rows;
-  std::vector<TexDigitRow, TexZeroed<TexDigitRow>> automaton_digits;
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton_long;
-  // Each node's depth, its count of characters: a row's entry for a code
-  // leads to the node's child when it leads to a node one deeper.
-  std::vector<std::uint8_t> automaton_depths;
-  std::uint32_t automaton_width = 0;
-  std::size_t automaton_budget = std::size_t{1} << 24;  // 64 MB
-  // Kept while loading only: the trie's nodes (nodes_used of them, with
-  // zeroed room behind), how many more patterns surely fit in the room of
-  // the tables, whether any pattern is of 16 letters or more, the hash that
-  // finds the children of a node with many (and how many it holds), how
-  // many nodes have children, the letters of the last pattern and the nodes
-  // along it (the next pattern, in a sorted file, starts mostly the same),
-  // and the letters met so far by their code points as typed.
-  std::vector<TexBuildNode, TexZeroed<TexBuildNode>> build_nodes;
-  std::size_t nodes_used = 0;
-  std::size_t patterns_in_room = 0;
-  bool long_patterns = false;
-  std::vector<TexChildSlot, TexZeroed<TexChildSlot>> child_slots;
-  std::size_t hashed_children = 0;
-  std::size_t parent_nodes = 0;
-  TexPathStep last_steps[kTexWordLetters + 1] = {};  // code 0 behind the last letter
-  std::uint32_t typed_ascii[128] = {};
-  // What each byte is in a pattern, as far as known: a letter's code, the
-  // dot's (kTexEdgeCode), a digit's value plus 0x10000, from 0x20000 on a
-  // byte that ends a pattern of a list; 0 to be read.
-  std::uint32_t pattern_bytes[256] = {};
-  // The letter of each code point of two bytes (0x80 to 0x7FF) met so far;
-  // 0 to be read.
-  std::uint32_t pattern_two_bytes[0x800] = {};
-  TexTypedLetter typed_letters[256] = {};
-  std::vector<TexProblem> problems;
-  bool finished = false;
-};
+// after that it is read only.  Its tables are the engine's own, declared
+// in its room (tex_tables.h); held in place here, so that a set costs no
+// indirection.
+class TexPatternSet {
+ public:
+  TexPatternSet();
+  ~TexPatternSet();
+  TexPatternSet(TexPatternSet&& other) noexcept;
+  TexPatternSet& operator=(TexPatternSet&& other) noexcept;
+  TexPatternSet(const TexPatternSet&) = delete;
+  TexPatternSet& operator=(const TexPatternSet&) = delete;
 
-constexpr std::uint32_t kTexNoParent = 0xFFFFFFFF;
+  // The tables, for the engine's own files (tex_tables.h).
+  TexPatternTables& tables();
+  const TexPatternTables& tables() const;
+
+ private:
+  alignas(16) unsigned char room_[kTexPatternTablesRoom];
+};
 
 // Normalises minimums as TeX's norm_min does: below 1 gives 1, above 63
 // gives 63.  Inline: the C library takes them with every word.
@@ -311,23 +114,30 @@ bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t 
 // Words may be hyphenated once it returned true.
 bool tex_finish_patterns(TexPatternSet& set);
 
-// The text and line of pattern p (0 to patterns.size() - 1).
+// The text and line of pattern p (0 to tex_pattern_count - 1).
 TexSourceText tex_pattern_text(const TexPatternSet& set, std::uint32_t p);
 
-// The text and line of exception e (0 to exceptions.size() - 1).
+// The text and line of exception e (0 to tex_exception_count - 1).
 TexSourceText tex_exception_text(const TexPatternSet& set, std::uint32_t e);
 
-// The hash of an exception's letter codes, for exception_slots.
-std::uint32_t tex_exception_hash(const std::uint16_t* codes, int count);
+// How many patterns and exceptions the set holds: each pattern once (the
+// same one again is not counted), every exception as it was added.
+std::size_t tex_pattern_count(const TexPatternSet& set);
+std::size_t tex_exception_count(const TexPatternSet& set);
 
-// The bit of exception_filter for letter codes.
-inline std::uint32_t tex_exception_filter_bit(const std::uint16_t* codes, int count,
-                                              std::size_t filter_bits) {
-  return static_cast<std::uint32_t>((count * 0x9E37U + codes[0] * 0x85EBU + codes[count - 1]) &
-                                    (filter_bits - 1));
-}
+// What TeX refused so far, in the order met.
+const std::vector<TexProblem>& tex_problems(const TexPatternSet& set);
 
-// The code of the word's edge, "."; letters have codes from 2 up.
-constexpr std::uint16_t kTexEdgeCode = 1;
+// Sets the most entries the complete automaton may take (64 MB of them
+// unless set); a set whose automaton would take more is matched down its
+// packed trie instead.  Before tex_finish_patterns.
+void tex_limit_automaton(TexPatternSet& set, std::size_t entries);
+
+// Whether tex_finish_patterns has run on the set, with problems or none.
+bool tex_is_finished(const TexPatternSet& set);
+
+// Whether a finished set is matched by its complete automaton, rather than
+// down its packed trie.
+bool tex_has_automaton(const TexPatternSet& set);
 
 }  // namespace tex_rules

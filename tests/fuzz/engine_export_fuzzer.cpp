@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!tex_finish_patterns(set))
     return 0;
   EngineTable table;
-  engine_table_from_set(set, set.exceptions.size(), table);
+  engine_table_from_set(set, tex_exception_count(set), table);
 
   // The TeX source, read as hyphpat reads one, loads again.
   std::string source_text;

@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TexPatternSet by_automaton;
   TexPatternSet by_walk;
-  by_walk.automaton_budget = 0;
+  tex_limit_automaton(by_walk, 0);
   std::set<std::uint32_t> letters;
   std::uint32_t line = 1;
   for (std::size_t at = 0; at <= sources.size(); line++) {
@@ -122,14 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_check(tex_add_pattern_list(by_list, sources) == items_fine, "the list fine as its items");
     tex_finish_patterns(by_list);
     tex_finish_patterns(by_items);
-    fuzz_check(by_list.problems.size() == by_items.problems.size(), "the items' problems");
-    for (std::size_t i = 0; i < by_list.problems.size(); i++) {
-      fuzz_check(by_list.problems[i].line == by_items.problems[i].line &&
-                     by_list.problems[i].message == by_items.problems[i].message,
+    fuzz_check(tex_problems(by_list).size() == tex_problems(by_items).size(),
+               "the items' problems");
+    for (std::size_t i = 0; i < tex_problems(by_list).size(); i++) {
+      fuzz_check(tex_problems(by_list)[i].line == tex_problems(by_items)[i].line &&
+                     tex_problems(by_list)[i].message == tex_problems(by_items)[i].message,
                  "each problem at its line");
     }
   }
-  for (const TexProblem& problem : by_automaton.problems)
+  for (const TexProblem& problem : tex_problems(by_automaton))
     fuzz_check(problem.line >= 1 && problem.line < line, "a problem's line is a line");
 
   static TexTrace trace;
@@ -171,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The runs of letters one after another, as --all-words takes them:
     // no letter between two, each a run of letters up to one that is none,
     // and the word found from the end of the run before is the run.
-    for (std::size_t from = 0; by_automaton.finished && from < word.size();) {
+    for (std::size_t from = 0; tex_is_finished(by_automaton) && from < word.size();) {
       TexLetterRun run = tex_next_letter_run(by_automaton, word, from);
       fuzz_check(run.begin >= from && run.begin <= run.end && run.end <= word.size(), "a run");
       for (std::size_t c = from; c < run.begin; c += length_at(word, c))

@@ -140,10 +140,10 @@ TEST(TexRules, NothingIsAddedOnceFinished) {
   EXPECT_TRUE(tex_finish_patterns(set));  // again: nothing changes
   EXPECT_FALSE(tex_add_pattern(set, "b1a", 7));
   EXPECT_FALSE(tex_add_exception(set, "ab-ab", 8));
-  ASSERT_EQ(set.problems.size(), 2U);
-  EXPECT_EQ(set.problems[0].line, 7U);
-  EXPECT_EQ(set.problems[0].message, "pattern added after the patterns were finished");
-  EXPECT_EQ(set.problems[1].message, "exception added after the patterns were finished");
+  ASSERT_EQ(tex_problems(set).size(), 2U);
+  EXPECT_EQ(tex_problems(set)[0].line, 7U);
+  EXPECT_EQ(tex_problems(set)[0].message, "pattern added after the patterns were finished");
+  EXPECT_EQ(tex_problems(set)[1].message, "exception added after the patterns were finished");
   EXPECT_EQ(hyphenate(set, "abab", 1, 1), "a-ba-b");
 }
 
@@ -190,8 +190,8 @@ TEST(TexRules, PatternsAndExceptionsKeepTheir63FirstLetters) {
   ASSERT_TRUE(tex_add_exception(set, long_exception, 4));
   ASSERT_TRUE(tex_add_exception(set, "--", 5));  // no letter: no exception
   ASSERT_TRUE(tex_finish_patterns(set));
-  EXPECT_EQ(set.patterns.size(), 2U);
-  EXPECT_EQ(set.exceptions.size(), 1U);
+  EXPECT_EQ(tex_pattern_count(set), 2U);
+  EXPECT_EQ(tex_exception_count(set), 1U);
   EXPECT_EQ(hyphenate(set, std::string(63, 'b'), 1, 1), std::string(63, 'b'));
   EXPECT_EQ(hyphenate(set, std::string(63, 'a'), 1, 1), std::string(63, 'a'));
   EXPECT_EQ(hyphenate(set, "aaaa", 1, 1), "a-a-a-a");
@@ -203,7 +203,7 @@ TEST(TexRules, DigitsFarBehindTheEndOfAPattern) {
   const std::string letters = "abcdefghijklmnopqrst";
   TexPatternSet by_automaton = make_set({"a1bcdefghijklmnopqrst", "s3t"});
   TexPatternSet by_walk;
-  by_walk.automaton_budget = 0;
+  tex_limit_automaton(by_walk, 0);
   tex_add_pattern(by_walk, "a1bcdefghijklmnopqrst", 1);
   tex_add_pattern(by_walk, "s3t", 2);
   ASSERT_TRUE(tex_finish_patterns(by_walk));
@@ -253,14 +253,14 @@ TEST(TexRules, LettersBeyondTheCodesAreRefused) {
   EXPECT_FALSE(tex_add_pattern(set, one_more + "1" + first, line++));
   EXPECT_FALSE(tex_add_exception(set, first + "-" + one_more, line));
   EXPECT_TRUE(tex_add_exception(set, first + "-" + rest, line));
-  ASSERT_EQ(set.problems.size(), 2U);
-  EXPECT_EQ(set.problems[0].message, "more than 65,534 letters");
-  EXPECT_EQ(set.problems[1].message, "more than 65,534 letters");
-  EXPECT_EQ(set.problems[1].line, line);
+  ASSERT_EQ(tex_problems(set).size(), 2U);
+  EXPECT_EQ(tex_problems(set)[0].message, "more than 65,534 letters");
+  EXPECT_EQ(tex_problems(set)[1].message, "more than 65,534 letters");
+  EXPECT_EQ(tex_problems(set)[1].line, line);
   // The letters of no pattern share a code of their own, and none is left.
   EXPECT_FALSE(tex_finish_patterns(set));
-  ASSERT_EQ(set.problems.size(), 3U);
-  EXPECT_EQ(set.problems[2].message,
+  ASSERT_EQ(tex_problems(set).size(), 3U);
+  EXPECT_EQ(tex_problems(set)[2].message,
             "more than 65,533 letters: no code is left for the letters of no pattern");
 }
 
@@ -294,7 +294,7 @@ TEST(TexRules, ExceptionsTakeThePlaceOfThePatternsWithTheMinimums) {
 TEST(TexRules, HyphenTexExceptionsWithTheMinimums) {
   TexPatternSet set;
   ASSERT_TRUE(load_source(set, std::string(TEST_DATA) + "/en-us/hyphen.tex"));
-  EXPECT_EQ(set.exceptions.size(), 14U);
+  EXPECT_EQ(tex_exception_count(set), 14U);
   const WordCase cases[] = {
       {"associate", 2, 3, "as-so-ciate"},
       {"associates", 2, 3, "as-so-ciates"},
@@ -426,9 +426,9 @@ TEST(TexRules, ProblemsAtTheirLines) {
     for (const char* pattern : c.patterns)
       tex_add_pattern(set, pattern, line++);
     EXPECT_FALSE(tex_finish_patterns(set));
-    ASSERT_EQ(set.problems.size(), 1U) << c.message;
-    EXPECT_EQ(set.problems[0].line, c.line);
-    EXPECT_EQ(set.problems[0].message, c.message);
+    ASSERT_EQ(tex_problems(set).size(), 1U) << c.message;
+    EXPECT_EQ(tex_problems(set)[0].line, c.line);
+    EXPECT_EQ(tex_problems(set)[0].message, c.message);
   }
 }
 
@@ -437,16 +437,16 @@ TEST(TexRules, AcceptedAsTeXAcceptsThem) {
   // (TeX's Duplicate pattern comes only behind a pattern with a digit); a
   // digit alone; digits outside the word's edges.
   TexPatternSet set = make_set({"ab", "a0b", "a1b", "5", "1.a2b", "b3.4"});
-  EXPECT_EQ(set.patterns.size(), 3U);
+  EXPECT_EQ(tex_pattern_count(set), 3U);
   EXPECT_EQ(tex_pattern_text(set, 0).text, "a1b");
   EXPECT_EQ(tex_pattern_text(set, 0).line, 3U);
   EXPECT_EQ(hyphenate(set, "abab", 1, 1), "aba-b");
   TexPatternSet bad;
   EXPECT_FALSE(tex_add_exception(bad, "ab cd", 4));
   EXPECT_FALSE(tex_add_exception(bad, "ab\x80", 5));
-  ASSERT_EQ(bad.problems.size(), 2U);
-  EXPECT_EQ(bad.problems[0].line, 4U);
-  EXPECT_EQ(bad.problems[1].message, "invalid UTF-8");
+  ASSERT_EQ(tex_problems(bad).size(), 2U);
+  EXPECT_EQ(tex_problems(bad)[0].line, 4U);
+  EXPECT_EQ(tex_problems(bad)[1].message, "invalid UTF-8");
 }
 
 TEST(TexRules, TraceOfAWord) {
@@ -512,7 +512,7 @@ TEST(TexRules, TextsInTheAdoptedSourceAndBeside) {
   beside = "xxx";
   ASSERT_TRUE(tex_finish_patterns(set));
   std::vector<std::pair<std::string, std::uint32_t>> texts;
-  for (std::uint32_t p = 0; p < set.patterns.size(); p++)
+  for (std::uint32_t p = 0; p < tex_pattern_count(set); p++)
     texts.emplace_back(tex_pattern_text(set, p).text, tex_pattern_text(set, p).line);
   texts.emplace_back(tex_exception_text(set, 0).text, tex_exception_text(set, 0).line);
   using Texts = std::vector<std::pair<std::string, std::uint32_t>>;
@@ -580,13 +580,13 @@ TEST(TexRules, AListReadWholeIsReadAsItsItems) {
     EXPECT_EQ(tex_add_pattern_list(whole, adopted), items_fine) << list;
     EXPECT_EQ(tex_finish_patterns(whole), tex_finish_patterns(by_items));
 
-    ASSERT_EQ(whole.problems.size(), by_items.problems.size()) << list;
-    for (std::size_t i = 0; i < whole.problems.size(); i++) {
-      EXPECT_EQ(whole.problems[i].line, by_items.problems[i].line);
-      EXPECT_EQ(whole.problems[i].message, by_items.problems[i].message);
+    ASSERT_EQ(tex_problems(whole).size(), tex_problems(by_items).size()) << list;
+    for (std::size_t i = 0; i < tex_problems(whole).size(); i++) {
+      EXPECT_EQ(tex_problems(whole)[i].line, tex_problems(by_items)[i].line);
+      EXPECT_EQ(tex_problems(whole)[i].message, tex_problems(by_items)[i].message);
     }
-    ASSERT_EQ(whole.patterns.size(), by_items.patterns.size()) << list;
-    for (std::uint32_t p = 0; p < whole.patterns.size(); p++) {
+    ASSERT_EQ(tex_pattern_count(whole), tex_pattern_count(by_items)) << list;
+    for (std::uint32_t p = 0; p < tex_pattern_count(whole); p++) {
       const TexSourceText text = tex_pattern_text(whole, p);
       EXPECT_EQ(text.text, tex_pattern_text(by_items, p).text);
       EXPECT_EQ(text.line, tex_pattern_text(by_items, p).line);
@@ -594,7 +594,7 @@ TEST(TexRules, AListReadWholeIsReadAsItsItems) {
                   text.text.data() + text.text.size() <= adopted.data() + adopted.size())
           << "kept in the source";
     }
-    if (!whole.problems.empty())
+    if (!tex_problems(whole).empty())
       continue;
     for (int w = 0; w < 20; w++) {
       std::string word;
@@ -664,7 +664,7 @@ TEST(TexRules, AutomatonAgreesWithTheWalk) {
   for (int round = 0; round < 40; round++) {
     TexPatternSet by_automaton;
     TexPatternSet by_walk;
-    by_walk.automaton_budget = 0;
+    tex_limit_automaton(by_walk, 0);
     for (int p = 0; p < 60; p++) {
       std::string pattern;
       int length = 1 + static_cast<int>(random() % 5);
@@ -679,8 +679,8 @@ TEST(TexRules, AutomatonAgreesWithTheWalk) {
     }
     tex_finish_patterns(by_automaton);
     tex_finish_patterns(by_walk);
-    ASSERT_FALSE(by_automaton.automaton.empty());
-    ASSERT_TRUE(by_walk.automaton.empty());
+    ASSERT_FALSE(!tex_has_automaton(by_automaton));
+    ASSERT_TRUE(!tex_has_automaton(by_walk));
     for (int w = 0; w < 50; w++) {
       std::string word;
       int length = 1 + static_cast<int>(random() % 12);
@@ -766,15 +766,15 @@ TEST(TexRules, TrieMatchesAPlainScanOfThePatterns) {
 
     TexPatternSet by_automaton;
     TexPatternSet by_trie;
-    by_trie.automaton_budget = 0;
+    tex_limit_automaton(by_trie, 0);
     for (TexPatternSet* set : {&by_automaton, &by_trie}) {
       for (std::size_t p = 0; p < patterns.size(); p++)
         ASSERT_TRUE(tex_add_pattern(*set, patterns[p].text, static_cast<std::uint32_t>(p + 1)))
             << patterns[p].text;
       ASSERT_TRUE(tex_finish_patterns(*set));
     }
-    ASSERT_FALSE(by_automaton.automaton.empty());
-    ASSERT_TRUE(by_trie.automaton.empty());
+    ASSERT_FALSE(!tex_has_automaton(by_automaton));
+    ASSERT_TRUE(!tex_has_automaton(by_trie));
 
     for (int w = 0; w < 60; w++) {
       // Random letters with a pattern's letters inside, so that long

@@ -100,7 +100,7 @@ TEST_P(RoundTrip, TexSourceHyphenatesAsTheOriginal) {
   }
   ASSERT_TRUE(tex_finish_patterns(set));
   EngineTable table;
-  engine_table_from_set(set, set.exceptions.size(), table);
+  engine_table_from_set(set, tex_exception_count(set), table);
   std::string text;
   write_tex_source(table, text);
   PatternSource source;

@@ -60,6 +60,11 @@ TEST(GenerateDictionary, SaysTheLineOfAByteThatIsNoLetter) {
       {" 2 2!\n a A\n b B\n", "ab\na.b\n", "'.' is no letter of the translate file"},
       {nullptr, "ab\nc%d\n", "'%' is no letter"},
       {nullptr, "ab\n\xc3(\n", "byte <0xc3> is no UTF-8 character"},
+      // A representation's first bytes, cut off: the rest of the line shown.
+      {" 2 2\n \\ss \n a \n", "a\na\\sa\n", "'\\sa' is no letter of the translate file"},
+      {" 2 2\n \\ss \n a \n", "a\na\\s\n", "'\\s' is no letter of the translate file"},
+      // A character that is no letter by its code point, named so.
+      {nullptr, "ab\nc\xef\xb7\xaf\n", "'\xef\xb7\xaf' (U+FDEF) is no letter"},
   };
   for (const Case& each : cases) {
     Alphabet alphabet;
@@ -121,16 +126,20 @@ TEST(GenerateTranslate, RefusesWhatPatgenRefuses) {
     unsigned long long line;
   };
   const Case cases[] = {
-      {" 2 3\n a A\n a\n", 3},           // a letter twice
-      {" 2 3\n a A\n \\s\n \\ss\n", 4},  // a prefix of another
-      {" 2 3\n \\ss\n \\s\n", 3},        // an extension of another
-      {" 2 3\n \\s\n \\\n", 3},          // a first byte of longer ones
-      {" 2 3\n - \n", 2},                // a hyphen character
-      {" 2 3\n 7 \n", 2},                // a digit
-      {" 2 3\n .x \n", 2},               // "." in front
-      {" 2 3\n/a/A/\n", 2},              // no closing double delimiter
-      {" 2 3--\n", 1},                   // hyphen characters alike
-      {" 2 39\n", 1},                    // a digit as a hyphen character
+      {" 2 3\n a A\n a\n", 3},                // a letter twice
+      {" 2 3\n a A\n \\s\n \\ss\n", 4},       // a prefix of another
+      {" 2 3\n \\ss\n \\s\n", 3},             // an extension of another
+      {" 2 3\n \\s\n \\\n", 3},               // a first byte of longer ones
+      {" 2 3\n - \n", 2},                     // a hyphen character
+      {" 2 3\n 7 \n", 2},                     // a digit
+      {" 2 3\n .x \n", 2},                    // "." in front
+      {" 2 3\n/a/A/\n", 2},                   // no closing double delimiter
+      {" 2 3--\n", 1},                        // hyphen characters alike
+      {" 2 39\n", 1},                         // a digit as a hyphen character
+      {" 2 3\n 1a \n", 2},                    // a digit in front
+      {" 2 3\n \xc3\xa4 \n \xc3\xa4 \n", 3},  // a longer one twice
+      {" 2 3!=+\n +a \n", 2},                 // the found hyphen's character in front
+      {" 2 3!=+\n !a \n", 2},                 // the erroneous one's
   };
   for (const Case& each : cases) {
     Alphabet alphabet;
@@ -139,7 +148,7 @@ TEST(GenerateTranslate, RefusesWhatPatgenRefuses) {
     EXPECT_EQ(fault.line, each.line) << each.text;
   }
   // Minimums out of 1 to 14, or not two digits, are not given: patgen asks.
-  for (const char* first : {" 0 3\n", "15 3\n", "2  3\n", "x\n"}) {
+  for (const char* first : {" 0 3\n", "15 3\n", "2  3\n", "x\n", " 2 0\n", " 2x3\n"}) {
     Alphabet alphabet;
     InputFault fault;
     EXPECT_TRUE(read_translate_file(first, "t", alphabet, fault)) << first;
@@ -192,22 +201,48 @@ TEST(GenerateParameters, ReadsAnswersAsPatgenScansThem) {
   ASSERT_TRUE(read_parameters("2 1\n n\n", "a", false, parameters, fault));
   EXPECT_TRUE(parameters.levels.empty());
   EXPECT_FALSE(parameters.write_list);
+  // Signs, and every blank that C's scanf passes over, CR LF line ends.
+  ASSERT_TRUE(read_parameters("\t+2\f\v+3\r\n1 1\r\n+1 +4 5\r\n1\t2\r\n2 3 4\r\nY", "a", false,
+                              parameters, fault))
+      << fault.reason;
+  EXPECT_EQ(parameters.first_level, 2U);
+  EXPECT_EQ(parameters.last_level, 3U);
+  ASSERT_EQ(parameters.levels.size(), 2U);
+  EXPECT_EQ(parameters.levels[0].shortest, 1U);
+  EXPECT_EQ(parameters.levels[0].bad_weight, 4U);
+  EXPECT_EQ(parameters.levels[0].threshold, 5U);
+  EXPECT_EQ(parameters.levels[1].longest, 2U);
+  EXPECT_EQ(parameters.levels[1].good_weight, 2U);
+  EXPECT_EQ(parameters.levels[1].bad_weight, 3U);
+  EXPECT_EQ(parameters.levels[1].threshold, 4U);
+  EXPECT_TRUE(parameters.write_list);
+  // The minimums, when asked, lie from 1 to 14.
+  for (const char* minimums : {"0 3\n1 1\n", "2 15\n1 1\n", "2\n"}) {
+    InputFault refused;
+    EXPECT_FALSE(read_parameters(minimums, "a", true, parameters, refused)) << minimums;
+    EXPECT_EQ(refused.line, 1U + (minimums[1] == '\n' ? 1U : 0U)) << minimums;
+  }
 
   struct Case {
     const char* text;
     unsigned long long line;
   };
   const Case cases[] = {
-      {"", 1},                    // nothing
-      {"1 1\n2 3\n1 1\n", 4},     // a weight missing
-      {"1 1\n2 3\n1 1 1\n", 4},   // no answer to the last question
-      {"0 1\n", 1},               // levels from 1
-      {"1 10\n", 1},              // to 9
-      {"1 1\n3 2\n", 2},          // lengths in order
-      {"1 1\n1 16\n", 2},         // up to 15
-      {"1 1\n1 2\n1 0 1\n", 3},   // weights of 1 or more
-      {"1 1\n1 2x\n", 2},         // no number
-      {"1 1\n1 2\n1 1 1e\n", 3},  // no number
+      {"", 1},                                      // nothing
+      {"1 1\n2 3\n1 1\n", 4},                       // a weight missing
+      {"1 1\n2 3\n1 1 1\n", 4},                     // no answer to the last question
+      {"0 1\n", 1},                                 // levels from 1
+      {"1 10\n", 1},                                // to 9
+      {"1 1\n3 2\n", 2},                            // lengths in order
+      {"1 1\n1 16\n", 2},                           // up to 15
+      {"1 1\n1 2\n1 0 1\n", 3},                     // weights of 1 or more
+      {"1 1\n1 2x\n", 2},                           // no number
+      {"1 1\n1 2\n1 1 1e\n", 3},                    // no number
+      {"1 1\n-1 2\n", 2},                           // lengths from 1
+      {"1 1\n1 2\n0 1 1\n", 3},                     // a good weight of 0
+      {"1 1\n1 2\n1 1 0\n", 3},                     // a threshold of 0
+      {"1 1\n1 2\n1 1 99999999999999999999\n", 3},  // beyond an int, however long
+      {"1 1\n1 2\n1 1 1", 3},                       // no line for the last answer
   };
   for (const Case& each : cases) {
     InputFault refused;
@@ -225,7 +260,8 @@ TEST(GenerateParameters, ReadsALevelOption) {
   EXPECT_EQ(level.bad_weight, 2U);
   EXPECT_EQ(level.threshold, 20U);
   for (const char* bad : {"", "2-5", "2-5:1,2", "5-2:1,1,1", "0-2:1,1,1", "1-16:1,1,1", "1-2:0,1,1",
-                          "1-2:1,1,x", "1-2:1,1,1,1", "-2:1,1,1"})
+                          "1-2:1,1,x", "1-2:1,1,1,1", "-2:1,1,1", "2-5:1", "2:1-1,1,1", "1-2:1,x,1",
+                          "1-2:1,1,0", "1-2:1,0,1", "1-2:x,1,1"})
     EXPECT_FALSE(parse_level(bad, level)) << bad;
 }
 

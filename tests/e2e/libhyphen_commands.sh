@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The commands by libhyphen's rules on small .dic files made here: each case
+# runs hyphpat and compares what it writes, and its exit status, with what
+# libhyphen's rules give (worked out by libhyphen itself on the same files,
+# as libhyphen_made_up.py and the dictionaries' answers check at large).
+#
+# usage: libhyphen_commands.sh HYPHPAT DATA
+set -u
+hyphpat=$(realpath "$1")
+data=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+failed=0
+
+# expect NAME STATUS EXPECTED COMMAND...: standard output and status.
+expect() {
+  local name=$1 status=$2 expected=$3
+  shift 3
+  local got
+  got=$("$@" 2>"$work/stderr")
+  local code=$?
+  if [ "$code" != "$status" ] || [ "$got" != "$expected" ]; then
+    echo "$name: status $code (wanted $status), output:"
+    echo "$got"
+    echo "wanted:"
+    echo "$expected"
+    echo "standard error:"
+    cat "$work/stderr"
+    failed=1
+  fi
+}
+# expect_error NAME STATUS TEXT COMMAND...: standard error holds TEXT.
+expect_error() {
+  local name=$1 status=$2 text=$3
+  shift 3
+  "$@" >/dev/null 2>"$work/stderr" </dev/null
+  local code=$?
+  if [ "$code" != "$status" ] || ! grep -qF -- "$text" "$work/stderr"; then
+    echo "$name: status $code (wanted $status), standard error:"
+    cat "$work/stderr"
+    echo "wanted it to hold: $text"
+    failed=1
+  fi
+}
+
+printf 'UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n.as5szon2y/sz=,2,1\nó1e\n' >hu.dic
+# KOI8-R: "ма1ма" ("мама"), the word in and out as UTF-8.
+printf 'KOI8-R\n\xcd\xc11\xcd\xc1\n' >ru.dic
+printf 'ISO8859-2\n\xb61\xe6\n' >pl.dic
+printf 'ISO8859-1\nd1e\nNEXTLEVEL\n1a1\n1b1\n1c1\n1d1\n1e1\n1f1\n' >two.dic
+printf 'MADE-UP-CHARSET\nab1c\n' >unknown.dic
+
+expect "non-standard change" 0 "asz-szony" "$hyphpat" hyphenate --libhyphen -p hu.dic asszony
+expect "--mark" 0 "asz=szony" "$hyphpat" hyphenate --libhyphen -p hu.dic --mark== asszony
+expect "UTF-8 minimums" 0 "ló-erő" "$hyphpat" hyphenate --libhyphen -p hu.dic lóerő
+expect "KOI8-R" 0 "ма-ма" "$hyphpat" hyphenate --libhyphen -p ru.dic мама
+expect "ISO8859-2" 0 "ś-ć" "$hyphpat" hyphenate --libhyphen -p pl.dic --left=1 --right=1 ść
+# The compound level breaks at d|e; each part is hyphenated again, its
+# right end kept two letters from the break; the file's minimums are 2.
+expect "two levels" 0 "ab-cd-e-f-gh" "$hyphpat" hyphenate --libhyphen -p two.dic abcdefgh
+expect "--left and --right" 0 "a-b-cd-e-f-gh" "$hyphpat" hyphenate --libhyphen -p two.dic \
+  --left=1 --right=1 abcdefgh
+expect_error "character not in the charset" 0 "does not hold" \
+  "$hyphpat" hyphenate --libhyphen -p pl.dic Ω
+expect_error "unknown charset" 2 "unknown.dic:1: unknown charset 'MADE-UP-CHARSET'" \
+  "$hyphpat" hyphenate --libhyphen -p unknown.dic word
+expect_error "no file" 2 "--libhyphen needs the .dic file" "$hyphpat" hyphenate --libhyphen word
+expect_error "with --tex" 2 "--libhyphen takes no --tex" \
+  "$hyphpat" hyphenate --libhyphen --tex -p hu.dic word
+
+printf 'asz-szony\nló-erő\nlóe-rő\n' >list.txt
+# aszszony holds no pattern; lóe-rő is hyphenated ló-erő.
+expect "score" 1 "1 good, 1 bad, 2 missed
+33.33 %, 33.33 %, 66.67 %" "$hyphpat" score --libhyphen -p hu.dic list.txt
+
+# convert: a rewrite that libhyphen reads as the original, and refusals.
+expect "convert --to=libhyphen" 0 "UTF-8
+LEFTHYPHENMIN 1
+RIGHTHYPHENMIN 1
+.as5szon2y/sz=,2,1
+ó1e" "$hyphpat" convert --to=libhyphen hu.dic
+expect_error "convert refuses a change" 1 "hu.dic:4: the non-standard pattern" \
+  "$hyphpat" convert --to=tex hu.dic out.tex
+expect_error "convert refuses two levels" 1 "two.dic:2: a pattern of the compound level" \
+  "$hyphpat" convert --to=tex two.dic out.tex
+expect "convert to TeX" 0 '\patterns{
+ś1ć
+}' bash -c "'$hyphpat' convert --to=tex pl.dic | grep -v '^%'"
+gzip -dc "$data/libhyphen-dic/de/hyph_de_DE.dic.gz" >de.dic
+gzip -dc "$data/libhyphen-dic/de/words.txt.gz" >de-words
+"$hyphpat" convert --to=libhyphen de.dic rewritten.dic
+"$hyphpat" hyphenate --libhyphen -p rewritten.dic <de-words >rewritten-answers
+if ! gzip -dc "$data/libhyphen-dic/de/answers-file.txt.gz" | cmp -s - rewritten-answers; then
+  echo "the German dictionary rewritten by convert hyphenates otherwise"
+  failed=1
+fi
+
+# trace: the pattern with its change, the compound break, the minimums.
+"$hyphpat" trace --libhyphen -p hu.dic asszony >trace-hu
+for line in ".as5szon2y/sz . a s5s z o n2y  line 4, change sz=,2,1 (text, first letter, letters cut)" \
+  "result        asz-szony"; do
+  grep -qF -- "$line" trace-hu || { echo "trace lacks: $line"; cat trace-hu; failed=1; }
+done
+"$hyphpat" trace --libhyphen -p two.dic abcdefgh >trace-two
+for line in "d1e                   d1e  line 2" "  parts' level, \"efgh\":" \
+  "    minimums 2 and 2 take the hyphen behind: \"a\" \"abcd\" \"abc\""; do
+  grep -qF -- "$line" trace-two || { echo "trace lacks: $line"; cat trace-two; failed=1; }
+done
+printf 'ISO8859-1\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nab1c\n1b\n' >inner.dic
+"$hyphpat" trace --libhyphen -p inner.dic abc >trace-inner
+grep -qF "TeX would apply 1b (line 5) too, which changes a hyphen" trace-inner ||
+  { echo "trace does not say where TeX's matching differs"; cat trace-inner; failed=1; }
+
+# check: each fault at its line, and the places TeX's matching differs.
+printf 'UTF-8\nab1c\n1b\nab1c\nx1y z1w\n#c1d\nNEXTLEVEL\n' >faults.dic
+printf 'e1f/ef=,3,2\n' >>faults.dic
+expect "check" 1 "faults.dic:3: warning: '1b' is not applied where a word holds 'ab': libhyphen applies there only what that state holds, nothing (TeX applies both; substrings.pl adds the missing values)
+faults.dic:4: warning: pattern 'ab1c' has the letters of 'ab1c' at line 2: a duplicate
+faults.dic:5: warning: 'z1w' after the pattern 'x1y': libhyphen reads one pattern a line, up to the first blank
+faults.dic:6: error: '#c1d': libhyphen takes a line starting with '#' for a pattern, not a comment (comments start with '%')
+faults.dic:8: error: non-standard pattern 'e1f/ef=,3,2': start 3 and cut 2 reach beyond its letters
+faults.dic: warning: 1 places where libhyphen's answers differ from TeX's: a pattern inside a longer string of the automaton is not applied there" \
+  "$hyphpat" check --libhyphen faults.dic
+expect "check, a charset unknown" 1 "unknown.dic:1: error: unknown charset 'MADE-UP-CHARSET' (known: UTF-8, ISO8859-1 to -5, -7, -9, -10, -13 to -15, KOI8-R, KOI8-U, microsoft-cp1250, -cp1251, -cp1252, -cp1257)" \
+  "$hyphpat" check --libhyphen unknown.dic
+
+exit $failed
