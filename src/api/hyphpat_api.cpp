@@ -341,7 +341,8 @@ int check_word(const hyphpat_patterns* patterns, const char* word, std::size_t s
       right < 0 || right > kLargestMinimum || size > kLongestWord)
     return HYPHPAT_ERROR_ARGUMENT;
   // An empty word may come as NULL; the rules copy from where it lies.
-  arguments.input = size == 0 ? std::string_view("", 0) : std::string_view(word, size);
+  static constexpr char kNoWord[] = "";
+  arguments.input = size == 0 ? std::string_view(kNoWord) : std::string_view(word, size);
   arguments.minimums = tex_minimums(left, right);
   return HYPHPAT_OK;
 }

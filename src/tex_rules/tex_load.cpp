@@ -86,7 +86,8 @@ bool tex_read_file(const char* path, std::vector<unsigned char>& bytes) {
     size = end > 0 ? static_cast<std::size_t>(end) : 0;
   }
   std::clearerr(file);
-  std::fseek(file, 0, SEEK_SET);
+  if (std::fseek(file, 0, SEEK_SET) != 0)
+    size = 0;  // not a file that seeks (a pipe): read from where it stands
   int first = std::fgetc(file);
   if (first != EOF) {
     bytes.resize(size > 0 ? size : 1);
@@ -104,7 +105,7 @@ bool tex_read_file(const char* path, std::vector<unsigned char>& bytes) {
   }
   bool failed = std::ferror(file) != 0;
   int error = errno;
-  std::fclose(file);
+  failed = std::fclose(file) != 0 || failed;
   if (failed) {
     errno = error;
     bytes.clear();
