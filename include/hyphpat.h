@@ -53,7 +53,8 @@ extern "C" {
 typedef struct hyphpat_patterns hyphpat_patterns;
 
 /* Loads patterns (a hyph-utf8 .pat.txt list, a TeX source with \patterns
- * and \hyphenation, or a plain list) and, where exceptions_path is not
+ * and \hyphenation, or a plain list, such as the tester's layout, hyphtest's
+ * txhyphen.dat: one pattern a line) and, where exceptions_path is not
  * NULL, an exceptions file (.hyp.txt, one exception a line or separated by
  * white space, "%" comments).  Returns 0 with *out set, or a negative code
  * with *out NULL and a one-line message "FILE:LINE: what" (or "FILE: what")

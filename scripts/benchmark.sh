@@ -7,7 +7,8 @@
 # rules, English, German and Hungarian; then hyphpat convert --to=libhyphen
 # on the Hungarian patterns side by side with libhyphen's substrings.pl;
 # then hyphpat generate beside patgen: instructions, wall-clock on one
-# thread and on all cores, peak memory, and a million words; last, the C
+# thread and on all cores, peak memory, and a million words; evaluate, tune
+# and prune against their goals; last, the C
 # library beside hyphpat hyphenate --tex (a word's instructions, the
 # loading) and the Python module beside pyphen (words a second).
 set -euo pipefail
@@ -211,6 +212,66 @@ million_peak=$(cd by-hyphpat && /usr/bin/time -f "%e %M" "$hyphpat" generate --q
 echo "$million_peak" | awk -v n="$(nproc)" '{
   printf "generate, a million words, five levels, %d cores: %.2f s, peak memory %.0f MB\n",
     n, $1, $2 / 1024 }'
+
+# Parameters chosen by measurement.  evaluate: ten folds of the English
+# list with the five levels, beside one patgen run of the same levels on the
+# whole list, in one hyperfine run; the goal is at most half patgen's time.
+levels="--level=2-5:1,2,20 --level=2-5:2,1,8 --level=2-6:1,4,7 --level=2-7:3,2,1 --level=2-8:1,4,1"
+(cd by-patgen && hyperfine --warmup 1 --runs 5 --export-json ../folds.json \
+  "patgen ../hyphenated ../empty out.pat ../empty <../answers" \
+  "'$hyphpat' evaluate --folds=10 --tsv $levels ../hyphenated" >/dev/null 2>&1)
+means=$(sed -n 's/.*"mean": *\([0-9.e-]*\).*/\1/p' folds.json | head -n 2 | tr '\n' ' ')
+echo "$means" | awk -v l="$(cut -d' ' -f1 /proc/loadavg)" '{
+  printf "evaluate, ten folds of the English list, five levels (load %s): %.2f s, patgen on the whole list %.2f s: %.2f of it (goal: at most 0.5)\n",
+    l, $2, $1, $2 / $1 }'
+
+# tune: five folds, seed 1, 300 s on all cores.  The goals, beside the five
+# levels held out: a set with no more patterns and fewer bad + missed, and
+# one with at most 3/4 of their patterns and at most 1.25 times their bad +
+# missed.
+# shellcheck disable=SC2086
+base=$("$hyphpat" evaluate --folds=5 --seed=1 --tsv $levels hyphenated |
+  awk -F'\t' '$1 == "all" { print $4, $6 + $7 }')
+tune_start=$(date +%s)
+"$hyphpat" tune --folds=5 --seed=1 --budget=300 --tsv hyphenated >front.tsv
+tune_seconds=$(($(date +%s) - tune_start))
+echo "$base" | awk -v s="$tune_seconds" -v l="$(cut -d' ' -f1 /proc/loadavg)" -F'\t' '
+  NR == FNR { split($0, b, " "); patterns = b[1]; errors = b[2]; next }
+  FNR > 1 {
+    e = $2 + $3
+    if ($1 <= patterns && e < errors && (better == "" || e < best)) { better = $1 " patterns, " e " bad + missed: " $4; best = e }
+    if ($1 <= patterns * 3 / 4 && e <= errors * 1.25 && smaller == "") smaller = $1 " patterns, " e " bad + missed: " $4
+    rows++ }
+  END {
+    printf "tune, five folds of the English list, %d s (load %s), %d on the front; the five levels: %d patterns, %d bad + missed held out\n",
+      s, l, rows, patterns, errors
+    printf "  no more patterns, fewer errors: %s\n", better == "" ? "none found" : better
+    printf "  at most 3/4 of the patterns, at most 1.25 times the errors: %s\n", smaller == "" ? "none found" : smaller }' \
+  - front.tsv
+
+# prune: the five levels' patterns of the English list on that list (goal:
+# at least 10% fewer), and hyph-de-1996 on the German word list; each kept
+# set answers every word as the set it was pruned from.
+# shellcheck disable=SC2086
+"$hyphpat" generate --quiet $levels -o en5.pat hyphenated
+"$hyphpat" prune -p en5.pat -o en5-pruned.pat hyphenated 2>pruned.said
+tr -d '-' <hyphenated >bare
+cmp -s <("$hyphpat" hyphenate --tex -p en5.pat <bare) <("$hyphpat" hyphenate --tex -p en5-pruned.pat <bare) ||
+  { echo "prune: the English patterns kept answer otherwise"; exit 1; }
+sed -n 's/.*kept \([0-9]*\) of \([0-9]*\) patterns.*/\1 \2/p' pruned.said | awk '{
+  printf "prune, the five levels on the English list: %d of %d patterns kept, %.1f%% fewer (goal: at least 10%%)\n",
+    $1, $2, 100 * ($2 - $1) / $2 }'
+german=$root/tests/data/de/hyph-de-1996.pat.txt
+prune_start=$(date +%s)
+"$hyphpat" prune -p "$german" -o de-pruned.pat /usr/share/dict/ngerman 2>pruned.said
+prune_seconds=$(($(date +%s) - prune_start))
+cmp -s <("$hyphpat" hyphenate --tex -p "$german" </usr/share/dict/ngerman) \
+  <("$hyphpat" hyphenate --tex -p de-pruned.pat </usr/share/dict/ngerman) ||
+  { echo "prune: the German patterns kept answer otherwise"; exit 1; }
+sed -n 's/.*kept \([0-9]*\) of \([0-9]*\) patterns.*/\1 \2/p' pruned.said | awk -v s="$prune_seconds" \
+  -v n="$(wc -l </usr/share/dict/ngerman)" '{
+  printf "prune, hyph-de-1996 on the %d words of wngerman: %d of %d patterns kept, every answer the same, %d s\n",
+    n, $1, $2, s }'
 
 # The library beside the program, on the 63,849 English words that TeX
 # hyphenated (tests/data/en-us-all) with plain TeX's hyphen.tex, minimums 2

@@ -14,7 +14,7 @@ bash "$root/scripts/install-deps.sh" cmake g++ make libgtest-dev valgrind unicod
 # The peers that convert's layouts are tested against, and the word lists
 # they hyphenate: libhyphen, INITEX.
 bash "$root/scripts/install-deps.sh" libhyphen-dev texlive-binaries texlive-base perl wamerican \
-  wngerman wfrench witalian wspanish wbulgarian wdutch wdanish
+  wngerman wfrench witalian wspanish wbulgarian wdutch wdanish wpolish
 jobs=$(nproc)
 # Each build folder is configured with the tests on, whatever its cache held,
 # and CTest fails when it finds no test.

@@ -110,7 +110,7 @@ answer=$(cd "$folder" && printf 'hyphenation\n' | wine ./hyphtest.exe | tr -d '\
 # but Windows' own; a C program built against the zip's header and import
 # library runs with the DLL beside it.
 exports=$(x86_64-w64-mingw32-objdump -p "$folder/hyphpat.dll" |
-  sed -n '/Ordinal\/Name Pointer/,/^$/p' | awk 'NR > 1 && NF { print $2 }' | sort | xargs)
+  sed -n '/Ordinal\/Name Pointer/,/^$/p' | awk 'NR > 1 && NF { print $NF }' | sort | xargs)
 declared=$(grep -o 'hyphpat_[a-z_]*(' "$folder/hyphpat.h" | tr -d '(' | sort -u | xargs)
 [ "$exports" = "$declared" ] || zip_fault "hyphpat.dll exports $exports"
 needed=$(x86_64-w64-mingw32-objdump -p "$folder/hyphpat.dll" | awk '/DLL Name:/ { print $3 }' | xargs)

@@ -159,7 +159,7 @@ void write_row(const char* fold, unsigned long long train, unsigned long long te
   unsigned long long training_listed = training.good + training.missed;
   char line[256];
   (void)std::snprintf(line, sizeof line,
-                      "%5s %8llu %8llu %8llu %9llu %8llu %6llu %6llu %7s %7s %7s %7s\n", fold,
+                      "%5s %8llu %8llu %8llu %9llu %8llu %6llu %6llu %7s %8s %11s %13s\n", fold,
                       train, test, patterns, bytes, held_out.good, held_out.bad, held_out.missed,
                       percentage(held_out.bad, held_listed).c_str(),
                       percentage(held_out.missed, held_listed).c_str(),
@@ -170,10 +170,8 @@ void write_row(const char* fold, unsigned long long train, unsigned long long te
 
 void write_table(const std::vector<FoldOutcome>& folds) {
   write_text(standard_output,
-             "                lines              patterns       held out                      "
-             "          training\n"
-             " fold    train     test    count     bytes     good    bad missed    bad%  missed%"
-             "    bad%  missed%\n");
+             " fold    train     test patterns     bytes     good    bad missed    bad%  missed%"
+             "  train bad%  train missed%\n");
   for (std::size_t f = 0; f < folds.size(); f++) {
     const FoldOutcome& fold = folds[f];
     write_row(std::to_string(f + 1).c_str(), fold.train_lines, fold.test_lines, fold.patterns,
@@ -183,8 +181,9 @@ void write_table(const std::vector<FoldOutcome>& folds) {
   write_row("all", sums.train, sums.test, sums.patterns / folds.size(), sums.bytes / folds.size(),
             sums.held_out, sums.training);
   write_text(standard_output,
-             "Patterns and bytes of all are the folds' mean; the shares are of the list's\n"
-             "hyphens, held out and on the training lines.\n");
+             "good, bad and missed are held out; all is the sums, with the folds' mean\n"
+             "of patterns and bytes; the shares are of the list's hyphens, held out and\n"
+             "on the training lines.\n");
 }
 
 void write_tsv(const std::vector<FoldOutcome>& folds) {

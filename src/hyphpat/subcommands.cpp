@@ -10,8 +10,8 @@ namespace {
 
 // Every subcommand, in the order the help lists them.
 constexpr const Subcommand* kSubcommands[] = {
-    &kCheckCommand,     &kConvertCommand, &kTraceCommand,    &kHyphenateCommand,
-    &kScoreCommand,     &kGenerateCommand, &kEvaluateCommand,
+    &kCheckCommand,    &kConvertCommand,  &kTraceCommand, &kHyphenateCommand, &kScoreCommand,
+    &kGenerateCommand, &kEvaluateCommand, &kTuneCommand,  &kPruneCommand,
 };
 
 constexpr char kUsageHead[] =

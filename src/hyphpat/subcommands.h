@@ -28,8 +28,10 @@ extern const Subcommand kConvertCommand;
 extern const Subcommand kEvaluateCommand;
 extern const Subcommand kGenerateCommand;
 extern const Subcommand kHyphenateCommand;
+extern const Subcommand kPruneCommand;
 extern const Subcommand kScoreCommand;
 extern const Subcommand kTraceCommand;
+extern const Subcommand kTuneCommand;
 
 // Runs hyphpat with the command line of main; returns the exit status.
 int run_hyphpat(int argc, char** argv);

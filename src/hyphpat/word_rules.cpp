@@ -82,6 +82,7 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
 bool load_tex_rules_from(const Subcommand& command, const CommandOptions& options,
                          std::string_view shown, std::vector<unsigned char>&& bytes,
                          WordRules& rules) {
+  rules.libhyphen = false;
   rules.tex = true;
   rules.tester = false;
   rules.mark = options.mark;
@@ -89,6 +90,10 @@ bool load_tex_rules_from(const Subcommand& command, const CommandOptions& option
   rules.shown = shown;
   rules.tex_patterns = TexPatternSet();
   rules.refused = false;
+  std::vector<std::string_view> header =
+      header_comments(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  rules.header.assign(header.begin(), header.end());
+  take_minimums(options, header_minimums(header), rules);
   return load_tex_rules(command, options, bytes, rules);
 }
 

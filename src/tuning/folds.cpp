@@ -135,7 +135,7 @@ MeasureEnd measure_levels(const FoldedList& list, const GenerationStart& start,
   };
   // Each worker makes one fold at a time; the threads left over go to the
   // engine of each, so that no more run than jobs.
-  std::size_t workers = std::min<std::size_t>(jobs, tasks.size());
+  [[maybe_unused]] std::size_t workers = std::min<std::size_t>(jobs, tasks.size());
 #if GENERATE_HAS_THREADS
   if (workers > 1) {
     auto engine_jobs = static_cast<unsigned>(jobs / workers);

@@ -3,11 +3,12 @@
 # lists, minimums and marks give the same bytes, line for line, on every
 # bundled language and on lines that are no plain words.
 #
-# Usage: api_agreement.sh HYPHPAT HYPHENATE_WORDS DATA
+# Usage: api_agreement.sh HYPHPAT HYPHENATE_WORDS DATA EXAMPLES
 set -u
 hyphpat=$(realpath "$1")
 driver=$(realpath "$2")
 data=$(realpath "$3")
+examples=$(realpath "$4")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -52,6 +53,8 @@ for minimums in "1 1" "2 3" "3 4" "0 999"; do
   compare "$data/en-us/hyphen.tex" - "$data/en-us/words.txt" $minimums -
 done
 compare "$data/en-us/hyphen.tex" - "$data/en-us-all/words.txt.gz" 2 3 -
+# The tester's layout, its bundled file, is a list to TeX's rules.
+compare "$examples/en-us/txhyphen.dat" - "$data/en-us/words.txt" 2 3 -
 compare "$data/en-us/hyphen.tex" - "$odd" 2 3 -
 compare "$data/en-us/hyphen.tex" - "$odd" 1 1 "<shy>"
 compare "$data/libhyphen/hyph-en-us.pat.txt" "$data/libhyphen/hyph-en-us.hyp.txt" \

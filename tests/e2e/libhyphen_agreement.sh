@@ -45,15 +45,23 @@ select_words() {
     }' "$list" "$least" "$@"
 }
 
-# compare NAME PATTERNS EXCEPTIONS LIST LEFT RIGHT, EXCEPTIONS "-" for none.
+# compare NAME PATTERNS EXCEPTIONS LIST LEFT RIGHT, EXCEPTIONS "-" for none;
+# LEFT and RIGHT "header" for the minimums of the pattern file's own header,
+# which both commands take when none are given (the words then of at least
+# HEADER_LEAST letters).
 compare() {
   local name=$1 patterns=$2 exceptions=$3 list=$4 left=$5 right=$6
+  local minimums=(--left="$left" --right="$right") least=$((${left/header/0} + ${right/header/0}))
+  if [ "$left" = header ]; then
+    minimums=()
+    least=$HEADER_LEAST
+  fi
   local extra=() files=("$patterns")
   if [ "$exceptions" != - ]; then
     extra=(--exceptions="$exceptions")
     files+=("$exceptions")
   fi
-  select_words "$list" $((left + right)) "${files[@]}" >"$work/words" || {
+  select_words "$list" "$least" "${files[@]}" >"$work/words" || {
     echo "$name: cannot select the words of $list"
     failed=1
     return
@@ -65,13 +73,13 @@ compare() {
     failed=1
     return
   fi
-  if ! "$hyphpat" convert --to=libhyphen "${extra[@]}" --left="$left" --right="$right" \
+  if ! "$hyphpat" convert --to=libhyphen "${extra[@]}" "${minimums[@]}" \
     "$patterns" "$work/dictionary.dic"; then
     echo "$name: convert failed"
     failed=1
     return
   fi
-  "$hyphpat" hyphenate --tex -p "$patterns" "${extra[@]}" --left="$left" --right="$right" \
+  "$hyphpat" hyphenate --tex -p "$patterns" "${extra[@]}" "${minimums[@]}" \
     <"$work/words" >"$work/tex" || { echo "$name: hyphenate failed"; failed=1; return; }
   "$libhyphen_words" "$work/dictionary.dic" <"$work/words" >"$work/libhyphen" ||
     { echo "$name: libhyphen failed"; failed=1; return; }
@@ -83,7 +91,7 @@ compare() {
     failed=1
     return
   fi
-  echo "$name, minimums $left and $right: $count words alike"
+  echo "$name, minimums ${minimums[*]:-of the header}: $count words alike"
 }
 
 # Made-up pattern sets, where short patterns lie inside longer ones far more
@@ -142,4 +150,9 @@ compare es "$own/hyph-es.pat.txt" - "$dict/spanish" 2 2
 compare bg "$data/bg/hyph-bg.pat.txt" - "$dict/bulgarian" 2 2
 compare nl "$own/hyph-nl.pat.txt" "$own/hyph-nl.hyp.txt" "$dict/dutch" 2 2
 compare da "$own/hyph-da.pat.txt" - "$dict/danish" 2 2
+# The Polish source's header says 2 and 2, and its licence goes into the
+# dictionary as comments; every 16th word of the list's 4 million.
+awk 'NR % 16 == 0' "$dict/polish" >"$work/polish"
+HEADER_LEAST=4 compare pl "$data/pl/hyph-pl.tex" - "$work/polish" header header
+grep -q '^% licence:' "$work/dictionary.dic" || { echo "pl: the header is not in the dictionary"; failed=1; }
 exit $failed
