@@ -3,7 +3,8 @@
 # programs against the installed library as another project would: a C
 # program by `pkg-config --cflags --libs hyphpat` alone, and a CMake
 # project by find_package(hyphpat), linked with the shared library and with
-# the static one.  Each must hyphenate a word with the installed patterns.
+# the static one; and the Python module imported where it is installed.
+# Each must hyphenate a word with the installed patterns.
 #
 # Usage: library_install_test.sh CMAKE C_COMPILER BUILD_FOLDER CONSUMER_FOLDER
 set -euo pipefail
@@ -42,4 +43,12 @@ done
 if readelf -d "$prefix/consumer-build/consumer_static" | grep -q 'libhyphpat'; then
   fail "consumer_static needs the shared library"
 fi
-echo "built against the installed library by pkg-config and by find_package: $answer"
+# The Python module, where the build made one, imported from where it is
+# installed.
+module=$(find "$prefix" -name 'hyphpat.cpython-*.so' | head -n 1)
+if [ -n "$module" ]; then
+  answer=$(PYTHONPATH=$(dirname "$module") /usr/bin/python3 -c \
+    "import hyphpat, sys; print(hyphpat.Patterns(sys.argv[1]).hyphenate('hyphenation'))" "$patterns")
+  [ "$answer" = hy-phen-ation ] || fail "the installed Python module answers '$answer'"
+fi
+echo "built against the installed library by pkg-config and by find_package: $expected"
