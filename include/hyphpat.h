@@ -83,8 +83,9 @@ HYPHPAT_API void hyphpat_free(hyphpat_patterns *patterns);
  * terminating NUL and returns the number of bytes before the NUL; or a
  * negative code: HYPHPAT_ERROR_ARGUMENT for a NULL argument (word may be
  * NULL when size is 0) or a value out of range, HYPHPAT_ERROR_ROOM when
- * out_size bytes cannot hold the answer (nothing is written past
- * out_size; HYPHPAT_ANSWER_ROOM always suffices), HYPHPAT_ERROR_UTF8 when
+ * out_size bytes cannot hold the answer (out then holds an empty string
+ * where out_size is not 0, and nothing is written past out_size;
+ * HYPHPAT_ANSWER_ROOM always suffices), HYPHPAT_ERROR_UTF8 when
  * the word is not valid UTF-8: then out holds it as it stands, as
  * hyphpat writes such a line back. */
 HYPHPAT_API long hyphpat_hyphenate(const hyphpat_patterns *patterns, const char *word, size_t size,

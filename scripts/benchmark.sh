@@ -354,3 +354,30 @@ awk -v m="$module_rate" -v p="$pyphen_rate" -v n="$all_count" 'BEGIN {
   printf "Python, %d English words, one pass in a fresh process, words a second:\n", n
   printf "  pyphen (libhyphen dictionary):  %9.0f\n", p
   printf "  hyphpat module:                 %9.0f (%.1f times)\n", m, m / p }'
+
+# libhyphen's rules beside libhyphen itself, on German: Debian's
+# hyph_de_DE.dic (ISO8859-1, two levels), every lower-case word of ngerman
+# made of letters; hyphpat hyphenate --libhyphen takes them in UTF-8,
+# libhyphen (through the agreement test's driver, hnj_hyphen_hyphenate2 and
+# the word laid out) in the file's charset.  A word's instructions net of
+# the loading (the run on no input), and the loading in instructions a byte.
+bash "$root/scripts/install-deps.sh" hyphen-de gcc
+gcc -O2 -o libhyphen_words "$root/tests/data/tools/libhyphen_words.c" -lhyphen
+dic=/usr/share/hyphen/hyph_de_DE.dic
+LC_ALL=C.UTF-8 grep -xE '[[:lower:]]+' /usr/share/dict/ngerman >german_lower
+/usr/bin/python3 -c 'import sys; sys.stdout.buffer.write(open(sys.argv[1], encoding="utf-8").read().encode("latin-1"))' \
+  german_lower >german_latin1
+dic_count=$(wc -l <german_lower)
+ours_start=$(instructions_of empty "$hyphpat" hyphenate --libhyphen -p "$dic")
+ours_words=$(instructions_of german_lower "$hyphpat" hyphenate --libhyphen -p "$dic")
+theirs_start=$(instructions_of empty ./libhyphen_words -n "$dic")
+theirs_words=$(instructions_of german_latin1 ./libhyphen_words -n "$dic")
+dic_bytes=$(wc -c <"$dic")
+awk -v n="$dic_count" -v os="$ours_start" -v ow="$ours_words" -v ts="$theirs_start" \
+  -v tw="$theirs_words" -v bytes="$dic_bytes" 'BEGIN {
+    ours = (ow - os) / n; theirs = (tw - ts) / n
+    printf "libhyphen rules, hyph_de_DE.dic (%d bytes), %d German words:\n", bytes, n
+    printf "  per word, instructions:    hyphpat %.0f, libhyphen %.0f (%.2f of it)\n", ours, theirs,
+      ours / theirs
+    printf "  loading, instructions:     hyphpat %.0f (%.1f a byte), libhyphen %.0f (%.1f a byte)\n",
+      os, os / bytes, ts, ts / bytes }'

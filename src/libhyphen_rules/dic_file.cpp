@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 
 namespace libhyphen_rules {
 
@@ -23,11 +22,59 @@ struct ReadPattern {
 
 // The patterns of a level as they come, the last of the same letters
 // standing in the place of the first.
+// A node of the trie of a level's letters as they are read: its first
+// child, its next sibling, its byte, and the pattern it ends (-1: none).
+struct TrieNode {
+  std::int32_t child = -1;
+  std::int32_t sibling = -1;
+  unsigned char byte = 0;
+  std::int32_t pattern = -1;
+};
+
 struct LevelReader {
   std::vector<ReadPattern> patterns;
-  std::unordered_map<std::string, std::size_t> by_letters;
+  std::vector<TrieNode> nodes = std::vector<TrieNode>(1);
+  std::int32_t root_children[256];  // the root's, found at once
   std::uint32_t keyword_lines = 0;
+  LevelReader() {
+    for (std::int32_t& child : root_children)
+      child = -1;
+  }
 };
+
+// The node of letters in reader's trie, made with those in front of it
+// when missing.
+std::uint32_t trie_node(LevelReader& reader, std::string_view letters) {
+  std::uint32_t node = 0;
+  for (std::size_t i = 0; i < letters.size(); i++) {
+    auto byte = static_cast<unsigned char>(letters[i]);
+    std::int32_t found = -1;
+    if (node == 0) {
+      found = reader.root_children[byte];
+    } else {
+      for (std::int32_t c = reader.nodes[node].child; c >= 0;
+           c = reader.nodes[static_cast<std::size_t>(c)].sibling) {
+        if (reader.nodes[static_cast<std::size_t>(c)].byte == byte) {
+          found = c;
+          break;
+        }
+      }
+    }
+    if (found < 0) {
+      found = static_cast<std::int32_t>(reader.nodes.size());
+      TrieNode fresh;
+      fresh.byte = byte;
+      fresh.sibling = node == 0 ? -1 : reader.nodes[node].child;
+      reader.nodes.push_back(fresh);
+      if (node == 0)
+        reader.root_children[byte] = found;
+      else
+        reader.nodes[node].child = found;
+    }
+    node = static_cast<std::uint32_t>(found);
+  }
+  return node;
+}
 
 // C's atoi, as libhyphen reads a number: blanks, a sign, digits; kept in a
 // signed byte.
@@ -147,12 +194,13 @@ void read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
                "' has no odd value: its change is never made");
     }
   }
-  auto [found, fresh] = reader.by_letters.try_emplace(pattern.letters, reader.patterns.size());
-  if (fresh) {
+  std::uint32_t node = trie_node(reader, pattern.letters);
+  if (reader.nodes[node].pattern < 0) {
+    reader.nodes[node].pattern = static_cast<std::int32_t>(reader.patterns.size());
     reader.patterns.push_back(std::move(pattern));
     return;
   }
-  ReadPattern& earlier = reader.patterns[found->second];
+  ReadPattern& earlier = reader.patterns[static_cast<std::size_t>(reader.nodes[node].pattern)];
   note(file, DicNoteKind::duplicate, line,
        "pattern '" + std::string(token) + "' has the letters of '" + std::string(earlier.text) +
            "' at line " + std::to_string(earlier.line) +
@@ -162,48 +210,98 @@ void read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
   earlier = std::move(pattern);
 }
 
-// Builds a level's automaton from its patterns.
+// The trie node of letters, which are read already.
+std::uint32_t trie_node_of(const LevelReader& reader, std::string_view letters) {
+  std::uint32_t node = 0;
+  for (std::size_t i = 0; i < letters.size(); i++) {
+    auto byte = static_cast<unsigned char>(letters[i]);
+    std::int32_t c = node == 0 ? reader.root_children[byte] : reader.nodes[node].child;
+    if (node != 0) {
+      while (reader.nodes[static_cast<std::size_t>(c)].byte != byte)
+        c = reader.nodes[static_cast<std::size_t>(c)].sibling;
+    }
+    node = static_cast<std::uint32_t>(c);
+  }
+  return node;
+}
+
+// Builds a level's automaton from its patterns: the states are the trie's
+// nodes in breadth-first order, each one's transitions sorted by byte, and
+// each one's fallback the state of its longest proper suffix that is one.
 void build_level(const LevelReader& reader, DicLevel& level) {
-  // Every prefix of a pattern's letters is a state; the states are
-  // numbered in the order of their strings, which sorts each state's
-  // transitions by byte.
-  std::vector<std::string_view> prefixes;
-  prefixes.emplace_back();
-  for (const ReadPattern& pattern : reader.patterns) {
-    for (std::size_t n = 1; n <= pattern.letters.size(); n++)
-      prefixes.emplace_back(std::string_view(pattern.letters).substr(0, n));
-  }
-  std::sort(prefixes.begin(), prefixes.end());
-  prefixes.erase(std::unique(prefixes.begin(), prefixes.end()), prefixes.end());
-  std::unordered_map<std::string_view, std::uint32_t> number;
-  number.reserve(prefixes.size());
-  for (std::size_t i = 0; i < prefixes.size(); i++)
-    number.emplace(prefixes[i], static_cast<std::uint32_t>(i));
-  level.states.assign(prefixes.size(), DicState());
-  // A state's children follow it in sorted order, though not next to it.
-  std::vector<std::vector<DicTransition>> children(prefixes.size());
-  for (std::size_t i = 1; i < prefixes.size(); i++) {
-    std::string_view prefix = prefixes[i];
-    std::uint32_t parent = number[prefix.substr(0, prefix.size() - 1)];
-    children[parent].push_back(
-        {static_cast<unsigned char>(prefix.back()), static_cast<std::uint32_t>(i)});
-  }
-  for (std::size_t i = 0; i < prefixes.size(); i++) {
-    DicState& state = level.states[i];
-    state.first_transition = static_cast<std::uint32_t>(level.transitions.size());
-    state.transition_count = static_cast<std::uint32_t>(children[i].size());
-    std::sort(children[i].begin(), children[i].end(),
-              [](const DicTransition& a, const DicTransition& b) { return a.byte < b.byte; });
-    level.transitions.insert(level.transitions.end(), children[i].begin(), children[i].end());
-    if (i == 0)
-      continue;
-    std::string_view prefix = prefixes[i];
-    for (std::size_t drop = 1; drop <= prefix.size(); drop++) {
-      auto it = number.find(prefix.substr(drop));
-      if (it != number.end()) {
-        state.fallback = static_cast<std::int32_t>(it->second);
-        break;
+  const std::vector<TrieNode>& nodes = reader.nodes;
+  std::vector<std::uint32_t> order;  // trie nodes, breadth first
+  std::vector<std::uint32_t> number(nodes.size(), 0);
+  order.reserve(nodes.size());
+  order.push_back(0);
+  level.states.assign(nodes.size(), DicState());
+  level.transitions.reserve(nodes.size());
+  std::vector<DicTransition> children;
+  for (std::size_t at = 0; at < order.size(); at++) {
+    std::uint32_t node = order[at];
+    children.clear();
+    if (node == 0) {
+      for (int byte = 0; byte < 256; byte++) {
+        if (reader.root_children[byte] >= 0)
+          children.push_back({static_cast<unsigned char>(byte),
+                              static_cast<std::uint32_t>(reader.root_children[byte])});
       }
+    } else {
+      for (std::int32_t c = nodes[node].child; c >= 0;
+           c = nodes[static_cast<std::size_t>(c)].sibling)
+        children.push_back(
+            {nodes[static_cast<std::size_t>(c)].byte, static_cast<std::uint32_t>(c)});
+      std::sort(children.begin(), children.end(),
+                [](const DicTransition& a, const DicTransition& b) { return a.byte < b.byte; });
+    }
+    DicState& state = level.states[at];
+    state.first_transition = static_cast<std::uint32_t>(level.transitions.size());
+    state.transition_count = static_cast<std::uint32_t>(children.size());
+    for (DicTransition child : children) {
+      number[child.target] = static_cast<std::uint32_t>(order.size());
+      order.push_back(child.target);
+      level.transitions.push_back({child.byte, number[child.target]});
+    }
+  }
+  // Fallbacks, breadth first: a child's is reached from its parent's by
+  // its byte, down the fallbacks until a state has that transition.
+  // The root's transitions, found at once: most fallbacks end there.
+  std::int32_t from_root[256];
+  for (std::int32_t& target : from_root)
+    target = -1;
+  for (std::uint32_t t = 0; t < level.states[0].transition_count; t++) {
+    const DicTransition& to = level.transitions[level.states[0].first_transition + t];
+    from_root[to.byte] = static_cast<std::int32_t>(to.target);
+  }
+  auto step = [&](std::int32_t from, unsigned char byte) -> std::int32_t {
+    if (from == 0)
+      return from_root[byte];
+    const DicState& here = level.states[static_cast<std::size_t>(from)];
+    const DicTransition* t = level.transitions.data() + here.first_transition;
+    const DicTransition* last = t + here.transition_count;
+    for (; t != last; t++) {
+      if (t->byte == byte)
+        return static_cast<std::int32_t>(t->target);
+    }
+    return -1;
+  };
+  level.states[0].fallback = -1;
+  for (std::size_t at = 0; at < order.size(); at++) {
+    const DicState& state = level.states[at];
+    for (std::uint32_t t = 0; t < state.transition_count; t++) {
+      const DicTransition& to = level.transitions[state.first_transition + t];
+      std::int32_t fallback = 0;
+      if (at != 0) {
+        for (std::int32_t f = state.fallback; f >= 0;
+             f = level.states[static_cast<std::size_t>(f)].fallback) {
+          std::int32_t next = step(f, to.byte);
+          if (next >= 0) {
+            fallback = next;
+            break;
+          }
+        }
+      }
+      level.states[to.target].fallback = fallback;
     }
   }
   for (const ReadPattern& pattern : reader.patterns) {
@@ -227,7 +325,8 @@ void build_level(const LevelReader& reader, DicLevel& level) {
     match.text_offset = static_cast<std::uint32_t>(level.texts.size());
     match.text_length = static_cast<std::uint16_t>(pattern.text.size());
     level.texts.append(pattern.text);
-    level.states[number[pattern.letters]].match = static_cast<std::int32_t>(level.matches.size());
+    level.states[number[trie_node_of(reader, pattern.letters)]].match =
+        static_cast<std::int32_t>(level.matches.size());
     level.matches.push_back(match);
   }
 }

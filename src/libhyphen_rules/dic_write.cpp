@@ -47,8 +47,23 @@ std::string dic_canonical_pattern(const DicFile& file, const DicLevel& level,
     if (gap < letters.size())
       text.push_back(letters[gap]);
   }
+  // A pattern that a keyword or "%" would start is kept from them by a 0.
+  for (std::string_view start : {"%", "LEFTHYPHENMIN", "RIGHTHYPHENMIN", "COMPOUNDLEFTHYPHENMIN",
+                                 "COMPOUNDRIGHTHYPHENMIN", "NOHYPHEN", "NEXTLEVEL"}) {
+    if (std::string_view(text).substr(0, start.size()) == start) {
+      text.insert(text.begin(), '0');
+      break;
+    }
+  }
   if (match.replacement < 0)
     return text;
+  // A change written without its start and cut, or that would come out
+  // longer than libhyphen reads a line, stays as it was written.
+  std::string_view whole = dic_pattern_text(level, match);
+  std::string_view after = whole.substr(whole.find('/') + 1);
+  std::size_t comma = after.find(',');
+  if (comma == std::string_view::npos || after.find(',', comma + 1) == std::string_view::npos)
+    return std::string(whole);
   std::string_view change =
       std::string_view(level.texts)
           .substr(static_cast<std::size_t>(match.replacement), match.replacement_length);
@@ -66,6 +81,8 @@ std::string dic_canonical_pattern(const DicFile& file, const DicLevel& level,
   text.append(std::to_string(start));
   text.push_back(',');
   text.append(std::to_string(cut));
+  if (text.size() >= kDicLinePiece)
+    return std::string(whole);
   return text;
 }
 

@@ -3,8 +3,11 @@
 files, where its rules meet each other far more often than in a language's:
 short patterns over a few letters (one of two bytes in UTF-8), "-" and "'",
 dots, non-standard changes, one level or two, the header's minimums and
-NOHYPHEN, with a fixed seed.  Every word of the sample must come out alike,
-by hnj_hyphen_hyphenate2 and by hnj_hyphen_hyphenate3 with --left/--right.
+NOHYPHEN, with a fixed seed.  Counts the words that do not come out alike, by
+hnj_hyphen_hyphenate2 and by hnj_hyphen_hyphenate3 with --left/--right, and
+shows the first of them: a tool for finding libhyphen's rules by
+experiment, not a test (words limited to patterns whose values stay inside
+libhyphen's buffers).
 
 usage: libhyphen_made_up.py HYPHPAT LIBHYPHEN_WORDS [FILES [SEED]]
 """
