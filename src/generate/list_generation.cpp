@@ -9,6 +9,16 @@ namespace generation {
 bool generate_from_list(const GenerationStart& start, std::string_view list, std::string_view name,
                         unsigned jobs, const Reporter& reporter, ListGeneration& made,
                         InputFault& fault) {
+  unsigned highest_starting_value = 0;
+  if (!read_list(start, list, name, reporter, made, highest_starting_value, fault))
+    return false;
+  run_levels(start, start.first_level, start.levels, highest_starting_value, jobs, reporter, made);
+  return true;
+}
+
+bool read_list(const GenerationStart& start, std::string_view list, std::string_view name,
+               const Reporter& reporter, ListGeneration& made, unsigned& highest_starting_value,
+               InputFault& fault) {
   made.alphabet = start.alphabet;
   StartingPatterns patterns = start.patterns;
   if (!read_dictionary(list, name, made.alphabet, made.dictionary, fault))
@@ -27,17 +37,23 @@ bool generate_from_list(const GenerationStart& start, std::string_view list, std
   }
   start_trie(made.trie, highest_code(made.alphabet));
   add_starting_patterns(made.trie, patterns);
+  highest_starting_value = patterns.highest_value;
+  return true;
+}
+
+void run_levels(const GenerationStart& start, unsigned first_level,
+                const std::vector<LevelParameters>& levels, unsigned highest_starting_value,
+                unsigned jobs, const Reporter& reporter, ListGeneration& made) {
   Generation generation;
   generation.dictionary = &made.dictionary;
   generation.highest_code = highest_code(made.alphabet);
   generation.left = start.left;
   generation.right = start.right;
-  generation.first_level = start.first_level;
-  generation.levels = start.levels;
-  generation.highest_starting_value = patterns.highest_value;
+  generation.first_level = first_level;
+  generation.levels = levels;
+  generation.highest_starting_value = highest_starting_value;
   generation.jobs = jobs;
   generate_patterns(generation, made.trie, reporter);
-  return true;
 }
 
 }  // namespace generation

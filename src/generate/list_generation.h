@@ -39,4 +39,19 @@ bool generate_from_list(const GenerationStart& start, std::string_view list, std
                         unsigned jobs, const Reporter& reporter, ListGeneration& made,
                         InputFault& fault);
 
+// The two steps of generate_from_list.  Reads list as it does into made,
+// whose trie then holds start's starting patterns, and gives their highest
+// value.
+bool read_list(const GenerationStart& start, std::string_view list, std::string_view name,
+               const Reporter& reporter, ListGeneration& made, unsigned& highest_starting_value,
+               InputFault& fault);
+
+// Runs levels, the first of them numbered first_level, over made's list
+// with start's minimums, adding to made's trie.  Levels run in one call or
+// in several, one after another, make the same patterns: a level starts
+// from the patterns alone.
+void run_levels(const GenerationStart& start, unsigned first_level,
+                const std::vector<LevelParameters>& levels, unsigned highest_starting_value,
+                unsigned jobs, const Reporter& reporter, ListGeneration& made);
+
 }  // namespace generation

@@ -44,10 +44,26 @@ std::size_t count_lines(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// Makes the patterns of one task on jobs threads of the engine.
+// The most prefixes a cache keeps.
+constexpr std::size_t kCachedPrefixes = 256;
+
+// The key of the first count levels of a set.
+std::string prefix_key(const std::vector<LevelParameters>& levels, std::size_t count) {
+  std::string key;
+  for (std::size_t k = 0; k < count; k++) {
+    const LevelParameters& level = levels[k];
+    key += std::to_string(level.shortest) + "-" + std::to_string(level.longest) + ":" +
+           std::to_string(level.good_weight) + "," + std::to_string(level.bad_weight) + "," +
+           std::to_string(level.threshold) + " ";
+  }
+  return key;
+}
+
+// Makes the patterns of one task on jobs threads of the engine, from the
+// patterns of its first levels where the cache keeps them.
 void make_fold(const FoldedList& list, const GenerationStart& base,
                std::span<const std::vector<LevelParameters>> candidates, const FoldTask& task,
-               unsigned jobs, MadeFold& made) {
+               unsigned jobs, PrefixCache* cache, MadeFold& made) {
   made.task = task;
   fold_texts(list, task.fold, made.train, made.test);
   GenerationStart start;
@@ -59,8 +75,29 @@ void make_fold(const FoldedList& list, const GenerationStart& base,
   start.right = base.right;
   ListGeneration generation;
   const Reporter silent;
-  made.read =
-      generate_from_list(start, made.train, "training lines", jobs, silent, generation, made.fault);
+  if (cache == nullptr) {
+    made.read = generate_from_list(start, made.train, "training lines", jobs, silent, generation,
+                                   made.fault);
+  } else {
+    unsigned highest = 0;
+    made.read =
+        read_list(start, made.train, "training lines", silent, generation, highest, made.fault);
+    const std::vector<LevelParameters>& levels = start.levels;
+    std::size_t done = 0;
+    for (std::size_t k = levels.empty() ? 0 : levels.size() - 1; made.read && k >= 1; k--) {
+      if (auto trie = cache->find(task.fold, prefix_key(levels, k))) {
+        generation.trie = *trie;
+        done = k;
+        break;
+      }
+    }
+    for (; made.read && done < levels.size(); done++) {
+      run_levels(start, start.first_level + static_cast<unsigned>(done),
+                 std::vector<LevelParameters>(1, levels[done]), highest, jobs, silent, generation);
+      if (done + 1 < levels.size())
+        cache->keep(task.fold, prefix_key(levels, done + 1), generation.trie);
+    }
+  }
   if (made.read)
     write_patterns(generation.trie, generation.alphabet, made.patterns);
 }
@@ -86,6 +123,29 @@ bool score_fold(MadeFold& made, const MeasureSettings& settings, const FoldScore
 }
 
 }  // namespace
+
+std::shared_ptr<const PatternTrie> PrefixCache::find(unsigned fold, const std::string& levels) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = entries_.find(std::to_string(fold) + "|" + levels);
+  if (found == entries_.end())
+    return nullptr;
+  found->second.used = ++clock_;
+  return found->second.trie;
+}
+
+void PrefixCache::keep(unsigned fold, const std::string& levels, const PatternTrie& trie) {
+  auto kept = std::make_shared<const PatternTrie>(trie);
+  std::lock_guard<std::mutex> lock(mutex_);
+  entries_[std::to_string(fold) + "|" + levels] = Entry{std::move(kept), ++clock_};
+  if (entries_.size() > kCachedPrefixes) {
+    auto oldest = entries_.begin();
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+      if (entry->second.used < oldest->second.used)
+        oldest = entry;
+    }
+    entries_.erase(oldest);
+  }
+}
 
 std::vector<std::string_view> list_lines(std::string_view bytes) {
   std::vector<std::string_view> lines;
@@ -153,7 +213,7 @@ MeasureEnd measure_levels(const FoldedList& list, const GenerationStart& start,
         if (t >= tasks.size())
           break;
         MadeFold fold;
-        make_fold(list, start, candidates, tasks[t], engine_jobs, fold);
+        make_fold(list, start, candidates, tasks[t], engine_jobs, settings.cache, fold);
         std::lock_guard<std::mutex> lock(mutex);
         made.push_back(std::move(fold));
         ready.notify_one();
@@ -210,7 +270,7 @@ MeasureEnd measure_levels(const FoldedList& list, const GenerationStart& start,
     if (stopped())
       return MeasureEnd::stopped;
     MadeFold fold;
-    make_fold(list, start, candidates, task, jobs, fold);
+    make_fold(list, start, candidates, task, jobs, settings.cache, fold);
     if (!fold.read) {
       fault = fold.fault;
       return MeasureEnd::failed;

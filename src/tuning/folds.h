@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +55,26 @@ struct FoldOutcome {
   std::string pattern_text;
 };
 
+// The patterns of the first levels of sets measured, fold by fold, so that
+// a set that begins with the same levels starts from their patterns: the
+// levels make the same patterns either way.  The least used are let go
+// beyond a number of them.  Shared by the threads of a measure.
+class PrefixCache {
+ public:
+  // The patterns after levels of fold, when kept.
+  std::shared_ptr<const generation::PatternTrie> find(unsigned fold, const std::string& levels);
+  void keep(unsigned fold, const std::string& levels, const generation::PatternTrie& trie);
+
+ private:
+  struct Entry {
+    std::shared_ptr<const generation::PatternTrie> trie;
+    unsigned long long used;
+  };
+  std::mutex mutex_;
+  std::map<std::string, Entry> entries_;
+  unsigned long long clock_ = 0;
+};
+
 // How a measure runs.
 struct MeasureSettings {
   unsigned jobs = 1;  // the threads of the generations in all
@@ -61,6 +84,7 @@ struct MeasureSettings {
   // more generations start.  May be null.
   bool (*stop)(void* context) = nullptr;
   void* stop_context = nullptr;
+  PrefixCache* cache = nullptr;  // none: each set from the start
 };
 
 // How a measure ended.

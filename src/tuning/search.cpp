@@ -91,8 +91,12 @@ MeasureEnd search_levels(const FoldedList& list, const GenerationStart& start,
     if (levels.size() <= most_levels && seen.insert(levels_text(levels)).second)
       candidates.push_back(levels);
   }
+  // The first levels of a set are mostly those of others measured before.
+  PrefixCache cache;
+  MeasureSettings later = settings.measure;
+  later.cache = &cache;
   // The first round is measured whole, whatever the budget.
-  MeasureSettings first = settings.measure;
+  MeasureSettings first = later;
   first.stop = nullptr;
   while (!candidates.empty()) {
     std::vector<std::vector<FoldOutcome>> outcomes;
