@@ -450,10 +450,9 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
       std::string_view rest = piece.substr(8);
       std::size_t from = rest.find_first_not_of(" \t");
       rest = from == std::string_view::npos ? std::string_view() : rest.substr(from);
-      std::size_t end = 0;
-      while (end < rest.size() && !ends_token(rest[end]))
-        end++;
-      rest = rest.substr(0, end);
+      // The texts run to the line's end, blanks and all.
+      while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r'))
+        rest.remove_suffix(1);
       current.no_hyphen.clear();
       for (;;) {
         std::size_t comma = rest.find(',');

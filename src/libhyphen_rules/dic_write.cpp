@@ -16,6 +16,18 @@ int characters(const DicFile& file, std::string_view text) {
   return count;
 }
 
+// The byte offset of character number count into UTF-8 letters, as the
+// reader counts them.
+std::size_t character_offset(std::string_view letters, int count) {
+  std::size_t at = 0;
+  for (int i = 0; i < count && at < letters.size(); i++) {
+    at++;
+    while (at < letters.size() && (static_cast<unsigned char>(letters[at]) & 0xC0) == 0x80)
+      at++;
+  }
+  return at;
+}
+
 void keyword(std::string& out, const char* name, int value) {
   if (value != 0)
     out += std::string(name) + " " + std::to_string(value) + "\n";
@@ -69,12 +81,24 @@ std::string dic_canonical_pattern(const DicFile& file, const DicLevel& level,
           .substr(static_cast<std::size_t>(match.replacement), match.replacement_length);
   std::size_t dot = !letters.empty() && letters[0] == '.' ? 1 : 0;
   std::string_view body = std::string_view(letters).substr(dot);
-  auto start_byte =
-      static_cast<std::size_t>(std::max<int>(match.change_start - static_cast<int>(dot), 0));
-  int start = characters(file, body.substr(0, std::min(start_byte, body.size()))) + 1;
-  int cut =
-      characters(file, body.substr(std::min(start_byte, body.size()),
-                                   static_cast<std::size_t>(std::max<int>(match.change_cut, 0))));
+  // In an 8-bit charset start and cut are bytes; in UTF-8 characters, and
+  // the change is written as it was when they do not give its bytes back.
+  int start = match.change_start - static_cast<int>(dot) + 1;
+  int cut = match.change_cut;
+  if (file.utf8 && start >= 1) {
+    auto start_byte = static_cast<std::size_t>(start - 1);
+    if (start_byte > body.size())
+      return std::string(whole);
+    start = characters(file, body.substr(0, start_byte)) + 1;
+    cut = characters(file, body.substr(start_byte, static_cast<std::size_t>(std::max(cut, 0))));
+    std::size_t from = character_offset(body, start - 1);
+    std::size_t to = character_offset(body.substr(from), cut);
+    if (from + dot != static_cast<std::size_t>(match.change_start) ||
+        static_cast<int>(to) != match.change_cut)
+      return std::string(whole);
+  } else if (file.utf8) {
+    return std::string(whole);
+  }
   text.push_back('/');
   text.append(change);
   text.push_back(',');
@@ -108,10 +132,15 @@ std::string dic_canonical_text(const DicFile& file, std::string_view bytes) {
     keyword(out, "COMPOUNDLEFTHYPHENMIN", level.compound_left);
     keyword(out, "COMPOUNDRIGHTHYPHENMIN", level.compound_right);
     if (!level.no_hyphen.empty()) {
-      out += "NOHYPHEN ";
-      for (std::size_t i = 0; i < level.no_hyphen.size(); i++)
-        out += (i > 0 ? "," : "") + level.no_hyphen[i];
-      out += "\n";
+      std::string texts;
+      for (std::size_t i = 0; i < level.no_hyphen.size(); i++) {
+        if (i > 0)
+          texts.push_back(',');
+        texts.append(level.no_hyphen[i]);
+      }
+      // A blank behind the keyword where the line has room for it.
+      out += texts.size() + 9 < kDicLinePiece ? "NOHYPHEN " : "NOHYPHEN";
+      out += texts + "\n";
     }
     for (const DicMatch& match : level.matches)
       out += dic_canonical_pattern(file, level, match) + "\n";
