@@ -18,6 +18,7 @@ struct ReadPattern {
   int change_cut = 0;
   std::uint32_t line = 0;
   std::string_view text;
+  std::uint32_t node = 0;  // its node in the level's trie
 };
 
 // The patterns of a level as they come, the last of the same letters
@@ -195,6 +196,7 @@ void read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
     }
   }
   std::uint32_t node = trie_node(reader, pattern.letters);
+  pattern.node = node;
   if (reader.nodes[node].pattern < 0) {
     reader.nodes[node].pattern = static_cast<std::int32_t>(reader.patterns.size());
     reader.patterns.push_back(std::move(pattern));
@@ -208,21 +210,6 @@ void read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
                 ? ": a duplicate"
                 : ": libhyphen keeps this one, the earlier is lost"));
   earlier = std::move(pattern);
-}
-
-// The trie node of letters, which are read already.
-std::uint32_t trie_node_of(const LevelReader& reader, std::string_view letters) {
-  std::uint32_t node = 0;
-  for (std::size_t i = 0; i < letters.size(); i++) {
-    auto byte = static_cast<unsigned char>(letters[i]);
-    std::int32_t c = node == 0 ? reader.root_children[byte] : reader.nodes[node].child;
-    if (node != 0) {
-      while (reader.nodes[static_cast<std::size_t>(c)].byte != byte)
-        c = reader.nodes[static_cast<std::size_t>(c)].sibling;
-    }
-    node = static_cast<std::uint32_t>(c);
-  }
-  return node;
 }
 
 // Builds a level's automaton from its patterns: the states are the trie's
@@ -325,8 +312,7 @@ void build_level(const LevelReader& reader, DicLevel& level) {
     match.text_offset = static_cast<std::uint32_t>(level.texts.size());
     match.text_length = static_cast<std::uint16_t>(pattern.text.size());
     level.texts.append(pattern.text);
-    level.states[number[trie_node_of(reader, pattern.letters)]].match =
-        static_cast<std::int32_t>(level.matches.size());
+    level.states[number[pattern.node]].match = static_cast<std::int32_t>(level.matches.size());
     level.matches.push_back(match);
   }
 }

@@ -99,13 +99,46 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
     end--;
   for (std::size_t i = from; i < first; i++)
     take(i);
+  // A hyphen with a change stays when the word as changed has the room:
+  // the characters in front of the change and those of its text before
+  // its "=" (behind it, for right).
+  auto characters = [&](std::string_view text) {
+    int n = 0;
+    for (char c : text)
+      n += continuation(file, c) ? 0 : 1;
+    return n;
+  };
+  auto changed_room = [&](std::size_t gap, bool on_left) {
+    if (((hyphens.values[gap] - '0') & 1) == 0 || hyphens.change_match[gap] < 0)
+      return -1;
+    const DicLevel& level = file.levels[hyphens.change_level[gap]];
+    const DicMatch& match = level.matches[static_cast<std::size_t>(hyphens.change_match[gap])];
+    std::ptrdiff_t start = static_cast<std::ptrdiff_t>(gap) + 1 - hyphens.change_position[gap];
+    if (start < static_cast<std::ptrdiff_t>(first))
+      start = static_cast<std::ptrdiff_t>(first);
+    std::string_view text =
+        std::string_view(level.texts)
+            .substr(static_cast<std::size_t>(match.replacement), match.replacement_length);
+    std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+      return -1;
+    if (on_left) {
+      return characters(word.substr(first, static_cast<std::size_t>(start) - first)) +
+             characters(text.substr(0, equals));
+    }
+    std::size_t after = static_cast<std::size_t>(start) +
+                        static_cast<std::size_t>(std::max<int>(match.change_cut, 0));
+    return characters(text.substr(equals + 1)) +
+           (after < end ? characters(word.substr(after, end - after)) : 0);
+  };
   int count = 0;
   for (std::size_t i = first; i < to; i++) {
     if (!continuation(file, word[i]))
       count++;
     if (count >= left)
       break;
-    take(i);
+    if (changed_room(i, true) < left)
+      take(i);
   }
   for (std::size_t i = to; i-- > end && i > 0;)
     take(i);
@@ -113,7 +146,8 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
   for (std::size_t i = end; i-- > from && i > 0;) {
     if (count >= right)
       break;
-    take(i);
+    if (changed_room(i, false) < right)
+      take(i);
     if (!continuation(file, word[i]))
       count++;
   }

@@ -38,7 +38,7 @@ constexpr std::size_t kTexHyphenRoom = kTexWordLetters;
 
 // Hyphenates input by TeX's rules with the given minimums (normalised with
 // tex_minimums).
-void tex_hyphenate(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
+void tex_hyphenate(const TexPatternSet& patterns, std::string_view input, TexMinimums minimums,
                    TexHyphens& hyphens);
 
 // Writes input with a "-" at each of its hyphens into out, which has room
@@ -62,7 +62,8 @@ struct TexLetterRun {
 // word tex_hyphenate finds in input.substr(at, run.end - at) is that run's
 // (or its first 63 letters).  A byte that starts no valid UTF-8 character
 // is no letter.
-TexLetterRun tex_next_letter_run(const TexPatternSet& set, std::string_view input, std::size_t at);
+TexLetterRun tex_next_letter_run(const TexPatternSet& patterns, std::string_view input,
+                                 std::size_t at);
 
 // What became of the gap after a letter.
 enum class TexGap : std::uint8_t {
@@ -106,7 +107,7 @@ struct TexTrace {
 
 // Hyphenates input as tex_hyphenate does, recording every pattern that
 // occurred in the dotted word and what the minimums cut.
-void tex_trace(const TexPatternSet& set, std::string_view input, TexMinimums minimums,
+void tex_trace(const TexPatternSet& patterns, std::string_view input, TexMinimums minimums,
                TexTrace& trace);
 
 }  // namespace tex_rules

@@ -16,7 +16,7 @@ void build_tables(TexPatternTables& set);
 
 }  // namespace
 
-TexPatternSet::TexPatternSet() {
+TexPatternSet::TexPatternSet() noexcept {
   ::new (static_cast<void*>(room_)) TexPatternTables;
 }
 

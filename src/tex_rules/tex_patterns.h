@@ -48,8 +48,9 @@ struct TexProblem {
 // The tables of a pattern set, the engine's own.
 struct TexPatternTables;
 
-// The room of a TexPatternSet's tables, in bytes: as large as the
-// TexPatternTables of tex_tables.h, which says so when it outgrows it.
+// The room of a TexPatternSet's tables, in bytes: at least the size of the
+// TexPatternTables of tex_tables.h, which stops the build when they
+// outgrow it.
 constexpr std::size_t kTexPatternTablesRoom = 14336;
 
 // The loaded patterns and exceptions.  Fill it with tex_add_pattern (or
@@ -59,7 +60,7 @@ constexpr std::size_t kTexPatternTablesRoom = 14336;
 // indirection.
 class TexPatternSet {
  public:
-  TexPatternSet();
+  TexPatternSet() noexcept;
   ~TexPatternSet();
   TexPatternSet(TexPatternSet&& other) noexcept;
   TexPatternSet& operator=(TexPatternSet&& other) noexcept;
@@ -85,40 +86,40 @@ inline TexMinimums tex_minimums(int left, int right) {
 // the given line; returns false, with a problem recorded, when TeX would
 // refuse it (invalid UTF-8, a character that is no letter, two digits in a
 // row).  Patterns may come in any order.
-bool tex_add_pattern(TexPatternSet& set, std::string_view text, std::uint32_t line);
+bool tex_add_pattern(TexPatternSet& patterns, std::string_view text, std::uint32_t line);
 
 // Adds the patterns of a list as hyph-utf8's pattern files hold them, its
 // first line at line: separated by white space, "%" starting a comment to
 // the end of its line.  Each is added as tex_add_pattern adds it; returns
 // false when any was refused.
-bool tex_add_pattern_list(TexPatternSet& set, std::string_view list, std::uint32_t line = 1);
+bool tex_add_pattern_list(TexPatternSet& patterns, std::string_view list, std::uint32_t line = 1);
 
 // Makes room for about count more patterns of bytes bytes in all, so that
 // the tables of a large file are not copied again and again as they grow.
 // A guess too small or too large only costs that time or some memory.
-void tex_expect_patterns(TexPatternSet& set, std::size_t count, std::size_t bytes);
+void tex_expect_patterns(TexPatternSet& patterns, std::size_t count, std::size_t bytes);
 
 // Hands the set the bytes of the source file that the patterns and
 // exceptions to come are views into, before any is added: the texts that
 // lie in them are then kept where they are, not copied.  Any other text is
 // copied as ever.
-void tex_adopt_source(TexPatternSet& set, std::vector<unsigned char>&& bytes);
+void tex_adopt_source(TexPatternSet& patterns, std::vector<unsigned char>&& bytes);
 
 // Adds one exception as it stands in the file ("hy-phen-ation"); returns
 // false, with a problem recorded, when TeX would refuse it.  A later
 // exception for the same letters replaces an earlier one.
-bool tex_add_exception(TexPatternSet& set, std::string_view text, std::uint32_t line);
+bool tex_add_exception(TexPatternSet& patterns, std::string_view text, std::uint32_t line);
 
 // Builds the tables for matching; returns false when any problem was
 // recorded by now or here (the same letters twice with other digits).
 // Words may be hyphenated once it returned true.
-bool tex_finish_patterns(TexPatternSet& set);
+bool tex_finish_patterns(TexPatternSet& patterns);
 
 // The text and line of pattern p (0 to tex_pattern_count - 1).
-TexSourceText tex_pattern_text(const TexPatternSet& set, std::uint32_t p);
+TexSourceText tex_pattern_text(const TexPatternSet& patterns, std::uint32_t p);
 
 // The text and line of exception e (0 to tex_exception_count - 1).
-TexSourceText tex_exception_text(const TexPatternSet& set, std::uint32_t e);
+TexSourceText tex_exception_text(const TexPatternSet& patterns, std::uint32_t e);
 
 // How many patterns and exceptions the set holds: each pattern once (the
 // same one again is not counted), every exception as it was added.

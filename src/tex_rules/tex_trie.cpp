@@ -35,9 +35,9 @@ void keep_pattern(TexPatternTables& set, std::uint32_t node, const TexRaise* rai
                   std::uint32_t line, const unsigned char* source);
 const unsigned char* source_holding(const TexPatternTables& set, const unsigned char* begin,
                                     const unsigned char* end);
-[[gnu::noinline]] bool earlier_gives_way(TexPatternTables& set, std::uint32_t earlier_index,
-                                         const TexRaise* raises, std::uint32_t raise_count,
-                                         std::uint32_t line);
+[[gnu::noinline]] bool is_duplicate(TexPatternTables& set, std::uint32_t earlier_index,
+                                    const TexRaise* raises, std::uint32_t raise_count,
+                                    std::uint32_t line);
 [[gnu::noinline]] void make_pattern_room(TexPatternTables& set);
 std::uint32_t child_for(TexPatternTables& set, TexBuildNode* nodes, std::uint32_t node,
                         std::uint32_t code);
@@ -257,20 +257,21 @@ ReadLetter read_letter(TexPatternTables& set, const unsigned char* at, const uns
 }
 
 // Keeps a pattern read at a node of the trie, with its nonzero digits; as
-// TeX, refuses it when an earlier one with a digit had its letters, and
-// puts it in the place of an earlier one without.
+// TeX, refuses it when an earlier one with a digit had its letters.  One
+// without digits counts for nothing once another of its letters is there:
+// the later one with digits is matched in its place, a later one without
+// is not matched at all.  Each stays among the patterns all the same, for
+// its text, whose characters (those behind the 63rd too) are letters.
 [[gnu::always_inline]] inline void keep_pattern(TexPatternTables& set, std::uint32_t node,
                                                 const TexRaise* raises, std::uint32_t raise_count,
                                                 const unsigned char* text, std::size_t length,
                                                 std::uint32_t line, const unsigned char* source) {
-  std::uint32_t place = set.build_nodes[node].pattern;
-  if (place != 0) {
-    if (!earlier_gives_way(set, place, raises, raise_count, line))
-      return;
-  } else {
-    place = static_cast<std::uint32_t>(++set.patterns_used);
+  const std::uint32_t earlier = set.build_nodes[node].pattern;
+  if (earlier != 0 && is_duplicate(set, earlier, raises, raise_count, line))
+    return;
+  const auto place = static_cast<std::uint32_t>(++set.patterns_used);
+  if (earlier == 0 || raise_count != 0)
     set.build_nodes[node].pattern = place;
-  }
   TexPattern& pattern = set.patterns[place - 1];
   // A text in the adopted source, as every pattern of a file is, stays
   // there.
@@ -305,22 +306,21 @@ const unsigned char* source_holding(const TexPatternTables& set, const unsigned 
   return at <= set.source.size() && length <= set.source.size() - at ? set.source.data() : nullptr;
 }
 
-// Tells whether a pattern takes the place of the earlier one of its letters
-// (earlier_index, plus one): when that one has no digit and this one has.
-// An earlier one with a digit makes it a duplicate, which TeX refuses,
-// whatever its digits.
-bool earlier_gives_way(TexPatternTables& set, std::uint32_t earlier_index, const TexRaise* raises,
-                       std::uint32_t raise_count, std::uint32_t line) {
+// Tells whether a pattern is a duplicate of the earlier one of its letters
+// (earlier_index, plus one), and refuses it then: when that one has a
+// digit, whatever this one's digits, as TeX does.
+bool is_duplicate(TexPatternTables& set, std::uint32_t earlier_index, const TexRaise* raises,
+                  std::uint32_t raise_count, std::uint32_t line) {
   const TexPattern& earlier = set.patterns[earlier_index - 1];
   if (earlier.raise_count == 0)
-    return raise_count != 0;
+    return false;
   bool same = earlier.raise_count == raise_count &&
               std::equal(raises, raises + raise_count, set.raises.begin() + earlier.first_raise,
                          [](const TexRaise& a, const TexRaise& b) {
                            return a.offset == b.offset && a.value == b.value;
                          });
   refuse_duplicate(set, line, earlier.line, same);
-  return false;
+  return true;
 }
 
 // Makes sure the tables have room for one more pattern of 63 letters, and

@@ -122,6 +122,16 @@ faults.dic:6: error: '#c1d': libhyphen takes a line starting with '#' for a patt
 faults.dic:8: error: non-standard pattern 'e1f/ef=,3,2': start 3 and cut 2 reach beyond its letters
 faults.dic: warning: 1 places where libhyphen's answers differ from TeX's: a pattern inside a longer string of the automaton is not applied there" \
   "$hyphpat" check --libhyphen faults.dic
+# Bad input: a change cut short, NEXTLEVEL with nothing behind it, a word
+# beyond the room.
+printf 'UTF-8\nas5sz/sz=\nNEXTLEVEL\n' >short.dic
+expect "check, bad input" 1 "short.dic:2: error: non-standard pattern 'as5sz/sz=' has no start and cut: libhyphen changes from its first letter on, as many bytes as the pattern has characters with its digits (5)
+short.dic:3: warning: NEXTLEVEL with no pattern after it: no word is hyphenated but at its compound breaks" \
+  "$hyphpat" check --libhyphen short.dic
+long=$(head -c 5000 /dev/zero | tr '\0' a)
+expect "a word beyond the room" 0 "$long" "$hyphpat" hyphenate --libhyphen -p hu.dic "$long"
+expect_error "a word beyond the room, said" 0 "word 1: longer than libhyphen's rules take here" \
+  "$hyphpat" hyphenate --libhyphen -p hu.dic "$long"
 expect "check, a charset unknown" 1 "unknown.dic:1: error: unknown charset 'MADE-UP-CHARSET' (known: UTF-8, ISO8859-1 to -5, -7, -9, -10, -13 to -15, KOI8-R, KOI8-U, microsoft-cp1250, -cp1251, -cp1252, -cp1257)" \
   "$hyphpat" check --libhyphen unknown.dic
 

@@ -186,11 +186,11 @@ TEST(TexRules, PatternsAndExceptionsKeepTheir63FirstLetters) {
   TexPatternSet set;
   ASSERT_TRUE(tex_add_pattern(set, "a1a", 1));
   ASSERT_TRUE(tex_add_pattern(set, long_pattern, 2));
-  ASSERT_TRUE(tex_add_pattern(set, std::string(63, 'b'), 3));  // the same pattern again
+  ASSERT_TRUE(tex_add_pattern(set, std::string(63, 'b'), 3));  // its letters again, no digit
   ASSERT_TRUE(tex_add_exception(set, long_exception, 4));
   ASSERT_TRUE(tex_add_exception(set, "--", 5));  // no letter: no exception
   ASSERT_TRUE(tex_finish_patterns(set));
-  EXPECT_EQ(tex_pattern_count(set), 2U);
+  EXPECT_EQ(tex_pattern_count(set), 3U);
   EXPECT_EQ(tex_exception_count(set), 1U);
   EXPECT_EQ(hyphenate(set, std::string(63, 'b'), 1, 1), std::string(63, 'b'));
   EXPECT_EQ(hyphenate(set, std::string(63, 'a'), 1, 1), std::string(63, 'a'));
@@ -433,14 +433,19 @@ TEST(TexRules, ProblemsAtTheirLines) {
 }
 
 TEST(TexRules, AcceptedAsTeXAcceptsThem) {
-  // Letters without a digit twice, then with one, which takes their place
-  // (TeX's Duplicate pattern comes only behind a pattern with a digit); a
-  // digit alone; digits outside the word's edges.
+  // Letters without a digit twice, then with one, which is matched in their
+  // place (TeX's Duplicate pattern comes only behind a pattern with a
+  // digit), the others staying among the patterns, matched never; a digit
+  // alone; digits outside the word's edges.
   TexPatternSet set = make_set({"ab", "a0b", "a1b", "5", "1.a2b", "b3.4"});
-  EXPECT_EQ(tex_pattern_count(set), 3U);
-  EXPECT_EQ(tex_pattern_text(set, 0).text, "a1b");
-  EXPECT_EQ(tex_pattern_text(set, 0).line, 3U);
+  EXPECT_EQ(tex_pattern_count(set), 5U);
+  EXPECT_EQ(tex_pattern_text(set, 2).text, "a1b");
+  EXPECT_EQ(tex_pattern_text(set, 2).line, 3U);
   EXPECT_EQ(hyphenate(set, "abab", 1, 1), "aba-b");
+  static TexTrace trace;
+  tex_trace(set, "xabx", {1, 1}, trace);
+  ASSERT_EQ(trace.occurrence_count, 1U);
+  EXPECT_EQ(trace.occurrences[0].pattern, 2U);
   TexPatternSet bad;
   EXPECT_FALSE(tex_add_exception(bad, "ab cd", 4));
   EXPECT_FALSE(tex_add_exception(bad, "ab\x80", 5));
