@@ -3,6 +3,7 @@
 #include "tuning/prune.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,10 +48,6 @@ void read_words(const std::vector<unsigned char>& bytes, std::string& bare,
                 std::vector<std::string_view>& words);
 std::string pruned_file(const WordRules& rules, const PrunedPatterns& pruned);
 
-// In static storage for their size: the patterns given, and those kept.
-WordRules given;
-WordRules kept;
-
 }  // namespace
 
 const Subcommand kPruneCommand = {"prune", "keep the fewest patterns that answer a list alike",
@@ -71,6 +68,11 @@ int run_prune(const Subcommand& self, Arguments args) {
   if (options.output == nullptr)
     return usage_error(self, "no -o OUT given");
   options.tex = true;
+  // Large: on the heap, the patterns given and those kept.
+  auto given_rules = std::make_unique<WordRules>();
+  auto kept_rules = std::make_unique<WordRules>();
+  WordRules& given = *given_rules;
+  WordRules& kept = *kept_rules;
   if (!load_word_rules(self, options, given))
     return kExitTrouble;
   std::vector<unsigned char> bytes;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <set>
+
+#include "tex_rules/unicode.h"
 
 namespace tuning {
 
@@ -27,6 +30,7 @@ PatternDigits digits_of(const PrunedPatterns& pruned, std::uint32_t p) {
 }
 
 void read_digits(const TexPatternSet& set, PrunedPatterns& pruned);
+void keep_letters(const TexPatternSet& set, PrunedPatterns& pruned);
 
 // The gaps that ask something of the patterns, and the digits that reach
 // each: gap g's digits, as indexes of raises, are digits[first[g]] to
@@ -173,6 +177,12 @@ void prune_patterns(const TexPatternSet& set, std::span<const std::string_view> 
     }
   }
   pruned.kept.assign(patterns, false);
+  for (std::size_t p = 0; p < patterns; p++) {
+    const PatternDigits pattern = digits_of(pruned, static_cast<std::uint32_t>(p));
+    for (std::uint32_t r = pattern.first_raise; r < pattern.first_raise + pattern.raise_count; r++)
+      pruned.kept[p] = pruned.kept[p] || pruned.values[r] != 0;
+  }
+  keep_letters(set, pruned);
   pruned.kept_count = 0;
   pruned.lowered = 0;
   for (std::size_t p = 0; p < patterns; p++) {
@@ -254,6 +264,45 @@ void read_digits(const TexPatternSet& set, PrunedPatterns& pruned) {
       }
     }
     pruned.first_digit.push_back(static_cast<std::uint32_t>(pruned.original.size()));
+  }
+}
+
+// The characters of text beside digits and ".", that no Unicode letter or
+// mark is: each a letter only as the patterns or exceptions hold it.
+void add_own_letters(std::string_view text, std::set<std::uint32_t>& letters) {
+  for (std::size_t at = 0; at < text.size();) {
+    auto byte = static_cast<unsigned char>(text[at]);
+    int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    std::uint32_t point = length == 1 ? byte : byte & (0x3FU >> (length - 1));
+    for (int k = 1; k < length && at + static_cast<std::size_t>(k) < text.size(); k++)
+      point = point << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3FU);
+    at += static_cast<std::size_t>(length);
+    if ((point >= '0' && point <= '9') || point == '.' || unicode_is_letter_or_mark(point))
+      continue;
+    letters.insert(point);
+  }
+}
+
+// Keeps, without its digits, a pattern taken away that alone held a
+// character no Unicode letter is: else that character would be no letter,
+// and the words that hold it would be cut there.
+void keep_letters(const TexPatternSet& set, PrunedPatterns& pruned) {
+  std::set<std::uint32_t> held;
+  for (std::uint32_t p = 0; p < pruned.kept.size(); p++) {
+    if (pruned.kept[p])
+      add_own_letters(tex_pattern_text(set, p).text, held);
+  }
+  for (std::uint32_t e = 0; e < tex_exception_count(set); e++)
+    add_own_letters(tex_exception_text(set, e).text, held);
+  for (std::uint32_t p = 0; p < pruned.kept.size(); p++) {
+    if (pruned.kept[p])
+      continue;
+    std::set<std::uint32_t> own;
+    add_own_letters(tex_pattern_text(set, p).text, own);
+    if (std::includes(held.begin(), held.end(), own.begin(), own.end()))
+      continue;
+    pruned.kept[p] = true;
+    held.insert(own.begin(), own.end());
   }
 }
 

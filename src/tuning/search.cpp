@@ -147,8 +147,8 @@ std::vector<LevelParameters> parse_levels(const char* text) {
 }
 
 // The candidates of the next round: each a change or two of a member of
-// the front, or now and then of another set among the best by errors; no
-// set measured before.
+// the front, half of them of those with the fewer errors, or now and then
+// of another set among the best by errors; no set measured before.
 std::vector<std::vector<LevelParameters>> next_round(const std::vector<MeasuredLevels>& measured,
                                                      unsigned most_levels,
                                                      std::set<std::string>& seen,
@@ -160,12 +160,21 @@ std::vector<std::vector<LevelParameters>> next_round(const std::vector<MeasuredL
   std::stable_sort(by_errors.begin(), by_errors.end(), [&measured](std::size_t a, std::size_t b) {
     return measured[a].bad + measured[a].missed < measured[b].bad + measured[b].missed;
   });
+  // The members of the front worth using, with at most twice the fewest
+  // errors: the front's last, which has the most patterns, comes in.
+  auto errors = [&measured](std::size_t k) { return measured[k].bad + measured[k].missed; };
+  std::vector<std::size_t> useful;
+  for (std::size_t k : front) {
+    if (errors(k) <= 2 * errors(front.back()))
+      useful.push_back(k);
+  }
   std::vector<std::vector<LevelParameters>> candidates;
   for (unsigned tries = 0; candidates.size() < kRoundCandidates && tries < 100; tries++) {
+    std::uint64_t draw = random_below(random, 4);
     std::size_t parent =
-        random_below(random, 4) != 0
-            ? front[random_below(random, front.size())]
-            : by_errors[random_below(random, std::min<std::size_t>(by_errors.size(), 8))];
+        draw < 2    ? useful[random_below(random, useful.size())]
+        : draw == 2 ? front[random_below(random, front.size())]
+                    : by_errors[random_below(random, std::min<std::size_t>(by_errors.size(), 8))];
     std::vector<LevelParameters> levels = measured[parent].levels;
     unsigned changes = 1 + static_cast<unsigned>(random_below(random, 2));
     bool changed = false;

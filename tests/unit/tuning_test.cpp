@@ -118,6 +118,9 @@ TEST(TuningPrune, KeepsTheFewestPatternsThatAnswerAlike) {
       {"a1b\nxa2b\nq1r\n2xa\n", {"xab", "ab"}, 1, 1, "a1b\nxa2b\n"},
       // A digit that no gap inside the minimums needs is dropped.
       {"a1b2c\n", {"abc"}, 1, 2, "a1bc\n"},
+      // A pattern that alone holds a character no Unicode letter is stays
+      // without its digits: the character stays a letter.
+      {"a1b\nx'1y\n", {"ab"}, 1, 1, "a1b\nx'y\n"},
       // A hyphen outside the minimums asks for nothing.
       {"a1b\n", {"ab"}, 2, 2, ""},
   };
