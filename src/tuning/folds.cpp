@@ -125,7 +125,9 @@ bool score_fold(MadeFold& made, const MeasureSettings& settings, const FoldScore
 }  // namespace
 
 std::shared_ptr<const PatternTrie> PrefixCache::find(unsigned fold, const std::string& levels) {
+#if GENERATE_HAS_THREADS
   std::lock_guard<std::mutex> lock(mutex_);
+#endif
   auto found = entries_.find(std::to_string(fold) + "|" + levels);
   if (found == entries_.end())
     return nullptr;
@@ -135,7 +137,9 @@ std::shared_ptr<const PatternTrie> PrefixCache::find(unsigned fold, const std::s
 
 void PrefixCache::keep(unsigned fold, const std::string& levels, const PatternTrie& trie) {
   auto kept = std::make_shared<const PatternTrie>(trie);
+#if GENERATE_HAS_THREADS
   std::lock_guard<std::mutex> lock(mutex_);
+#endif
   entries_[std::to_string(fold) + "|" + levels] = Entry{std::move(kept), ++clock_};
   if (entries_.size() > kCachedPrefixes) {
     auto oldest = entries_.begin();

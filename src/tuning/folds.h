@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +16,10 @@
 #include "generate/engine.h"
 #include "generate/list_generation.h"
 #include "tuning/fold_scoring.h"
+
+#if GENERATE_HAS_THREADS
+#include <mutex>
+#endif
 
 namespace tuning {
 
@@ -70,7 +73,9 @@ class PrefixCache {
     std::shared_ptr<const generation::PatternTrie> trie;
     unsigned long long used;
   };
+#if GENERATE_HAS_THREADS
   std::mutex mutex_;
+#endif
   std::map<std::string, Entry> entries_;
   unsigned long long clock_ = 0;
 };
