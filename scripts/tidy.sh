@@ -14,8 +14,14 @@ cmake --build "$build" --target tex_rules -j "$(nproc)" >/dev/null
 cd "$root"
 # The Windows calls are not in a Linux build; the rest is.
 files=$(ls src/*/*.cpp tests/support/*.cpp tests/fuzz/*.cpp | grep -v system_windows)
-if ! clang-tidy-14 -p "$build" --quiet $files >"$build/tidy.log" 2>&1; then
-  grep -v 'warnings generated' "$build/tidy.log"
+# One clang-tidy a file, as many at once as there are cores; each writes a
+# log of its own so that their reports do not mix.
+logs=$build/tidy-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+if ! printf '%s\n' $files | xargs -P "$(nproc)" -I{} sh -c \
+  'clang-tidy-14 -p "$1" --quiet "$2" >"$3/$(echo "$2" | tr / _).log" 2>&1' sh "$build" {} "$logs"; then
+  cat "$logs"/*.log | grep -v 'warnings generated'
   exit 1
 fi
 echo "clang-tidy: no warnings in $(echo $files | wc -w) files"

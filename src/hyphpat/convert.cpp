@@ -145,9 +145,10 @@ int run_convert(const Subcommand& self, Arguments args) {
                                  "': tester, libhyphen, tex or hyph-utf8");
   }
   if (options.libhyphen || std::string_view(in).ends_with(".dic")) {
-    if (options.tex || options.exceptions != nullptr || options.left_given || options.right_given)
+    if (options.tex || options.exceptions != nullptr || options.left_given || options.right_given) {
       return usage_error(self,
                          "a .dic is read as it stands: no --tex, --exceptions, --left or --right");
+    }
     if (chosen->format == Format::hyph_utf8 && !std::string_view(out).ends_with(kPatternListSuffix))
       return usage_error(self, "--to=hyph-utf8 writes two files: name OUT ending in .pat.txt");
     return convert_from_dic(chosen->format, in, out);
@@ -287,9 +288,10 @@ int convert_from_dic(Format format, const char* in, const char* out) {
     report_line("hyphpat convert: " + shown + ": an empty file, not a .dic");
     return kExitFindings;
   }
-  if (format == Format::libhyphen)
+  if (format == Format::libhyphen) {
     return write_whole_file(out, libhyphen_rules::dic_canonical_text(file, text)) ? kExitSuccess
                                                                                   : kExitTrouble;
+  }
   if (!file.charset.known) {
     report_line("hyphpat convert: " + shown + ":1: unknown charset '" + file.charset_name +
                 "': its patterns cannot be read as UTF-8");

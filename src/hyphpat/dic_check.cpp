@@ -79,18 +79,21 @@ std::size_t check_sub_patterns(const DicFile& file, const DicLevel& level,
       places++;
       std::string outer = as_utf8(file, state_text(level, parent, byte, s));
       std::string text = as_utf8(file, dic_pattern_text(level, inner));
-      add_warning(
-          diagnostics, inner.line,
-          "'" + text + "' is not applied where a word holds '" + outer +
-              "': libhyphen applies there only " +
-              (state.match >= 0
-                   ? "the pattern '" +
-                         as_utf8(file,
-                                 dic_pattern_text(
-                                     level, level.matches[static_cast<std::size_t>(state.match)])) +
-                         "', whose values do not carry it"
-                   : std::string("what that state holds, nothing")) +
-              " (TeX applies both; substrings.pl adds the missing values)");
+      std::string message = "'";
+      message += text;
+      message += "' is not applied where a word holds '";
+      message += outer;
+      message += "': libhyphen applies there only ";
+      if (state.match >= 0) {
+        message += "the pattern '";
+        message += as_utf8(
+            file, dic_pattern_text(level, level.matches[static_cast<std::size_t>(state.match)]));
+        message += "', whose values do not carry it";
+      } else {
+        message += "what that state holds, nothing";
+      }
+      message += " (TeX applies both; substrings.pl adds the missing values)";
+      add_warning(diagnostics, inner.line, message);
     }
   }
   return places;
@@ -108,10 +111,11 @@ int check_dic_file(std::string_view bytes, Diagnostics& diagnostics) {
     bool error = note.kind == DicNoteKind::unknown_charset ||
                  note.kind == DicNoteKind::no_charset || note.kind == DicNoteKind::malformed;
     std::string text = as_utf8(file, note.message);
-    if (error)
+    if (error) {
       add_error(diagnostics, note.line, text);
-    else
+    } else {
       add_warning(diagnostics, note.line, text);
+    }
   }
   std::size_t places = 0;
   for (int number = file.next_level ? 0 : 1; number < 2; number++)

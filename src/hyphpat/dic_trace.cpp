@@ -120,9 +120,10 @@ void all_occurrences(const DicLevel& level, std::string_view dotted,
       if (t == last)
         break;
       state = t->target;
-      if (level.states[state].match >= 0)
+      if (level.states[state].match >= 0) {
         found.push_back(
             {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(level.states[state].match)});
+      }
     }
   }
 }
@@ -139,7 +140,7 @@ std::string shown_text(const DicFile& file, std::string_view bytes) {
 void trace_pass(const DicRules& rules, std::string_view word, const DicTrace& trace,
                 const DicPass& pass) {
   const DicFile& file = rules.file;
-  std::string indent(2 * pass.depth, ' ');
+  std::string indent(2 * static_cast<std::size_t>(pass.depth), ' ');
   std::string_view part = word.substr(pass.from, pass.to - pass.from);
   if (pass.level == kDicMinimumsPass) {
     // The minimums of a broken part, once its parts are hyphenated.

@@ -67,10 +67,11 @@ std::uint32_t trie_node(LevelReader& reader, std::string_view letters) {
       fresh.byte = byte;
       fresh.sibling = node == 0 ? -1 : reader.nodes[node].child;
       reader.nodes.push_back(fresh);
-      if (node == 0)
+      if (node == 0) {
         reader.root_children[byte] = found;
-      else
+      } else {
         reader.nodes[node].child = found;
+      }
     }
     node = static_cast<std::uint32_t>(found);
   }
@@ -161,7 +162,7 @@ void read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
              "non-standard pattern '" + std::string(token) + "' has no cut after its start");
       }
       if (start < 1 || cut < 0 ||
-          static_cast<std::size_t>(start - 1 + cut) >
+          static_cast<std::size_t>(start - 1) + static_cast<std::size_t>(cut) >
               pattern.letters.size() - (pattern.letters[0] == '.' ? 1 : 0)) {
         note(file, DicNoteKind::malformed, line,
              "non-standard pattern '" + std::string(token) + "': start " + std::to_string(start) +
@@ -229,15 +230,17 @@ void build_level(const LevelReader& reader, DicLevel& level) {
     children.clear();
     if (node == 0) {
       for (int byte = 0; byte < 256; byte++) {
-        if (reader.root_children[byte] >= 0)
+        if (reader.root_children[byte] >= 0) {
           children.push_back({static_cast<unsigned char>(byte),
                               static_cast<std::uint32_t>(reader.root_children[byte])});
+        }
       }
     } else {
       for (std::int32_t c = nodes[node].child; c >= 0;
-           c = nodes[static_cast<std::size_t>(c)].sibling)
+           c = nodes[static_cast<std::size_t>(c)].sibling) {
         children.push_back(
             {nodes[static_cast<std::size_t>(c)].byte, static_cast<std::uint32_t>(c)});
+      }
       std::sort(children.begin(), children.end(),
                 [](const DicTransition& a, const DicTransition& b) { return a.byte < b.byte; });
     }
@@ -345,10 +348,11 @@ void own_compound_level(DicFile& file) {
   level.compound_right = parts.compound_right != 0 ? parts.compound_right
                          : parts.right != 0        ? parts.right
                                                    : 3;
-  if (file.utf8)
+  if (file.utf8) {
     level.no_hyphen = {"'", "\xE2\x80\x93", "\xE2\x80\x99", "-"};
-  else
+  } else {
     level.no_hyphen = {"'", "-"};
+  }
 }
 
 }  // namespace
@@ -401,7 +405,7 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
   file.utf8 = file.charset_name == "UTF-8";
   file.charset = dic_find_charset(file.charset_name);
   if (name.find_first_of("0123456789") != std::string_view::npos && !file.charset.known &&
-      name.find_first_of(".") != std::string_view::npos) {
+      name.find_first_of('.') != std::string_view::npos) {
     note(file, DicNoteKind::no_charset, 1,
          "the first line '" + std::string(name) +
              "' looks like a pattern, but libhyphen takes it for the charset's name");

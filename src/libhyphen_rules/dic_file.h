@@ -8,6 +8,7 @@
 // words at "-" and "'"; NEXTLEVEL makes the patterns before it that level.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -89,9 +90,9 @@ struct DicNote {
 struct DicFile {
   std::string charset_name;  // the first line, its line end aside
   DicCharset charset;
-  bool utf8 = false;        // libhyphen's own test: the name is "UTF-8"
-  DicLevel levels[2];       // the compound level, then the parts' level
-  bool next_level = false;  // the file has NEXTLEVEL
+  bool utf8 = false;               // libhyphen's own test: the name is "UTF-8"
+  std::array<DicLevel, 2> levels;  // the compound level, then the parts' level
+  bool next_level = false;         // the file has NEXTLEVEL
   std::uint32_t pattern_count = 0;
   std::uint32_t nonstandard_count = 0;
   std::vector<DicNote> notes;

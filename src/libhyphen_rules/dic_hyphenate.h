@@ -150,9 +150,10 @@ void dic_walk(const DicLevel& level, std::string_view bytes, Found&& found) {
       if (it != last && it->byte == byte) {
         state = static_cast<std::int32_t>(it->target);
         const DicState& reached = level.states[it->target];
-        if (reached.match >= 0)
+        if (reached.match >= 0) {
           found(
               DicApplied{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(reached.match)});
+        }
         break;
       }
       state = here.fallback;
