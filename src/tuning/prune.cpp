@@ -16,8 +16,6 @@ using namespace tex_rules;
 
 namespace {
 
-constexpr std::uint32_t kNoPattern = 0xFFFFFFFFU;
-
 // The digits of one pattern: pruned's digits first_raise to first_raise +
 // raise_count - 1.
 struct PatternDigits {

@@ -191,6 +191,10 @@ TEST(Api, BadArgumentsToTheWordFunctions) {
       {"left below 0", set.get(), "abab", 4, -1, 3, "-", out, sizeof out, HYPHPAT_ERROR_ARGUMENT},
       {"right above 999", set.get(), "abab", 4, 2, 1000, "-", out, sizeof out,
        HYPHPAT_ERROR_ARGUMENT},
+      {"left above 999", set.get(), "abab", 4, 1000, 3, "-", out, sizeof out,
+       HYPHPAT_ERROR_ARGUMENT},
+      {"right below 0", set.get(), "abab", 4, 2, -1, "-", out, sizeof out, HYPHPAT_ERROR_ARGUMENT},
+      {"the largest minimums", set.get(), "abab", 4, 999, 999, "-", out, sizeof out, 4},
       {"no room at all", set.get(), "abab", 4, 1, 1, "-", out, 0, HYPHPAT_ERROR_ROOM},
       {"room for the word, not its hyphens", set.get(), "abab", 4, 1, 1, "-", out, 5,
        HYPHPAT_ERROR_ROOM},
@@ -225,6 +229,25 @@ TEST(Api, BadArgumentsToTheWordFunctions) {
   EXPECT_EQ(hyphpat_positions(set.get(), "abab", 4, 1, 1, nullptr, 5), HYPHPAT_ERROR_ARGUMENT);
   EXPECT_EQ(hyphpat_trace(set.get(), "abab", 4, nullptr, nullptr, 0, nullptr, 0),
             HYPHPAT_ERROR_ARGUMENT);
+  // No room for positions: enough for a word without hyphens, not for one with.
+  EXPECT_EQ(hyphpat_positions(set.get(), "abab", 4, 2, 2, nullptr, 0), 0);
+  EXPECT_EQ(hyphpat_positions(set.get(), "abab", 4, 1, 1, nullptr, 0), HYPHPAT_ERROR_ROOM);
+  hyphpat_trace_item items[4];
+  unsigned char values[8];
+  EXPECT_EQ(hyphpat_trace(set.get(), "abab", 4, &letters, nullptr, 5, items, 4),
+            HYPHPAT_ERROR_ARGUMENT);
+  EXPECT_EQ(hyphpat_trace(set.get(), "abab", 4, &letters, values, sizeof values, nullptr, 4),
+            HYPHPAT_ERROR_ARGUMENT);
+  EXPECT_EQ(hyphpat_trace(nullptr, "abab", 4, &letters, values, sizeof values, items, 4),
+            HYPHPAT_ERROR_ARGUMENT);
+  // The exception applies even where there is no room for its item.
+  EXPECT_EQ(hyphpat_trace(set.get(), "table", 5, &letters, values, sizeof values, nullptr, 0), 1);
+  EXPECT_EQ(values[3], 1);
+  int left = 0;
+  int right = 0;
+  EXPECT_EQ(hyphpat_header_minimums(set.get(), nullptr, &right), HYPHPAT_ERROR_ARGUMENT);
+  EXPECT_EQ(hyphpat_header_minimums(set.get(), &left, nullptr), HYPHPAT_ERROR_ARGUMENT);
+  EXPECT_EQ(hyphpat_exception_count(nullptr), 0U);
   EXPECT_EQ(hyphpat_pattern_count(nullptr), 0U);
   EXPECT_EQ(hyphpat_pattern_count(set.get()), 11U);
   EXPECT_EQ(hyphpat_exception_count(set.get()), 1U);
@@ -319,6 +342,11 @@ TEST(Api, LoadingFromMemory) {
       {"a bad exception", "a1b\n", "ok\nno-\x01\n", HYPHPAT_ERROR_PATTERNS, "exceptions:2: "},
       {"a zero byte", std::string("a1b\n\0b1\n", 8), nullptr, HYPHPAT_ERROR_PATTERNS,
        "patterns:2: "},
+      {"two errors: the first named, the rest counted", "a1b\na1b\nab12c\n", nullptr,
+       HYPHPAT_ERROR_PATTERNS,
+       "patterns:2: the same pattern as on line 1 (TeX: \"Duplicate pattern\") (and 1 "
+       "more)"},
+      {"an exception twice", "a1b\n", "ta-ble\nta-ble\n", HYPHPAT_OK, ""},
   };
   for (const Case& c : cases) {
     int code = hyphpat_load_memory(c.patterns.data(), c.patterns.size(), c.exceptions,
@@ -334,6 +362,18 @@ TEST(Api, LoadingFromMemory) {
             HYPHPAT_ERROR_ARGUMENT);
   EXPECT_EQ(hyphpat_load_memory("a1b", 3, nullptr, 2, &set, message, sizeof message),
             HYPHPAT_ERROR_ARGUMENT);
+  EXPECT_STREQ(message, "a NULL argument");
+  EXPECT_EQ(hyphpat_load_memory("a1b", 3, nullptr, 0, nullptr, message, sizeof message),
+            HYPHPAT_ERROR_ARGUMENT);
+  EXPECT_STREQ(message, "a NULL argument");
+  // No patterns may come as NULL; a message room of 0 bytes is left as it is.
+  std::memset(message, '#', sizeof message);
+  EXPECT_EQ(hyphpat_load_memory(nullptr, 0, nullptr, 0, &set, message, 0), HYPHPAT_OK);
+  EXPECT_EQ(message[0], '#');
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(hyphpat_pattern_count(set), 0U);
+  EXPECT_EQ(hyphenate(set, "abab", 1, 1), "abab");
+  hyphpat_free(set);
 }
 
 TEST(Api, ErrorNamesAndVersion) {
