@@ -489,10 +489,13 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
       while (rest < piece.size() && ends_token(piece[rest]))
         rest++;
       if (rest < piece.size()) {
+        std::string passed(piece.substr(rest, piece.find_first_of("\r\n", rest) - rest));
         note(file, DicNoteKind::passed_over, piece_line,
-             "'" + std::string(piece.substr(rest, piece.find_first_of("\r\n", rest) - rest)) +
-                 "' after the pattern '" + std::string(token) +
-                 "': libhyphen reads one pattern a line, up to the first blank");
+             token.empty() ? "'" + passed +
+                                 "' after a blank at the line's start: libhyphen reads a line's "
+                                 "pattern up to its first blank, here none"
+                           : "'" + passed + "' after the pattern '" + std::string(token) +
+                                 "': libhyphen reads one pattern a line, up to the first blank");
       }
       if (token.empty()) {
         if (rest < piece.size() || piece.find_first_not_of("\r\n") != std::string_view::npos)

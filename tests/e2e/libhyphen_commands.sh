@@ -69,6 +69,69 @@ expect_error "no file" 2 "--libhyphen needs the .dic file" "$hyphpat" hyphenate 
 expect_error "with --tex" 2 "--libhyphen takes no --tex" \
   "$hyphpat" hyphenate --libhyphen --tex -p hu.dic word
 
+# How libhyphen reads a file's lines, each case's answers by libhyphen itself
+# (tests/data/tools/libhyphen_words.c) on the same file: CR LF line ends,
+# blanks and a sign before a minimum, comments and empty lines; NOHYPHEN;
+# a line beyond 99 bytes read as two; a NUL ending what is read of a line;
+# a line starting with a blank; a second NEXTLEVEL ending the file; a
+# negative minimum.
+printf 'ISO8859-1\r\nLEFTHYPHENMIN  +1\r\nRIGHTHYPHENMIN\t1\r\n%% comment\r\n\r\nab1c\r\n' >crlf.dic
+printf 'UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nNOHYPHEN x,yy\n1a1\n' >nohyphen.dic
+printf 'ISO8859-1\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nb1b%100sc1c\n' '' >long.dic
+printf 'ISO8859-1\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nd1d\0e1e\nf1f\n' >nul.dic
+printf 'ISO8859-1\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n  b1b\nBOGUS\nc1c\n' >blank.dic
+printf 'ISO8859-1\nCOMPOUNDLEFTHYPHENMIN 1\nCOMPOUNDRIGHTHYPHENMIN 1\nd1e\nNEXTLEVEL\n' >levels.dic
+printf 'LEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n1a1\n1b1\nNEXTLEVEL\n1c1\n' >>levels.dic
+printf 'ISO8859-1\nLEFTHYPHENMIN -1\nRIGHTHYPHENMIN 1\nb1a\na1b\n' >negative.dic
+while read -r file word answer; do
+  expect "$file: $word" 0 "$answer" "$hyphpat" hyphenate --libhyphen -p "$file" "$word"
+done <<'CASES'
+crlf.dic abc ab-c
+crlf.dic abcdefg ab-cdefg
+nohyphen.dic xax x-a-x
+nohyphen.dic yyayy yy-a-yy
+nohyphen.dic baba b-a-b-a
+long.dic bbcc b-bcc
+nul.dic ddeeff d-deef-f
+blank.dic bbb bbb
+blank.dic ccc c-c-c
+levels.dic yyayy yy-a-yy
+levels.dic bbcc bb-cc
+levels.dic abcdefg ab-cd-efg
+levels.dic baba ba-ba
+negative.dic baba ba-b-a
+negative.dic aba ab-a
+CASES
+expect "check, lines read otherwise" 0 "long.dic:4: warning: a line longer than 99 bytes: libhyphen reads each 99 bytes of it as a line of its own
+long.dic:4: warning: 'c1c' after a blank at the line's start: libhyphen reads a line's pattern up to its first blank, here none" \
+  "$hyphpat" check --libhyphen long.dic
+expect "check, a blank first" 0 "blank.dic:4: warning: 'b1b' after a blank at the line's start: libhyphen reads a line's pattern up to its first blank, here none" \
+  "$hyphpat" check --libhyphen blank.dic
+expect "check, a second NEXTLEVEL" 0 "levels.dic:10: warning: a second NEXTLEVEL: libhyphen has two levels and stops reading here
+levels.dic:11: warning: after a second NEXTLEVEL: libhyphen reads no more of the file" \
+  "$hyphpat" check --libhyphen levels.dic
+# libhyphen takes "utf-8" for a single-byte charset: "á" is two characters.
+printf 'utf-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n\xc3\xa11b\n' >lower.dic
+expect_error "a charset in lower case" 2 "lower.dic:1: charset 'utf-8': libhyphen takes only 'UTF-8', as written, for UTF-8" \
+  "$hyphpat" hyphenate --libhyphen -p lower.dic word
+printf 'UTF-8\nas5sz/sz=,2\nas5sz/sz,2,1\nas4sz/sz=,2,1\nas5sz/sz=,0,1\nx1y\nLEFT\n' >changes.dic
+expect "check, faulty changes" 1 "changes.dic:2: error: non-standard pattern 'as5sz/sz=,2' has no cut after its start
+changes.dic:3: error: non-standard pattern 'as5sz/sz,2,1': its change has no '=', so the hyphen is lost from the word
+changes.dic:3: warning: pattern 'as5sz/sz,2,1' has the letters of 'as5sz/sz=,2' at line 2: libhyphen keeps this one, the earlier is lost
+changes.dic:4: error: non-standard pattern 'as4sz/sz=,2,1' has no odd value: its change is never made
+changes.dic:4: warning: pattern 'as4sz/sz=,2,1' has the letters of 'as5sz/sz,2,1' at line 3: libhyphen keeps this one, the earlier is lost
+changes.dic:5: error: non-standard pattern 'as5sz/sz=,0,1': start 0 and cut 1 reach beyond its letters
+changes.dic:5: warning: pattern 'as5sz/sz=,0,1' has the letters of 'as4sz/sz=,2,1' at line 4: libhyphen keeps this one, the earlier is lost
+changes.dic:7: warning: 'LEFT' is no header keyword libhyphen knows; read as a pattern" \
+  "$hyphpat" check --libhyphen changes.dic
+printf 'a1b.\nc1d\n' >no-charset.dic
+expect "a pattern for the charset" 1 "no-charset.dic:1: error: the first line 'a1b.' looks like a pattern, but libhyphen takes it for the charset's name" \
+  "$hyphpat" check --libhyphen no-charset.dic
+printf 'ISO8859-1-and-more-than-19\nab1c\n' >long-name.dic
+expect "a charset's name cut" 1 "long-name.dic:1: error: unknown charset 'ISO8859-1-and-more-than-19' (known: UTF-8, ISO8859-1 to -5, -7, -9, -10, -13 to -15, KOI8-R, KOI8-U, microsoft-cp1250, -cp1251, -cp1252, -cp1257)
+long-name.dic:1: warning: the charset's name is cut to its first 19 bytes by libhyphen" \
+  "$hyphpat" check --libhyphen long-name.dic
+
 printf 'asz-szony\nló-erő\nlóe-rő\n' >list.txt
 # aszszony holds no pattern; lóe-rő is hyphenated ló-erő.
 expect "score" 1 "1 good, 1 bad, 2 missed
