@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "fake_system.h"
 #include "hyphpat/streams.h"
@@ -180,5 +181,61 @@ TEST(Diagnostics, OfEachKindTheFirstAreShownAndTheOthersCounted) {
   EXPECT_EQ(diagnostics.warnings, kShownOfAKind + 152);
   EXPECT_EQ(diagnostics.messages.size(), kShownOfAKind + 5);
 }
+
+// The count lines of kinds cut short: one for each kind, its number in the
+// singular or plural, its last shown line or the whole file, ordered by
+// those lines with an error before a warning of the same line.
+struct CountCase {
+  const char* name;
+  struct Run {
+    std::uint32_t line;
+    bool is_error;
+    const char* text;
+    std::size_t beyond;  // added past the first kShownOfAKind
+  };
+  std::vector<Run> runs;
+  std::vector<std::string> counts;
+};
+
+void PrintTo(const CountCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const CountCase kCountCases[] = {
+    {"one more error", {{4, true, "bad", 1}}, {"1 more error like that at line 4 not shown"}},
+    {"one more warning", {{5, false, "odd", 1}}, {"1 more warning like that at line 5 not shown"}},
+    {"more errors about the whole file",
+     {{0, true, "no letters", 3}},
+     {"3 more errors about the whole file not shown"}},
+    {"none beyond the shown", {{6, false, "odd", 0}}, {}},
+    {"by last line, an error before a warning of its line",
+     {{9, false, "late", 2}, {8, false, "odd", 1}, {8, true, "bad", 2}},
+     {"2 more errors like that at line 8 not shown", "1 more warning like that at line 8 not shown",
+      "2 more warnings like that at line 9 not shown"}},
+};
+
+class DiagnosticCounts : public testing::TestWithParam<CountCase> {};
+
+TEST_P(DiagnosticCounts, OneLineForEachKindCutShort) {
+  Diagnostics diagnostics;
+  for (const CountCase::Run& run : GetParam().runs) {
+    for (std::size_t n = 0; n < kShownOfAKind + run.beyond; n++)
+      (run.is_error ? add_error : add_warning)(diagnostics, run.line, run.text);
+  }
+  sort_by_line(diagnostics);
+  std::vector<std::string> counts;
+  std::size_t shown = 0;
+  for (const Diagnostic& message : diagnostics.messages) {
+    if (message.text.ends_with(" not shown"))
+      counts.push_back(message.text);
+    else
+      shown++;
+  }
+  EXPECT_EQ(counts, GetParam().counts);
+  EXPECT_EQ(shown, GetParam().runs.size() * kShownOfAKind);
+  EXPECT_TRUE(diagnostics.kinds.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DiagnosticCounts, testing::ValuesIn(kCountCases));
 
 }  // namespace
