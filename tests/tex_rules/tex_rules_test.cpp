@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "load_source.h"
+#include "tex_rules/loader_letters.h"
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/unicode.h"
 #include "utf8/utf8.h"
@@ -838,5 +839,81 @@ TEST(TexRules, TrieMatchesAPlainScanOfThePatterns) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The characters that TeX takes as letters only where a loader sets their
+// \lccode: warned of once, at the first item, with the items counted.
+struct LoaderLetterCase {
+  const char* name;
+  bool exceptions;
+  std::vector<std::string> items;  // one a line
+  std::vector<std::string> warnings;
+};
+
+void PrintTo(const LoaderLetterCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const char kRule[] =
+    "\" is no letter or mark to Unicode: TeX takes it as a letter where the loader sets \\lccode";
+
+const LoaderLetterCase kLoaderLetterCases[] = {
+    {"letters, digits and dots need no loader; an item counted once",
+     false,
+     {"a'b'c", ".x'1", "ab2c."},
+     {std::string("1: 'a'b'c': \"'") + kRule + "`\\'=`\\' (2 items hold it)"}},
+    {"an exception's hyphen is none, a pattern's is one",
+     true,
+     {"ta-ble", "x-y@z"},
+     {std::string("2: 'x-y@z': \"@") + kRule + "`\\@=`\\@ (1 item holds it)"}},
+    {"a pattern's hyphen, in the order met",
+     false,
+     {"ta-ble", "x-y@z"},
+     {std::string("1: 'ta-ble': \"-") + kRule + "`\\-=`\\- (2 items hold it)",
+      std::string("2: 'x-y@z': \"@") + kRule + "`\\@=`\\@ (1 item holds it)"}},
+    {"codes in hexadecimal, past the basic plane and lowercased",
+     false,
+     {"a\xE2\x80\x99"
+      "b",
+      "\xF0\x9F\x98\x80"
+      "1",
+      "\xE2\x92\xB6"},
+     {std::string("1: 'a\xE2\x80\x99"
+                  "b': \"\xE2\x80\x99") +
+          kRule + "\"2019=\"2019 (1 item holds it)",
+      std::string("2: '\xF0\x9F\x98\x80"
+                  "1': \"\xF0\x9F\x98\x80") +
+          kRule + "\"1F600=\"1F600 (1 item holds it)",
+      std::string("3: '\xE2\x92\xB6': \"\xE2\x92\xB6") + kRule +
+          "\"24B6=\"24D0 (1 item holds it)"}},
+    {"an item's characters up to its first byte of no UTF-8",
+     false,
+     {"'b\xFF@", "\xFF'"},
+     {std::string("1: ''b<0xff>@': \"'") + kRule + "`\\'=`\\' (1 item holds it)"}},
+};
+
+class LoaderLetterTest : public testing::TestWithParam<LoaderLetterCase> {};
+
+TEST_P(LoaderLetterTest, WarnedOnceAtTheFirstItem) {
+  const LoaderLetterCase& c = GetParam();
+  std::vector<SourceItem> items;
+  for (std::size_t i = 0; i < c.items.size(); i++)
+    items.push_back({c.items[i], static_cast<std::uint32_t>(i + 1)});
+  LoaderLetters letters;
+  find_loader_letters(items, c.exceptions, letters);
+  Diagnostics diagnostics;
+  warn_of_loader_letters(letters, diagnostics);
+  std::vector<std::string> warnings;
+  for (const Diagnostic& d : diagnostics.messages) {
+    EXPECT_FALSE(d.is_error);
+    warnings.push_back(std::to_string(d.line) + ": " + d.text);
+  }
+  EXPECT_EQ(warnings, c.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, LoaderLetterTest, testing::ValuesIn(kLoaderLetterCases));
 
 }  // namespace
