@@ -420,6 +420,10 @@ TEST(TexRules, ProblemsAtTheirLines) {
       {{"a", "b", "a\xe9"}, 3, "invalid UTF-8"},
       {{"a\xc2\xa0"}, 1, "not a letter: U+00A0"},
       {{"a\xf4\x8f\xbf\xbf"}, 1, "not a letter: U+10FFFF"},
+      {{"a b"}, 1, "not a letter: U+0020"},
+      {{"a~"}, 1, "not a letter: \"~\""},
+      {{"a\x7f"}, 1, "not a letter: U+007F"},
+      {{"a\xf0\x9f\x98\x80", "a\xe2\x80\xa8"}, 2, "not a letter: U+2028"},
   };
   for (const ProblemCase& c : cases) {
     TexPatternSet set;
@@ -915,5 +919,73 @@ TEST_P(LoaderLetterTest, WarnedOnceAtTheFirstItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, LoaderLetterTest, testing::ValuesIn(kLoaderLetterCases));
+
+}  // namespace
+
+namespace {
+
+// Loading a source and an exceptions list: each problem with its file and
+// line, and with keep_items the item refused; the reader's name none.
+struct LoadCase {
+  const char* name;
+  std::string source;
+  const char* exceptions;  // null: no list
+  bool keep_items;
+  bool fine;
+  std::vector<std::string> problems;  // "file line: message [item]"
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const LoadCase kLoadCases[] = {
+    {"a TeX source and a list, items named",
+     "\\patterns{a1b\nx12y}\n\\hyphenation{ta-ble a{b}\n",
+     "re-cord\nb\xff-c\n",
+     true,
+     false,
+     {"patterns 3: '{' inside '\\hyphenation{...}'; passed over []",
+      "patterns 3: '\\hyphenation{' is not closed by '}' []",
+      "patterns 2: two digits in a row [x12y]", "exceptions 2: invalid UTF-8 [b\xff-c]"}},
+    {"a list cut for its items, each refusal naming its own",
+     "a1b\nb1c b2c\nc{d\n",
+     nullptr,
+     true,
+     false,
+     {"patterns 2: the same letters as on line 2 with other digits [b2c]",
+      "patterns 3: not a letter: \"{\" [c{d]"}},
+    {"items not named without keep_items",
+     "a1b\nx12y\n",
+     "ab-c~d\n",
+     false,
+     false,
+     {"patterns 2: two digits in a row []", "exceptions 1: not a letter: \"~\" []"}},
+    {"nothing refused", "a1b\n", "ab-c\n", true, true, {}},
+};
+
+class TexLoadTest : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(TexLoadTest, ProblemsWithTheirFilesLinesAndItems) {
+  const LoadCase& c = GetParam();
+  TexPatternSet set;
+  TexLoaded loaded;
+  std::string_view exceptions = c.exceptions != nullptr ? c.exceptions : "";
+  TexLoadOptions options;
+  options.keep_items = c.keep_items;
+  EXPECT_EQ(tex_load_sources(set, std::vector<unsigned char>(c.source.begin(), c.source.end()),
+                             c.exceptions != nullptr ? &exceptions : nullptr, options, loaded),
+            c.fine);
+  std::vector<std::string> problems;
+  for (const TexLoadProblem& p : loaded.problems) {
+    problems.push_back(std::string(p.file == TexLoadFile::patterns ? "patterns " : "exceptions ") +
+                       std::to_string(p.line) + ": " + p.message + " [" + std::string(p.item) +
+                       "]");
+    EXPECT_TRUE(p.is_error) << p.message;
+  }
+  EXPECT_EQ(problems, c.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, TexLoadTest, testing::ValuesIn(kLoadCases));
 
 }  // namespace
