@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "load_source.h"
+#include "tex_rules/loader_letters.h"
 #include "tex_rules/tex_hyphenate.h"
 #include "tex_rules/unicode.h"
 #include "utf8/utf8.h"
@@ -419,6 +420,10 @@ TEST(TexRules, ProblemsAtTheirLines) {
       {{"a", "b", "a\xe9"}, 3, "invalid UTF-8"},
       {{"a\xc2\xa0"}, 1, "not a letter: U+00A0"},
       {{"a\xf4\x8f\xbf\xbf"}, 1, "not a letter: U+10FFFF"},
+      {{"a b"}, 1, "not a letter: U+0020"},
+      {{"a~"}, 1, "not a letter: \"~\""},
+      {{"a\x7f"}, 1, "not a letter: U+007F"},
+      {{"a\xf0\x9f\x98\x80", "a\xe2\x80\xa8"}, 2, "not a letter: U+2028"},
   };
   for (const ProblemCase& c : cases) {
     TexPatternSet set;
@@ -838,5 +843,149 @@ TEST(TexRules, TrieMatchesAPlainScanOfThePatterns) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The characters that TeX takes as letters only where a loader sets their
+// \lccode: warned of once, at the first item, with the items counted.
+struct LoaderLetterCase {
+  const char* name;
+  bool exceptions;
+  std::vector<std::string> items;  // one a line
+  std::vector<std::string> warnings;
+};
+
+void PrintTo(const LoaderLetterCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const char kRule[] =
+    "\" is no letter or mark to Unicode: TeX takes it as a letter where the loader sets \\lccode";
+
+const LoaderLetterCase kLoaderLetterCases[] = {
+    {"letters, digits and dots need no loader; an item counted once",
+     false,
+     {"a'b'c", ".x'1", "ab2c."},
+     {std::string("1: 'a'b'c': \"'") + kRule + "`\\'=`\\' (2 items hold it)"}},
+    {"an exception's hyphen is none, a pattern's is one",
+     true,
+     {"ta-ble", "x-y@z"},
+     {std::string("2: 'x-y@z': \"@") + kRule + "`\\@=`\\@ (1 item holds it)"}},
+    {"a pattern's hyphen, in the order met",
+     false,
+     {"ta-ble", "x-y@z"},
+     {std::string("1: 'ta-ble': \"-") + kRule + "`\\-=`\\- (2 items hold it)",
+      std::string("2: 'x-y@z': \"@") + kRule + "`\\@=`\\@ (1 item holds it)"}},
+    {"codes in hexadecimal, past the basic plane and lowercased",
+     false,
+     {"a\xE2\x80\x99"
+      "b",
+      "\xF0\x9F\x98\x80"
+      "1",
+      "\xE2\x92\xB6"},
+     {std::string("1: 'a\xE2\x80\x99"
+                  "b': \"\xE2\x80\x99") +
+          kRule + "\"2019=\"2019 (1 item holds it)",
+      std::string("2: '\xF0\x9F\x98\x80"
+                  "1': \"\xF0\x9F\x98\x80") +
+          kRule + "\"1F600=\"1F600 (1 item holds it)",
+      std::string("3: '\xE2\x92\xB6': \"\xE2\x92\xB6") + kRule +
+          "\"24B6=\"24D0 (1 item holds it)"}},
+    {"an item's characters up to its first byte of no UTF-8",
+     false,
+     {"'b\xFF@", "\xFF'"},
+     {std::string("1: ''b<0xff>@': \"'") + kRule + "`\\'=`\\' (1 item holds it)"}},
+};
+
+class LoaderLetterTest : public testing::TestWithParam<LoaderLetterCase> {};
+
+TEST_P(LoaderLetterTest, WarnedOnceAtTheFirstItem) {
+  const LoaderLetterCase& c = GetParam();
+  std::vector<SourceItem> items;
+  for (std::size_t i = 0; i < c.items.size(); i++)
+    items.push_back({c.items[i], static_cast<std::uint32_t>(i + 1)});
+  LoaderLetters letters;
+  find_loader_letters(items, c.exceptions, letters);
+  Diagnostics diagnostics;
+  warn_of_loader_letters(letters, diagnostics);
+  std::vector<std::string> warnings;
+  for (const Diagnostic& d : diagnostics.messages) {
+    EXPECT_FALSE(d.is_error);
+    warnings.push_back(std::to_string(d.line) + ": " + d.text);
+  }
+  EXPECT_EQ(warnings, c.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, LoaderLetterTest, testing::ValuesIn(kLoaderLetterCases));
+
+}  // namespace
+
+namespace {
+
+// Loading a source and an exceptions list: each problem with its file and
+// line, and with keep_items the item refused; the reader's name none.
+struct LoadCase {
+  const char* name;
+  std::string source;
+  const char* exceptions;  // null: no list
+  bool keep_items;
+  bool fine;
+  std::vector<std::string> problems;  // "file line: message [item]"
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const LoadCase kLoadCases[] = {
+    {"a TeX source and a list, items named",
+     "\\patterns{a1b\nx12y}\n\\hyphenation{ta-ble a{b}\n",
+     "re-cord\nb\xff-c\n",
+     true,
+     false,
+     {"patterns 3: '{' inside '\\hyphenation{...}'; passed over []",
+      "patterns 3: '\\hyphenation{' is not closed by '}' []",
+      "patterns 2: two digits in a row [x12y]", "exceptions 2: invalid UTF-8 [b\xff-c]"}},
+    {"a list cut for its items, each refusal naming its own",
+     "a1b\nb1c b2c\nc{d\n",
+     nullptr,
+     true,
+     false,
+     {"patterns 2: the same letters as on line 2 with other digits [b2c]",
+      "patterns 3: not a letter: \"{\" [c{d]"}},
+    {"items not named without keep_items",
+     "a1b\nx12y\n",
+     "ab-c~d\n",
+     false,
+     false,
+     {"patterns 2: two digits in a row []", "exceptions 1: not a letter: \"~\" []"}},
+    {"nothing refused", "a1b\n", "ab-c\n", true, true, {}},
+};
+
+class TexLoadTest : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(TexLoadTest, ProblemsWithTheirFilesLinesAndItems) {
+  const LoadCase& c = GetParam();
+  TexPatternSet set;
+  TexLoaded loaded;
+  std::string_view exceptions = c.exceptions != nullptr ? c.exceptions : "";
+  TexLoadOptions options;
+  options.keep_items = c.keep_items;
+  EXPECT_EQ(tex_load_sources(set, std::vector<unsigned char>(c.source.begin(), c.source.end()),
+                             c.exceptions != nullptr ? &exceptions : nullptr, options, loaded),
+            c.fine);
+  std::vector<std::string> problems;
+  for (const TexLoadProblem& p : loaded.problems) {
+    problems.push_back(std::string(p.file == TexLoadFile::patterns ? "patterns " : "exceptions ") +
+                       std::to_string(p.line) + ": " + p.message + " [" + std::string(p.item) +
+                       "]");
+    EXPECT_TRUE(p.is_error) << p.message;
+  }
+  EXPECT_EQ(problems, c.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, TexLoadTest, testing::ValuesIn(kLoadCases));
 
 }  // namespace
