@@ -89,6 +89,51 @@ TEST(TexRules, WordCases) {
     EXPECT_EQ(hyphenate(set, c.word, c.left, c.right), c.expected) << c.word;
 }
 
+// A pattern of more raises than are kept beside it, and a node of more
+// children than are listed.
+TEST(TexRules, ManyRaisesAndManyChildren) {
+  std::vector<std::string> patterns = {"a1b2c3d4e5f6g7h8i9j1k"};
+  for (char c = 'l'; c <= 'z'; c++)
+    patterns.push_back(std::string("k") + c + "1" + c);
+  TexPatternSet set;
+  std::uint32_t line = 1;
+  for (const std::string& pattern : patterns)
+    EXPECT_TRUE(tex_add_pattern(set, pattern, line++)) << pattern;
+  ASSERT_TRUE(tex_finish_patterns(set));
+  EXPECT_EQ(hyphenate(set, "abcdefghijk", 1, 1), "a-bc-de-fg-hi-j-k");
+  for (char c = 'l'; c <= 'z'; c++) {
+    std::string word = std::string("xk") + c + c;
+    EXPECT_EQ(hyphenate(set, word, 1, 1), std::string("xk") + c + "-" + c) << word;
+  }
+  EXPECT_EQ(hyphenate(set, "xkaa", 1, 1), "xkaa");
+}
+
+// The runs of letters of an input, where hyphenating looks for words.
+TEST(TexRules, NextLetterRun) {
+  TexPatternSet set = make_set(kSmallPatterns);
+  const std::tuple<std::string, std::size_t, std::size_t, std::size_t> cases[] = {
+      {"(abab)", 0, 1, 5},
+      {"  ab cd", 0, 2, 4},
+      {"  ab cd", 4, 5, 7},
+      {"x\xc3\xa4y z", 0, 0, 4},  // a letter of no pattern is one too
+      {"ab\xff"
+       "ab",
+       2, 3, 5},
+      {"12 ()", 0, 5, 5},
+      {"", 0, 0, 0},
+  };
+  for (const auto& [input, from, begin, end] : cases) {
+    TexLetterRun run = tex_next_letter_run(set, input, from);
+    EXPECT_EQ(run.begin, begin) << input << " from " << from;
+    EXPECT_EQ(run.end, end) << input << " from " << from;
+  }
+  TexPatternSet unfinished;
+  EXPECT_TRUE(tex_add_pattern(unfinished, "a1b", 1));
+  TexLetterRun run = tex_next_letter_run(unfinished, "ab", 0);
+  EXPECT_EQ(run.begin, 2U);
+  EXPECT_EQ(run.end, 2U);
+}
+
 TEST(TexRules, StatusOfAnInput) {
   TexPatternSet set = make_set({"a1b"});
   const std::pair<const char*, TexWordStatus> cases[] = {
