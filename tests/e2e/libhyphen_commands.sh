@@ -61,6 +61,23 @@ expect "ISO8859-2" 0 "ś-ć" "$hyphpat" hyphenate --libhyphen -p pl.dic --left=1
 expect "two levels" 0 "ab-cd-e-f-gh" "$hyphpat" hyphenate --libhyphen -p two.dic abcdefgh
 expect "--left and --right" 0 "a-b-cd-e-f-gh" "$hyphpat" hyphenate --libhyphen -p two.dic \
   --left=1 --right=1 abcdefgh
+# A charset's name in any case, "ISO-8859" for "ISO8859"; windows-1250
+# has "ś" at another byte than ISO 8859-2 (the answer libhyphen's on the
+# bytes iconv makes of the word).
+printf 'iso-8859-2\n\xb61\xe6\n' >pl-lower.dic
+printf 'microsoft-CP1250\n\x9c1\xe6\n' >cp1250.dic
+for file in pl-lower.dic cp1250.dic; do
+  expect "charset name of $file" 0 "ś-ć" "$hyphpat" hyphenate --libhyphen -p $file --left=1 \
+    --right=1 ść
+done
+# Bytes that are no UTF-8 are left as they stand: cut short, overlong, a
+# surrogate, beyond U+10FFFF, a character cut short behind a good one.
+for word in $'\xc3' $'\xe0\x80\x80' $'\xed\xa0\x80' $'\xf5\x80\x80\x80' $'\xc5\x9b\xc3'; do
+  expect "not UTF-8: $(printf '%s' "$word" | od -An -tx1)" 0 "$word" \
+    "$hyphpat" hyphenate --libhyphen -p pl.dic --left=1 --right=1 "$word"
+  expect_error "not UTF-8, said" 0 "-:1: not UTF-8, or a character that the charset of pl.dic" \
+    bash -c "printf '%s\n' '$word' | '$hyphpat' hyphenate --libhyphen -p pl.dic"
+done
 expect_error "character not in the charset" 0 "does not hold" \
   "$hyphpat" hyphenate --libhyphen -p pl.dic Ω
 expect_error "unknown charset" 2 "unknown.dic:1: unknown charset 'MADE-UP-CHARSET'" \
