@@ -61,6 +61,25 @@ expect "ISO8859-2" 0 "ś-ć" "$hyphpat" hyphenate --libhyphen -p pl.dic --left=1
 expect "two levels" 0 "ab-cd-e-f-gh" "$hyphpat" hyphenate --libhyphen -p two.dic abcdefgh
 expect "--left and --right" 0 "a-b-cd-e-f-gh" "$hyphpat" hyphenate --libhyphen -p two.dic \
   --left=1 --right=1 abcdefgh
+# Changes against the minimums, each answer libhyphen's (hnj_hyphen_hyphenate3
+# with these minimums): the letters a change writes count, not those it cuts.
+printf 'UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n.as5szon2y/sz=,2,1\nó1e\nc1cs/cs=cs,1,3\n' >changes2.dic
+printf 'b1b/b=,1,1\n' >>changes2.dic
+while read -r word left right answer; do
+  expect "changes2.dic: $word $left $right" 0 "$answer" "$hyphpat" hyphenate --libhyphen \
+    -p changes2.dic --left="$left" --right="$right" "$word"
+done <<'CASES'
+asszony 3 3 asz-szony
+asszony 4 2 asszony
+asszony 2 5 asz-szony
+accs 2 2 acs-cs
+accs 3 3 accs
+abba 2 2 ab-ba
+abba 3 3 abba
+ccsó 2 5 cs-csó
+ccsó 3 3 ccsó
+lóerő 3 3 lóerő
+CASES
 # A charset's name in any case, "ISO-8859" for "ISO8859"; windows-1250
 # has "ś" at another byte than ISO 8859-2 (the answer libhyphen's on the
 # bytes iconv makes of the word).
