@@ -61,6 +61,23 @@ expect "ISO8859-2" 0 "ś-ć" "$hyphpat" hyphenate --libhyphen -p pl.dic --left=1
 expect "two levels" 0 "ab-cd-e-f-gh" "$hyphpat" hyphenate --libhyphen -p two.dic abcdefgh
 expect "--left and --right" 0 "a-b-cd-e-f-gh" "$hyphpat" hyphenate --libhyphen -p two.dic \
   --left=1 --right=1 abcdefgh
+# A charset's name in any case, "ISO-8859" for "ISO8859"; windows-1250
+# has "ś" at another byte than ISO 8859-2 (the answer libhyphen's on the
+# bytes iconv makes of the word).
+printf 'iso-8859-2\n\xb61\xe6\n' >pl-lower.dic
+printf 'microsoft-CP1250\n\x9c1\xe6\n' >cp1250.dic
+for file in pl-lower.dic cp1250.dic; do
+  expect "charset name of $file" 0 "ś-ć" "$hyphpat" hyphenate --libhyphen -p $file --left=1 \
+    --right=1 ść
+done
+# Bytes that are no UTF-8 are left as they stand: cut short, overlong, a
+# surrogate, beyond U+10FFFF, a character cut short behind a good one.
+for word in $'\xc3' $'\xe0\x80\x80' $'\xed\xa0\x80' $'\xf5\x80\x80\x80' $'\xc5\x9b\xc3'; do
+  expect "not UTF-8: $(printf '%s' "$word" | od -An -tx1)" 0 "$word" \
+    "$hyphpat" hyphenate --libhyphen -p pl.dic --left=1 --right=1 "$word"
+  expect_error "not UTF-8, said" 0 "-:1: not UTF-8, or a character that the charset of pl.dic" \
+    bash -c "printf '%s\n' '$word' | '$hyphpat' hyphenate --libhyphen -p pl.dic"
+done
 expect_error "character not in the charset" 0 "does not hold" \
   "$hyphpat" hyphenate --libhyphen -p pl.dic Ω
 expect_error "unknown charset" 2 "unknown.dic:1: unknown charset 'MADE-UP-CHARSET'" \
@@ -150,6 +167,34 @@ expect_error "convert refuses two levels" 1 "two.dic:2: a pattern of the compoun
 expect "convert to TeX" 0 '\patterns{
 ś1ć
 }' bash -c "'$hyphpat' convert --to=tex pl.dic | grep -v '^%'"
+# The rewrite of a file of both levels, CR LF line ends and comments behind
+# the charset: patterns that "%" or a keyword would start keep their 0, a
+# UTF-8 change keeps its start and cut in characters; libhyphen gives the
+# same answers on both files, as here.
+printf 'UTF-8\r\n%% first comment\r\n%% second\r\nCOMPOUNDLEFTHYPHENMIN 2\r\n' >both.dic
+printf 'COMPOUNDRIGHTHYPHENMIN 2\r\nd1e\r\nNEXTLEVEL\r\nLEFTHYPHENMIN 1\r\n' >>both.dic
+printf 'RIGHTHYPHENMIN 1\r\nNOHYPHEN x,yy\r\n0%%1a\r\n0NEXTLEVEL1a\r\n1b1\r\nó1é/o=é,1,2\r\n' >>both.dic
+expect "convert, both levels" 0 "UTF-8
+% first comment
+% second
+COMPOUNDLEFTHYPHENMIN 2
+COMPOUNDRIGHTHYPHENMIN 2
+d1e
+NEXTLEVEL
+LEFTHYPHENMIN 1
+RIGHTHYPHENMIN 1
+NOHYPHEN x,yy
+0%1a
+0NEXTLEVEL1a
+1b1
+ó1é/o=é,1,2" "$hyphpat" convert --to=libhyphen both.dic
+"$hyphpat" convert --to=libhyphen both.dic both-rewritten.dic
+for case in "abab ab-ab" "abdebab abd-eb-ab" "bóéb bo-éb"; do
+  read -r word answer <<<"$case"
+  for file in both.dic both-rewritten.dic; do
+    expect "$file: $word" 0 "$answer" "$hyphpat" hyphenate --libhyphen -p $file "$word"
+  done
+done
 gzip -dc "$data/libhyphen-dic/de/hyph_de_DE.dic.gz" >de.dic
 gzip -dc "$data/libhyphen-dic/de/words.txt.gz" >de-words
 "$hyphpat" convert --to=libhyphen de.dic rewritten.dic

@@ -211,6 +211,15 @@ const OptionsCase kCases[] = {
      "hyphpat tool: unknown option '--level' (see hyphpat tool --help)\n"},
     {{"-o", "x"}, kAll, 2, "hyphpat tool: unknown option '-o' (see hyphpat tool --help)\n"},
     {{"--tex"}, kGenerate, 2, "hyphpat tool: unknown option '--tex' (see hyphpat tool --help)\n"},
+    // An empty value says what the option wants.
+    {{"--to="},
+     kToOption,
+     2,
+     "hyphpat tool: option '--to' needs a format (see hyphpat tool --help)\n"},
+    {{"--keep="},
+     kKeepOption,
+     2,
+     "hyphpat tool: option '--keep' needs a folder (see hyphpat tool --help)\n"},
 };
 
 class OptionsTest : public testing::TestWithParam<OptionsCase> {};
