@@ -167,6 +167,34 @@ expect_error "convert refuses two levels" 1 "two.dic:2: a pattern of the compoun
 expect "convert to TeX" 0 '\patterns{
 ś1ć
 }' bash -c "'$hyphpat' convert --to=tex pl.dic | grep -v '^%'"
+# The rewrite of a file of both levels, CR LF line ends and comments behind
+# the charset: patterns that "%" or a keyword would start keep their 0, a
+# UTF-8 change keeps its start and cut in characters; libhyphen gives the
+# same answers on both files, as here.
+printf 'UTF-8\r\n%% first comment\r\n%% second\r\nCOMPOUNDLEFTHYPHENMIN 2\r\n' >both.dic
+printf 'COMPOUNDRIGHTHYPHENMIN 2\r\nd1e\r\nNEXTLEVEL\r\nLEFTHYPHENMIN 1\r\n' >>both.dic
+printf 'RIGHTHYPHENMIN 1\r\nNOHYPHEN x,yy\r\n0%%1a\r\n0NEXTLEVEL1a\r\n1b1\r\nó1é/o=é,1,2\r\n' >>both.dic
+expect "convert, both levels" 0 "UTF-8
+% first comment
+% second
+COMPOUNDLEFTHYPHENMIN 2
+COMPOUNDRIGHTHYPHENMIN 2
+d1e
+NEXTLEVEL
+LEFTHYPHENMIN 1
+RIGHTHYPHENMIN 1
+NOHYPHEN x,yy
+0%1a
+0NEXTLEVEL1a
+1b1
+ó1é/o=é,1,2" "$hyphpat" convert --to=libhyphen both.dic
+"$hyphpat" convert --to=libhyphen both.dic both-rewritten.dic
+for case in "abab ab-ab" "abdebab abd-eb-ab" "bóéb bo-éb"; do
+  read -r word answer <<<"$case"
+  for file in both.dic both-rewritten.dic; do
+    expect "$file: $word" 0 "$answer" "$hyphpat" hyphenate --libhyphen -p $file "$word"
+  done
+done
 gzip -dc "$data/libhyphen-dic/de/hyph_de_DE.dic.gz" >de.dic
 gzip -dc "$data/libhyphen-dic/de/words.txt.gz" >de-words
 "$hyphpat" convert --to=libhyphen de.dic rewritten.dic
