@@ -577,6 +577,30 @@ TEST(TexRules, TextsInTheAdoptedSourceAndBeside) {
   EXPECT_EQ(hyphenate(set, "abcd", 1, 1), "a-bc-d");
 }
 
+// Texts beside the source of every short length, and of so many bytes
+// that their room grows, come back as added.
+TEST(TexRules, TextsBesideTheSourceOfEveryLength) {
+  std::vector<std::string> patterns;
+  for (std::size_t n = 2; n <= 40; n++)
+    patterns.push_back(std::string(n - 1, 'a') + "1");
+  for (int i = 0; i < 500; i++) {
+    std::string pattern = "x";
+    for (int rest = i; rest > 0; rest /= 26)
+      pattern += static_cast<char>('a' + rest % 26);
+    patterns.push_back(pattern + "1" + std::string(i % 20, 'y'));
+  }
+  TexPatternSet set;
+  std::uint32_t line = 1;
+  for (const std::string& pattern : patterns)
+    ASSERT_TRUE(tex_add_pattern(set, pattern, line++)) << pattern;
+  ASSERT_TRUE(tex_finish_patterns(set));
+  ASSERT_EQ(tex_pattern_count(set), patterns.size());
+  for (std::uint32_t p = 0; p < tex_pattern_count(set); p++) {
+    EXPECT_EQ(tex_pattern_text(set, p).text, patterns[p]);
+    EXPECT_EQ(tex_pattern_text(set, p).line, p + 1);
+  }
+}
+
 // A list read whole is what its items give, added one by one as the
 // source reader cuts them: the same problems at the same lines, the same
 // texts in the source, the same hyphens.  The random lists mix white space
@@ -689,14 +713,14 @@ TEST(TexRules, Utf8Decoding) {
   EXPECT_EQ(unicode_lowercase('a'), static_cast<std::uint32_t>('a'));
   EXPECT_EQ(unicode_lowercase(0x101), 0x101U);  // a lower-case letter among the mappings
   EXPECT_EQ(unicode_lowercase(0x10FFFF), 0x10FFFFU);
-  for (std::uint32_t c :
-       std::initializer_list<std::uint32_t>{'a', 'z', 'A', 'Z', '\'', '-', '@', '[', '`', 0xE4,
-                                            0x4E00, 0x200D, 0x1361, 0xE000, 0x0378, 0xFDCF, 0xFDF0})
+  for (std::uint32_t c : std::initializer_list<std::uint32_t>{
+           'a',    'z',    'A',    'Z',    '\'',   '-',    '@',  '[',    '`',    0xE4,   0x4E00,
+           0x200D, 0x1361, 0xE000, 0x0378, 0xFDCF, 0xFDF0, 0xA1, 0xD7FF, 0xFFFD, 0x1FFFD})
     EXPECT_TRUE(unicode_may_be_letter(c)) << c;
   for (std::uint32_t c : std::initializer_list<std::uint32_t>{
-           ' ',    '{',    '}',    '\\',    '%',      '~',    '^',    '0',
-           '9',    '.',    0x7F,   0x80,    0x9F,     0xA0,   0x2028, 0x3000,
-           0xFDD0, 0xFDEF, 0xFFFE, 0x1FFFF, 0x10FFFF, 0xD800, 0xDFFF})
+           ' ',    '{',     '}',      '\\',   '%',    '~',    '^',      '0',    '9',
+           '.',    0x7F,    0x80,     0x9F,   0xA0,   0x2028, 0x3000,   0xFDD0, 0xFDEF,
+           0xFFFE, 0x1FFFF, 0x10FFFF, 0xD800, 0xDFFF, 0xFFFF, 0x110000, 0})
     EXPECT_FALSE(unicode_may_be_letter(c)) << c;
   // Letters and marks by Unicode's categories: the apostrophe, "-", ZWJ
   // and Ethiopic wordspace are letters only where a loader makes them so.
@@ -704,9 +728,9 @@ TEST(TexRules, Utf8Decoding) {
        std::initializer_list<std::uint32_t>{'a', 'Z', 0xAA, 0xE0, 0x300, 0x5D0, 0x93F, 0x94D,
                                             0x1100, 0x4E00, 0x9FFF, 0xAC00, 0x20000, 0xE0100})
     EXPECT_TRUE(unicode_is_letter_or_mark(c)) << c;
-  for (std::uint32_t c :
-       std::initializer_list<std::uint32_t>{'@', '[', '`', '{', '\'', '-', '0', 0xA0, 0xD7, 0x2019,
-                                            0x200C, 0x200D, 0x1361, 0xE000, 0x0378, 0x10FFFF})
+  for (std::uint32_t c : std::initializer_list<std::uint32_t>{
+           '@', '[', '`', '{', '\'', '-', '0', 0xA0, 0xD7, 0x2019, 0x200C, 0x200D, 0x1361, 0xE000,
+           0x0378, 0x10FFFF, 0, 0x110000})
     EXPECT_FALSE(unicode_is_letter_or_mark(c)) << c;
 }
 
