@@ -84,8 +84,9 @@ enum class LineFault : std::uint8_t {
   mark_at_edge,    // a mark at its start or end
   marks_in_a_row,  // two marks with nothing between
   not_utf8,        // by TeX's rules: bytes that are no UTF-8, not scored
+  not_taken,       // by libhyphen's rules: a word they cannot take, not scored
 };
-constexpr std::size_t kLineFaultKinds = 3;
+constexpr std::size_t kLineFaultKinds = 4;
 
 // One run over a list: what it asks for and what it has found so far.
 struct ScoreRun {
@@ -158,7 +159,8 @@ int run_score(const Subcommand& self, Arguments args) {
     return kExitTrouble;
   write_totals(rules, run);
   static constexpr const char* kMoreFaults[kLineFaultKinds] = {
-      "with a mark at the word's start or end", "with two marks in a row", "not UTF-8, not scored"};
+      "with a mark at the word's start or end", "with two marks in a row", "not UTF-8, not scored",
+      "that libhyphen's rules do not take, not scored"};
   for (std::size_t kind = 0; kind < kLineFaultKinds; kind++) {
     if (run.faults[kind] > kWarningsShown) {
       report_line("hyphpat score: " + run.shown + ": " +
@@ -166,7 +168,8 @@ int run_score(const Subcommand& self, Arguments args) {
                   kMoreFaults[kind]);
     }
   }
-  bool unscored = run.faults[static_cast<std::size_t>(LineFault::not_utf8)] != 0;
+  bool unscored = run.faults[static_cast<std::size_t>(LineFault::not_utf8)] != 0 ||
+                  run.faults[static_cast<std::size_t>(LineFault::not_taken)] != 0;
   if (run.words == 0 && !too_long && !unscored)
     report_line("hyphpat score: " + run.shown + ": no word to score");
   if (too_long)
@@ -207,7 +210,11 @@ void say_line_fault(ScoreRun& run, LineFault fault, std::string_view text) {
   constexpr std::size_t kShownBytes = 40;
   static constexpr const char* kFault[kLineFaultKinds] = {"a mark at the word's start or end",
                                                           "two marks in a row, taken as one",
-                                                          "not UTF-8, not scored"};
+                                                          "not UTF-8, not scored",
+                                                          "not UTF-8, a character that the "
+                                                          "file's charset does not hold, or "
+                                                          "longer than libhyphen's rules take; "
+                                                          "not scored"};
   auto kind = static_cast<std::size_t>(fault);
   if (++run.faults[kind] <= kWarningsShown && !run.quiet) {
     report_line("hyphpat score: " + run.shown + ":" + std::to_string(list.number) + ": \"" +
@@ -356,7 +363,7 @@ std::uint64_t zero_bytes(std::uint64_t bytes) {
 // give to the totals; words is the number of words of gap bits it has.
 void score_word(const WordRules& rules, std::size_t words, ScoreRun& run) {
   if (!find_hyphens(rules, scored)) {
-    say_line_fault(run, LineFault::not_utf8,
+    say_line_fault(run, rules.libhyphen ? LineFault::not_taken : LineFault::not_utf8,
                    std::string_view(reinterpret_cast<const char*>(scored.bare), scored.length));
     return;
   }
@@ -428,9 +435,8 @@ bool find_hyphens(const WordRules& rules, ScoredWord& word) {
     std::string_view text(reinterpret_cast<const char*>(word.bare), word.length);
     if (dic_hyphenate_text(rules.dic, text, dic_word) != DicWordStatus::hyphenated)
       return false;
-    dic_hyphen_offsets(rules.dic, dic_word, text, [&](std::size_t k) {
-      word.found[k / 64] |= std::uint64_t{1} << (k % 64);
-    });
+    dic_hyphen_offsets(rules.dic, dic_word, text,
+                       [&](std::size_t k) { word.found[k / 64] |= std::uint64_t{1} << (k % 64); });
     return true;
   }
   if (rules.tex) {
