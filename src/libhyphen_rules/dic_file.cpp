@@ -106,17 +106,6 @@ bool ends_token(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The byte offset of character number count into UTF-8 letters.
-std::size_t character_offset(std::string_view letters, int count) {
-  std::size_t at = 0;
-  for (int i = 0; i < count && at < letters.size(); i++) {
-    at++;
-    while (at < letters.size() && (static_cast<unsigned char>(letters[at]) & 0xC0) == 0x80)
-      at++;
-  }
-  return at;
-}
-
 void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string message) {
   file.notes.push_back({kind, line, std::move(message)});
 }
@@ -173,8 +162,8 @@ void read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
       int dot = !body.empty() && body[0] == '.' ? 1 : 0;
       body.remove_prefix(static_cast<std::size_t>(dot));
       if (file.utf8 && start >= 1 && cut >= 0) {
-        std::size_t from = character_offset(body, start - 1);
-        std::size_t to = character_offset(body.substr(from), cut);
+        std::size_t from = dic_character_offset(body, start - 1);
+        std::size_t to = dic_character_offset(body.substr(from), cut);
         pattern.change_start = static_cast<int>(from) + dot;
         pattern.change_cut = static_cast<int>(to);
       } else {
@@ -356,6 +345,16 @@ void own_compound_level(DicFile& file) {
 }
 
 }  // namespace
+
+std::size_t dic_character_offset(std::string_view letters, int count) {
+  std::size_t at = 0;
+  for (int i = 0; i < count && at < letters.size(); i++) {
+    at++;
+    while (at < letters.size() && (static_cast<unsigned char>(letters[at]) & 0xC0) == 0x80)
+      at++;
+  }
+  return at;
+}
 
 bool read_dic_file(std::string_view bytes, DicFile& file) {
   file = DicFile();

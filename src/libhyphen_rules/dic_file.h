@@ -103,6 +103,10 @@ struct DicFile {
 // file.notes.  Returns false when the file holds no charset line at all.
 bool read_dic_file(std::string_view bytes, DicFile& file);
 
+// The byte offset of character number count into UTF-8 letters: where a
+// non-standard change's start and cut, counted in characters, fall.
+std::size_t dic_character_offset(std::string_view letters, int count);
+
 // The pattern a match was read from, as written.
 inline std::string_view dic_pattern_text(const DicLevel& level, const DicMatch& match) {
   return std::string_view(level.texts).substr(match.text_offset, match.text_length);

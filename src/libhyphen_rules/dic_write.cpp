@@ -16,18 +16,6 @@ int characters(const DicFile& file, std::string_view text) {
   return count;
 }
 
-// The byte offset of character number count into UTF-8 letters, as the
-// reader counts them.
-std::size_t character_offset(std::string_view letters, int count) {
-  std::size_t at = 0;
-  for (int i = 0; i < count && at < letters.size(); i++) {
-    at++;
-    while (at < letters.size() && (static_cast<unsigned char>(letters[at]) & 0xC0) == 0x80)
-      at++;
-  }
-  return at;
-}
-
 void keyword(std::string& out, const char* name, int value) {
   if (value != 0)
     out += std::string(name) + " " + std::to_string(value) + "\n";
@@ -91,8 +79,8 @@ std::string dic_canonical_pattern(const DicFile& file, const DicLevel& level,
       return std::string(whole);
     start = characters(file, body.substr(0, start_byte)) + 1;
     cut = characters(file, body.substr(start_byte, static_cast<std::size_t>(std::max(cut, 0))));
-    std::size_t from = character_offset(body, start - 1);
-    std::size_t to = character_offset(body.substr(from), cut);
+    std::size_t from = dic_character_offset(body, start - 1);
+    std::size_t to = dic_character_offset(body.substr(from), cut);
     if (from + dot != static_cast<std::size_t>(match.change_start) ||
         static_cast<int>(to) != match.change_cut)
       return std::string(whole);
