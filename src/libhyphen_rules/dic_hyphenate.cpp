@@ -98,12 +98,13 @@ bool digit(char c) {
 
 // Takes the hyphens away from word[from, to) that have fewer than left
 // characters before them or fewer than right after them.  The digits at
-// either end, which match as the word's dots, are outside the word: no
-// hyphen stands among them, and they count for neither minimum.  The gap
+// either end of the whole word (with whole), which match as the word's
+// dots, are outside it: no hyphen stands among them, and they count for
+// neither minimum; in a part they are letters like any other.  The gap
 // behind the word's first byte stays for right's sake, as libhyphen
 // leaves it.
 void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, std::size_t to,
-                  int left, int right, DicHyphens& hyphens, DicTrace* trace) {
+                  int left, int right, bool whole, DicHyphens& hyphens, DicTrace* trace) {
   // A hyphen taken away is told to trace.
   auto take = [&](std::size_t gap) {
     if (trace != nullptr && ((hyphens.values[gap] - '0') & 1) != 0)
@@ -111,10 +112,10 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
     hyphens.values[gap] = '0';
   };
   std::size_t first = from;
-  while (first < to && digit(word[first]))
+  while (whole && first < to && digit(word[first]))
     first++;
   std::size_t end = to;  // behind the last byte that is no digit
-  while (end > first && digit(word[end - 1]))
+  while (whole && end > first && digit(word[end - 1]))
     end--;
   for (std::size_t i = from; i < first; i++)
     take(i);
@@ -219,7 +220,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     pass = trace != nullptr ? trace->passes.size() : 0;
     begin_pass(trace, 1, depth, from, to, left, right);
     match_level(file.levels[1], 1, word, from, to, hyphens, trace);
-    cut_minimums(file, word, from, to, left, right, hyphens, trace);
+    cut_minimums(file, word, from, to, left, right, depth == 0, hyphens, trace);
     end_pass(trace, pass);
     return;
   }
@@ -256,7 +257,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     pass = trace->passes.size();
     begin_pass(trace, kDicMinimumsPass, depth, from, to, left, right);
   }
-  cut_minimums(file, word, from, to, left, right, hyphens, trace);
+  cut_minimums(file, word, from, to, left, right, depth == 0, hyphens, trace);
   end_pass(trace, pass);
 }
 
