@@ -303,7 +303,8 @@ const unsigned char* source_holding(const TexPatternTables& set, const unsigned 
   const auto at =
       reinterpret_cast<std::uintptr_t>(begin) - reinterpret_cast<std::uintptr_t>(set.source.data());
   const auto length = static_cast<std::size_t>(end - begin);
-  return at <= set.source.size() && length <= set.source.size() - at ? set.source.data() : nullptr;
+  return length <= set.source.size() && at <= set.source.size() - length ? set.source.data()
+                                                                         : nullptr;
 }
 
 // Tells whether a pattern is a duplicate of the earlier one of its letters
