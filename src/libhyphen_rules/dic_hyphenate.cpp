@@ -160,12 +160,14 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
   }
   for (std::size_t i = to; i-- > end && i > 0;)
     take(i);
-  // libhyphen's count from the right stops short of the first gap: of the
-  // whole word's always, of a part's unless it is the part's last gap but
-  // one.
+  // libhyphen's count from the right stops short of the first gap.  In a
+  // part it takes the gap behind the last byte but one whatever the
+  // minimum (in UTF-8 that may lie inside the last character).
+  if (!whole && end >= from + 2 && changed_room(end - 2, false) < std::max(right, 1))
+    take(end - 2);
   count = 0;
   for (std::size_t i = end; i-- > from;) {
-    if (count >= right || (i == from && (whole || i + 2 != end)))
+    if (count >= right || i == from)
       break;
     if (changed_room(i, false) < right)
       take(i);
@@ -241,7 +243,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     std::int16_t position = hyphens.change_position[end];
     std::int16_t cut = hyphens.change_cut[end];
     int part_left = part_start == from ? left : minimums.compound_left;
-    int part_right = std::max(at_break ? minimums.compound_right : right, 2);
+    int part_right = at_break ? minimums.compound_right : right;
     hyphenate_part(file, word, part_start, end + 1, part_left, part_right, minimums, hyphens,
                    depth + 1, trace);
     if (at_break) {
