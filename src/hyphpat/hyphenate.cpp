@@ -141,8 +141,7 @@ int finish_hyphenate(int status) {
 
 // Where the line or word just read stands, for messages.
 std::string input_place() {
-  return place.from_input ? "-:" + std::to_string(place.line)
-                          : "word " + std::to_string(place.line);
+  return (place.from_input ? "-:" : "word ") + std::to_string(place.line);
 }
 
 // Writes a line hyphenated by libhyphen's rules, and a LF; a line that
@@ -169,9 +168,8 @@ void say_not_utf8(std::string_view input) {
   constexpr std::size_t kShownBytes = 40;
   if (++place.not_utf8 > kWarningsShown)
     return;
-  std::string where =
-      place.from_input ? "-:" + std::to_string(place.line) : "word " + std::to_string(place.line);
-  report_line("hyphpat hyphenate: " + where + ": \"" + shown_pattern(input.substr(0, kShownBytes)) +
+  report_line("hyphpat hyphenate: " + input_place() + ": \"" +
+              shown_pattern(input.substr(0, kShownBytes)) +
               (input.size() > kShownBytes ? "...\"" : "\"") + ": not UTF-8, left as it is");
 }
 
