@@ -151,12 +151,14 @@ void hyphenate_dic_line(std::string_view input) {
   if (status == DicWordStatus::hyphenated) {
     write_dic_hyphenated(standard_output, rules.dic, dic_word, rules.mark);
   } else {
-    report_line("hyphpat hyphenate: " + input_place() +
-                (status == DicWordStatus::too_long
-                     ? ": longer than libhyphen's rules take here"
-                     : ": not UTF-8, or a character that the charset of " + rules.dic.shown + " (" +
-                           rules.dic.file.charset_name + ") does not hold") +
-                ", left as it is");
+    std::string line = "hyphpat hyphenate: " + input_place();
+    if (status == DicWordStatus::too_long) {
+      line += ": longer than libhyphen's rules take here";
+    } else {
+      line += ": not UTF-8, or a character that the charset of " + rules.dic.shown + " (" +
+              rules.dic.file.charset_name + ") does not hold";
+    }
+    report_line(line + ", left as it is");
     write_text(standard_output, input);
   }
   write_byte(standard_output, '\n');
