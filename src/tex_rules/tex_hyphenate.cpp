@@ -536,17 +536,25 @@ inline void copy_piece(char* to, const char* from, std::size_t size) {
 }
 
 // Writes input with the mark at each hyphen into out; returns where the
-// answer ends.  A mark of one byte, as "-", is stored as a byte.
+// answer ends.  A mark of one byte, as "-", is stored as a byte.  Offsets
+// that do not fit the input (one in front of the one before, or behind the
+// input's end) stop the hyphens, and a count beyond the room of the
+// offsets is taken as the room.
 template <bool kOneByteMark>
 char* write_marked(std::string_view input, const TexHyphens& hyphens, std::string_view mark,
                    char* out) {
   const char* from = input.data();
-  const std::uint32_t* const last = hyphens.offsets + hyphens.count;
+  std::size_t rest = input.size();
+  const std::uint32_t* const last = hyphens.offsets + std::clamp(hyphens.count, 0, kTexWordLetters);
   for (const std::uint32_t* offset = hyphens.offsets; offset != last; offset++) {
-    const char* hyphen = input.data() + *offset;
-    copy_piece(out, from, static_cast<std::size_t>(hyphen - from));
-    out += hyphen - from;
-    from = hyphen;
+    // An offset in front of from wraps round to a piece longer than the rest.
+    const std::size_t piece = *offset - static_cast<std::size_t>(from - input.data());
+    if (piece > rest) [[unlikely]]
+      break;
+    copy_piece(out, from, piece);
+    out += piece;
+    from += piece;
+    rest -= piece;
     if constexpr (kOneByteMark) {
       *out++ = mark[0];
     } else {
@@ -554,7 +562,6 @@ char* write_marked(std::string_view input, const TexHyphens& hyphens, std::strin
       out += mark.size();
     }
   }
-  const auto rest = static_cast<std::size_t>(input.data() + input.size() - from);
   copy_piece(out, from, rest);
   return out + rest;
 }
