@@ -2,6 +2,7 @@
 #include "libhyphen_rules/dic_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -133,6 +134,20 @@ bool ends_token(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// What a byte is in a pattern's token.
+enum class TokenByte : std::uint8_t { letter, digit, slash, end };
+
+constexpr std::array<TokenByte, 256> token_bytes() {
+  std::array<TokenByte, 256> kinds{};
+  for (int c = '0'; c <= '9'; c++)
+    kinds[static_cast<std::size_t>(c)] = TokenByte::digit;
+  kinds['/'] = TokenByte::slash;
+  for (char c : {' ', '\t', '\r', '\n'})
+    kinds[static_cast<unsigned char>(c)] = TokenByte::end;
+  return kinds;
+}
+constexpr std::array<TokenByte, 256> kTokenBytes = token_bytes();
+
 // Scans the token at the start of text, up to its first blank or line end
 // (at most a line piece), in one pass.
 void scan_token(std::string_view text, ScannedToken& scanned) {
@@ -145,20 +160,29 @@ void scan_token(std::string_view text, ScannedToken& scanned) {
   *value = '0';
   for (; at != end; at++) {
     char c = *at;
-    if (c >= '0' && c <= '9') {
+    TokenByte kind = kTokenBytes[static_cast<unsigned char>(c)];
+    if (kind == TokenByte::letter) {
+      *letter++ = c;
+      *++value = '0';
+    } else if (kind == TokenByte::digit) {
       *value = c;
-      continue;
-    }
-    if ((static_cast<unsigned char>(c) <= ' ' && ends_token(c)) || c == '/')
+    } else {
       break;
-    *letter++ = c;
-    *++value = '0';
+    }
   }
   scanned.slash = static_cast<std::size_t>(at - from);
-  while (at != end && (static_cast<unsigned char>(*at) > ' ' || !ends_token(*at)))
+  while (at != end && kTokenBytes[static_cast<unsigned char>(*at)] != TokenByte::end)
     at++;
   scanned.end = static_cast<std::size_t>(at - from);
   scanned.letter_count = static_cast<std::size_t>(letter - scanned.letters);
+}
+
+// Makes room in reader for the patterns of bytes more of the file: a
+// pattern a line of some ten bytes, a trie node a letter at most.
+void make_room(LevelReader& reader, std::size_t bytes) {
+  reader.patterns.reserve(bytes / 8 + 16);
+  reader.values.reserve(bytes + 16);
+  reader.nodes.reserve(bytes / 3 + 16);
 }
 
 void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string message) {
@@ -600,6 +624,8 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
             file, DicNoteKind::keyword_out_of_place, piece_line,
             "'" + std::string(token) + "' is no header keyword libhyphen knows; read as a pattern");
       }
+      if (reader.patterns.empty())
+        make_room(reader, bytes.size() - at);
       if (read_pattern(file, reader, token, scanned, piece_line))
         file.nonstandard_count++;
       file.pattern_count++;
