@@ -135,7 +135,8 @@ bool ends_token(char c) {
 }
 
 // What a byte is in a pattern's token.
-enum class TokenByte : std::uint8_t { letter, digit, slash, end };
+// A NUL ends what libhyphen sees of a line.
+enum class TokenByte : std::uint8_t { letter, digit, slash, end, nul };
 
 constexpr std::array<TokenByte, 256> token_bytes() {
   std::array<TokenByte, 256> kinds{};
@@ -144,6 +145,7 @@ constexpr std::array<TokenByte, 256> token_bytes() {
   kinds['/'] = TokenByte::slash;
   for (char c : {' ', '\t', '\r', '\n'})
     kinds[static_cast<unsigned char>(c)] = TokenByte::end;
+  kinds[0] = TokenByte::nul;
   return kinds;
 }
 constexpr std::array<TokenByte, 256> kTokenBytes = token_bytes();
@@ -171,7 +173,7 @@ void scan_token(std::string_view text, ScannedToken& scanned) {
     }
   }
   scanned.slash = static_cast<std::size_t>(at - from);
-  while (at != end && kTokenBytes[static_cast<unsigned char>(*at)] != TokenByte::end)
+  while (at != end && kTokenBytes[static_cast<unsigned char>(*at)] < TokenByte::end)
     at++;
   scanned.end = static_cast<std::size_t>(at - from);
   scanned.letter_count = static_cast<std::size_t>(letter - scanned.letters);
@@ -183,6 +185,13 @@ void make_room(LevelReader& reader, std::size_t bytes) {
   reader.patterns.reserve(bytes / 8 + 16);
   reader.values.reserve(bytes + 16);
   reader.nodes.reserve(bytes / 3 + 16);
+}
+
+// What libhyphen sees of a line piece: the bytes before its first NUL.
+// The pattern lines, most of the file, need not be searched for one: their
+// token's scan stops at a NUL.
+std::string_view before_nul(std::string_view piece) {
+  return piece.substr(0, piece.find('\0'));
 }
 
 void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string message) {
@@ -495,15 +504,13 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     if (line_feed)
       line++;
     at = end;
-    std::size_t nul = piece.find('\0');
-    if (nul != std::string_view::npos)
-      piece = piece.substr(0, nul);
     return true;
   };
 
   std::string_view piece;
   std::uint32_t piece_line = 0;
   next_piece(piece, piece_line);
+  piece = before_nul(piece);
   std::string_view name = piece;
   if (!name.empty() && name.back() == '\n')
     name.remove_suffix(1);
@@ -545,10 +552,12 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     }
     DicLevel& current = file.levels[level];
     LevelReader& reader = readers[level];
-    if (piece.empty() || piece[0] == '%')
+    if (piece[0] == '\0' || piece[0] == '%')
       continue;
     // Only a line that starts with a capital can hold a keyword.
     bool capital = piece[0] >= 'A' && piece[0] <= 'Z';
+    if (capital)
+      piece = before_nul(piece);
     if (capital && starts_with(piece, "LEFTHYPHENMIN")) {
       current.left = as_signed_byte(read_number(piece.substr(13)));
       reader.keyword_lines++;
@@ -598,7 +607,8 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
       std::size_t rest = end;
       while (rest < piece.size() && ends_token(piece[rest]))
         rest++;
-      if (rest < piece.size()) {
+      if (rest < piece.size() && piece[rest] != '\0') {
+        piece = before_nul(piece);
         std::string passed(piece.substr(rest, piece.find_first_of("\r\n", rest) - rest));
         note(file, DicNoteKind::passed_over, piece_line,
              token.empty() ? "'" + passed +
