@@ -213,7 +213,9 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
                     int left, int right, const DicMinimums& minimums, DicHyphens& hyphens,
                     int depth, DicTrace* trace) {
   std::size_t pass = trace != nullptr ? trace->passes.size() : 0;
-  begin_pass(trace, 0, depth, from, to, left, right);
+  // A part keeps at least 2 letters on the right, as trace shows it.
+  int shown_right = depth > 0 ? std::max(right, 2) : right;
+  begin_pass(trace, 0, depth, from, to, left, shown_right);
   match_level(file.levels[0], 0, word, from, to, hyphens, trace);
   std::size_t breaks = 0;
   for (std::size_t i = from; i + 1 < to; i++)
@@ -221,7 +223,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
   if (breaks == 0) {
     end_pass(trace, pass);
     pass = trace != nullptr ? trace->passes.size() : 0;
-    begin_pass(trace, 1, depth, from, to, left, right);
+    begin_pass(trace, 1, depth, from, to, left, shown_right);
     match_level(file.levels[1], 1, word, from, to, hyphens, trace);
     cut_minimums(file, word, from, to, left, right, depth == 0, hyphens, trace);
     end_pass(trace, pass);
@@ -258,7 +260,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
   // The minimums of the whole cut the breaks too.
   if (trace != nullptr) {
     pass = trace->passes.size();
-    begin_pass(trace, kDicMinimumsPass, depth, from, to, left, right);
+    begin_pass(trace, kDicMinimumsPass, depth, from, to, left, shown_right);
   }
   cut_minimums(file, word, from, to, left, right, depth == 0, hyphens, trace);
   end_pass(trace, pass);
