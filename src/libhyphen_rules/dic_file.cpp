@@ -2,29 +2,46 @@
 #include "libhyphen_rules/dic_file.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 namespace libhyphen_rules {
 
 namespace {
 
-// A pattern as read: its letters (bytes) and its values at each byte gap.
+// A pattern as read: its values at each byte gap (in the reader's values)
+// and, for a non-standard one, its change.  Its texts are views of the
+// file's bytes, which outlive the reading.
 struct ReadPattern {
-  std::string letters;
-  std::string values;  // letters.size() + 1 digits
-  std::string replacement;
-  bool nonstandard = false;
-  int change_start = 0;
-  int change_cut = 0;
-  std::uint32_t line = 0;
   std::string_view text;
+  std::uint32_t values_offset = 0;  // letters + 1 digits in LevelReader::values
+  std::uint32_t line = 0;
   std::uint32_t node = 0;  // its node in the level's trie
+  std::int16_t change_start = 0;
+  std::int16_t change_cut = 0;
+  std::uint8_t values_length = 0;
+  std::uint8_t replacement_offset = 0;  // the change's text, in text
+  std::uint8_t replacement_length = 0;
+  bool nonstandard = false;
+  std::string_view replacement() const {
+    return text.substr(replacement_offset, replacement_length);
+  }
 };
 
-// The patterns of a level as they come, the last of the same letters
-// standing in the place of the first.
+// A pattern's token as scanned from the start of a line piece: where it
+// ends and where its "/" stands, its letters and the values between them.
+struct ScannedToken {
+  std::size_t end = 0;
+  std::size_t slash = 0;  // end when there is none
+  std::size_t letter_count = 0;
+  char letters[kDicLinePiece];
+  char values[kDicLinePiece + 1];
+};
+
 // A node of the trie of a level's letters as they are read: its first
-// child, its next sibling, its byte, and the pattern it ends (-1: none).
+// child, its next sibling (the siblings in the order of their bytes), its
+// byte, and the pattern it ends (-1: none).
 struct TrieNode {
   std::int32_t child = -1;
   std::int32_t sibling = -1;
@@ -32,10 +49,18 @@ struct TrieNode {
   std::int32_t pattern = -1;
 };
 
+// The patterns of a level as they come, the last of the same letters
+// standing in the place of the first.
 struct LevelReader {
   std::vector<ReadPattern> patterns;
+  std::string values;
   std::vector<TrieNode> nodes = std::vector<TrieNode>(1);
   std::int32_t root_children[256];  // the root's, found at once
+  // The last pattern's letters and the node after each: a file's patterns
+  // mostly come in order, so the next one often starts the same way.
+  unsigned char path_bytes[kDicLinePiece];
+  std::uint32_t path_nodes[kDicLinePiece];
+  std::size_t path_length = 0;
   std::uint32_t keyword_lines = 0;
   LevelReader() {
     for (std::int32_t& child : root_children)
@@ -43,39 +68,42 @@ struct LevelReader {
   }
 };
 
-// The node of letters in reader's trie, made with those in front of it
-// when missing.
-std::uint32_t trie_node(LevelReader& reader, std::string_view letters) {
-  std::uint32_t node = 0;
-  for (std::size_t i = 0; i < letters.size(); i++) {
-    auto byte = static_cast<unsigned char>(letters[i]);
-    std::int32_t found = -1;
-    if (node == 0) {
-      found = reader.root_children[byte];
-    } else {
-      for (std::int32_t c = reader.nodes[node].child; c >= 0;
-           c = reader.nodes[static_cast<std::size_t>(c)].sibling) {
-        if (reader.nodes[static_cast<std::size_t>(c)].byte == byte) {
-          found = c;
-          break;
-        }
-      }
-    }
-    if (found < 0) {
-      found = static_cast<std::int32_t>(reader.nodes.size());
-      TrieNode fresh;
-      fresh.byte = byte;
-      fresh.sibling = node == 0 ? -1 : reader.nodes[node].child;
-      reader.nodes.push_back(fresh);
-      if (node == 0) {
-        reader.root_children[byte] = found;
-      } else {
-        reader.nodes[node].child = found;
-      }
-    }
-    node = static_cast<std::uint32_t>(found);
+// The child of node by byte in reader's trie, made when missing.
+std::uint32_t trie_child(LevelReader& reader, std::uint32_t node, unsigned char byte) {
+  if (node == 0) {
+    std::int32_t found = reader.root_children[byte];
+    if (found >= 0)
+      return static_cast<std::uint32_t>(found);
+    found = static_cast<std::int32_t>(reader.nodes.size());
+    TrieNode fresh;
+    fresh.byte = byte;
+    reader.nodes.push_back(fresh);
+    reader.root_children[byte] = found;
+    return static_cast<std::uint32_t>(found);
   }
-  return node;
+  // The siblings are kept in the order of their bytes: the search stops at
+  // the first that is not smaller, and a new child goes in there.
+  TrieNode* nodes = reader.nodes.data();
+  std::int32_t previous = -1;  // the sibling in front of it
+  std::int32_t next = nodes[node].child;
+  while (next >= 0 && nodes[next].byte < byte) {
+    previous = next;
+    next = nodes[next].sibling;
+  }
+  if (next >= 0 && nodes[next].byte == byte)
+    return static_cast<std::uint32_t>(next);
+  auto found = static_cast<std::int32_t>(reader.nodes.size());
+  TrieNode fresh;
+  fresh.byte = byte;
+  fresh.sibling = next;
+  reader.nodes.push_back(fresh);
+  nodes = reader.nodes.data();
+  if (previous < 0) {
+    nodes[node].child = found;
+  } else {
+    nodes[previous].sibling = found;
+  }
+  return static_cast<std::uint32_t>(found);
 }
 
 // C's atoi, as libhyphen reads a number: blanks, a sign, digits; kept in a
@@ -106,34 +134,104 @@ bool ends_token(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// What a byte is in a pattern's token.
+// A NUL ends what libhyphen sees of a line.
+enum class TokenByte : std::uint8_t { letter, digit, slash, end, nul };
+
+constexpr std::array<TokenByte, 256> token_bytes() {
+  std::array<TokenByte, 256> kinds{};
+  for (int c = '0'; c <= '9'; c++)
+    kinds[static_cast<std::size_t>(c)] = TokenByte::digit;
+  kinds['/'] = TokenByte::slash;
+  for (char c : {' ', '\t', '\r', '\n'})
+    kinds[static_cast<unsigned char>(c)] = TokenByte::end;
+  kinds[0] = TokenByte::nul;
+  return kinds;
+}
+constexpr std::array<TokenByte, 256> kTokenBytes = token_bytes();
+
+// Scans the token at the start of text, up to its first blank or line end
+// (at most a line piece), in one pass.
+void scan_token(std::string_view text, ScannedToken& scanned) {
+  text = text.substr(0, kDicLinePiece);
+  const char* from = text.data();
+  const char* at = from;
+  const char* end = from + text.size();
+  char* letter = scanned.letters;
+  char* value = scanned.values;
+  *value = '0';
+  for (; at != end; at++) {
+    char c = *at;
+    TokenByte kind = kTokenBytes[static_cast<unsigned char>(c)];
+    if (kind == TokenByte::letter) {
+      *letter++ = c;
+      *++value = '0';
+    } else if (kind == TokenByte::digit) {
+      *value = c;
+    } else {
+      break;
+    }
+  }
+  scanned.slash = static_cast<std::size_t>(at - from);
+  while (at != end && kTokenBytes[static_cast<unsigned char>(*at)] < TokenByte::end)
+    at++;
+  scanned.end = static_cast<std::size_t>(at - from);
+  scanned.letter_count = static_cast<std::size_t>(letter - scanned.letters);
+}
+
+// Makes room in reader for the patterns of bytes more of the file: a
+// pattern a line of some ten bytes, a trie node a letter at most.
+void make_room(LevelReader& reader, std::size_t bytes) {
+  reader.patterns.reserve(bytes / 8 + 16);
+  reader.values.reserve(bytes + 16);
+  reader.nodes.reserve(bytes / 3 + 16);
+}
+
+// What libhyphen sees of a line piece: the bytes before its first NUL.
+// The pattern lines, most of the file, need not be searched for one: their
+// token's scan stops at a NUL.
+std::string_view before_nul(std::string_view piece) {
+  return piece.substr(0, piece.find('\0'));
+}
+
 void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string message) {
   file.notes.push_back({kind, line, std::move(message)});
 }
 
-// Reads one pattern token into reader's patterns.
-void read_pattern(DicFile& file, LevelReader& reader, std::string_view token, std::uint32_t line) {
+// Reads one pattern token, scanned, into reader's patterns, its letters
+// into the trie; returns whether it is non-standard.
+bool read_pattern(DicFile& file, LevelReader& reader, std::string_view token,
+                  const ScannedToken& scanned, std::uint32_t line) {
   ReadPattern pattern;
   pattern.line = line;
   pattern.text = token;
-  std::size_t slash = token.find('/');
+  std::size_t slash = scanned.slash;
   std::string_view written = token.substr(0, slash);
-  pattern.values.push_back('0');
-  for (char c : written) {
-    if (c >= '0' && c <= '9') {
-      pattern.values.back() = c;
-    } else {
-      pattern.letters.push_back(c);
-      pattern.values.push_back('0');
-    }
+  std::string_view letters(scanned.letters, scanned.letter_count);
+  std::string_view values(scanned.values, scanned.letter_count + 1);
+  // The letters the last pattern starts with lead down its nodes.
+  std::size_t shared = 0;
+  std::size_t last_length = std::min(reader.path_length, letters.size());
+  while (shared < last_length &&
+         reader.path_bytes[shared] == static_cast<unsigned char>(letters[shared]))
+    shared++;
+  std::uint32_t node = shared == 0 ? 0 : reader.path_nodes[shared - 1];
+  for (std::size_t k = shared; k < letters.size(); k++) {
+    auto byte = static_cast<unsigned char>(letters[k]);
+    node = trie_child(reader, node, byte);
+    reader.path_bytes[k] = byte;
+    reader.path_nodes[k] = node;
   }
-  if (slash != std::string_view::npos) {
+  reader.path_length = letters.size();
+  if (slash < token.size()) {
     pattern.nonstandard = true;
     std::string_view change = token.substr(slash + 1);
     std::size_t comma = change.find(',');
-    pattern.replacement = std::string(change.substr(0, comma));
+    pattern.replacement_offset = static_cast<std::uint8_t>(slash + 1);
+    pattern.replacement_length = static_cast<std::uint8_t>(std::min(comma, change.size()));
     if (comma == std::string_view::npos) {
       pattern.change_start = 0;
-      pattern.change_cut = static_cast<int>(written.size());
+      pattern.change_cut = static_cast<std::int16_t>(written.size());
       note(file, DicNoteKind::malformed, line,
            "non-standard pattern '" + std::string(token) +
                "' has no start and cut: libhyphen changes from its first letter on, as many "
@@ -143,41 +241,38 @@ void read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
       std::string_view numbers = change.substr(comma + 1);
       std::size_t second = numbers.find(',');
       int start = read_number(numbers.substr(0, second));
-      int cut = second == std::string_view::npos
-                    ? static_cast<int>(pattern.letters.size()) - (start - 1)
-                    : read_number(numbers.substr(second + 1));
+      int cut = second == std::string_view::npos ? static_cast<int>(letters.size()) - (start - 1)
+                                                 : read_number(numbers.substr(second + 1));
       if (second == std::string_view::npos) {
         note(file, DicNoteKind::malformed, line,
              "non-standard pattern '" + std::string(token) + "' has no cut after its start");
       }
+      // The start counts the letters behind a word's starting dot.
+      int dot = !letters.empty() && letters[0] == '.' ? 1 : 0;
+      std::string_view body = letters.substr(static_cast<std::size_t>(dot));
       if (start < 1 || cut < 0 ||
-          static_cast<std::size_t>(start - 1) + static_cast<std::size_t>(cut) >
-              pattern.letters.size() - (pattern.letters[0] == '.' ? 1 : 0)) {
+          static_cast<std::size_t>(start - 1) + static_cast<std::size_t>(cut) > body.size()) {
         note(file, DicNoteKind::malformed, line,
              "non-standard pattern '" + std::string(token) + "': start " + std::to_string(start) +
                  " and cut " + std::to_string(cut) + " reach beyond its letters");
       }
-      // The start counts the letters behind a word's starting dot.
-      std::string_view body = pattern.letters;
-      int dot = !body.empty() && body[0] == '.' ? 1 : 0;
-      body.remove_prefix(static_cast<std::size_t>(dot));
       if (file.utf8 && start >= 1 && cut >= 0) {
         std::size_t from = dic_character_offset(body, start - 1);
         std::size_t to = dic_character_offset(body.substr(from), cut);
-        pattern.change_start = static_cast<int>(from) + dot;
-        pattern.change_cut = static_cast<int>(to);
+        pattern.change_start = static_cast<std::int16_t>(static_cast<int>(from) + dot);
+        pattern.change_cut = static_cast<std::int16_t>(to);
       } else {
-        pattern.change_start = start - 1 + dot;
-        pattern.change_cut = cut;
+        pattern.change_start = static_cast<std::int16_t>(start - 1 + dot);
+        pattern.change_cut = static_cast<std::int16_t>(cut);
       }
     }
-    if (pattern.replacement.find('=') == std::string::npos) {
+    if (pattern.replacement().find('=') == std::string_view::npos) {
       note(file, DicNoteKind::malformed, line,
            "non-standard pattern '" + std::string(token) +
                "': its change has no '=', so the hyphen is lost from the word");
     }
     bool odd = false;
-    for (char v : pattern.values)
+    for (char v : values)
       odd = odd || ((v - '0') & 1) != 0;
     if (!odd) {
       note(file, DicNoteKind::malformed, line,
@@ -185,145 +280,168 @@ void read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
                "' has no odd value: its change is never made");
     }
   }
-  std::uint32_t node = trie_node(reader, pattern.letters);
   pattern.node = node;
-  if (reader.nodes[node].pattern < 0) {
-    reader.nodes[node].pattern = static_cast<std::int32_t>(reader.patterns.size());
-    reader.patterns.push_back(std::move(pattern));
-    return;
+  pattern.values_offset = static_cast<std::uint32_t>(reader.values.size());
+  pattern.values_length = static_cast<std::uint8_t>(values.size());
+  std::int32_t& standing = reader.nodes[node].pattern;
+  if (standing < 0) {
+    reader.values.append(values);
+    standing = static_cast<std::int32_t>(reader.patterns.size());
+    reader.patterns.push_back(pattern);
+    return pattern.nonstandard;
   }
-  ReadPattern& earlier = reader.patterns[static_cast<std::size_t>(reader.nodes[node].pattern)];
+  ReadPattern& earlier = reader.patterns[static_cast<std::size_t>(standing)];
+  std::string_view earlier_values =
+      std::string_view(reader.values).substr(earlier.values_offset, earlier.values_length);
   note(file, DicNoteKind::duplicate, line,
        "pattern '" + std::string(token) + "' has the letters of '" + std::string(earlier.text) +
            "' at line " + std::to_string(earlier.line) +
-           (earlier.values == pattern.values && earlier.replacement == pattern.replacement
+           (earlier_values == values && earlier.replacement() == pattern.replacement()
                 ? ": a duplicate"
                 : ": libhyphen keeps this one, the earlier is lost"));
-  earlier = std::move(pattern);
+  reader.values.append(values);
+  earlier = pattern;
+  return pattern.nonstandard;
 }
 
-// Builds a level's automaton from its patterns: the states are the trie's
-// nodes in breadth-first order, each one's transitions sorted by byte, and
-// each one's fallback the state of its longest proper suffix that is one.
+// Builds a level's automaton from its patterns in one breadth-first pass
+// over the trie: the states are its nodes in that order, each one's
+// transitions sorted by byte, and each one's fallback the state of its
+// longest proper suffix that is one, reached from its parent's fallback
+// (a state met before) by its byte.  The tables are sized first and
+// written through their own pointers.
 void build_level(const LevelReader& reader, DicLevel& level) {
-  const std::vector<TrieNode>& nodes = reader.nodes;
-  std::vector<std::uint32_t> order;  // trie nodes, breadth first
-  std::vector<std::uint32_t> number(nodes.size(), 0);
-  order.reserve(nodes.size());
-  order.push_back(0);
-  level.states.assign(nodes.size(), DicState());
-  level.transitions.reserve(nodes.size());
-  std::vector<DicTransition> children;
-  for (std::size_t at = 0; at < order.size(); at++) {
-    std::uint32_t node = order[at];
-    children.clear();
-    if (node == 0) {
-      for (int byte = 0; byte < 256; byte++) {
-        if (reader.root_children[byte] >= 0) {
-          children.push_back({static_cast<unsigned char>(byte),
-                              static_cast<std::uint32_t>(reader.root_children[byte])});
-        }
-      }
-    } else {
-      for (std::int32_t c = nodes[node].child; c >= 0;
-           c = nodes[static_cast<std::size_t>(c)].sibling) {
-        children.push_back(
-            {nodes[static_cast<std::size_t>(c)].byte, static_cast<std::uint32_t>(c)});
-      }
-      std::sort(children.begin(), children.end(),
-                [](const DicTransition& a, const DicTransition& b) { return a.byte < b.byte; });
-    }
-    DicState& state = level.states[at];
-    state.first_transition = static_cast<std::uint32_t>(level.transitions.size());
-    state.transition_count = static_cast<std::uint32_t>(children.size());
-    for (DicTransition child : children) {
-      number[child.target] = static_cast<std::uint32_t>(order.size());
-      order.push_back(child.target);
-      level.transitions.push_back({child.byte, number[child.target]});
-    }
-  }
-  // Fallbacks, breadth first: a child's is reached from its parent's by
-  // its byte, down the fallbacks until a state has that transition.
+  std::size_t node_count = reader.nodes.size();
+  const TrieNode* nodes = reader.nodes.data();
+  std::vector<std::uint32_t> order(node_count);  // the trie node of each state
+  level.states.assign(node_count, DicState());
+  level.transitions.resize(node_count - 1);
+  std::uint32_t* queue = order.data();
+  DicState* states = level.states.data();
+  DicTransition* transitions = level.transitions.data();
   // The root's transitions, found at once: most fallbacks end there.
   std::int32_t from_root[256];
-  for (std::int32_t& target : from_root)
-    target = -1;
-  for (std::uint32_t t = 0; t < level.states[0].transition_count; t++) {
-    const DicTransition& to = level.transitions[level.states[0].first_transition + t];
-    from_root[to.byte] = static_cast<std::int32_t>(to.target);
-  }
-  auto step = [&](std::int32_t from, unsigned char byte) -> std::int32_t {
-    if (from == 0)
-      return from_root[byte];
-    const DicState& here = level.states[static_cast<std::size_t>(from)];
-    const DicTransition* t = level.transitions.data() + here.first_transition;
-    const DicTransition* last = t + here.transition_count;
-    for (; t != last; t++) {
-      if (t->byte == byte)
-        return static_cast<std::int32_t>(t->target);
+  std::uint32_t queued = 1;
+  queue[0] = 0;
+  for (int byte = 0; byte < 256; byte++) {
+    from_root[byte] = -1;
+    if (reader.root_children[byte] >= 0) {
+      from_root[byte] = static_cast<std::int32_t>(queued);
+      transitions[queued - 1] = {static_cast<unsigned char>(byte), queued};
+      queue[queued] = static_cast<std::uint32_t>(reader.root_children[byte]);
+      states[queued].fallback = 0;
+      queued++;
     }
-    return -1;
-  };
-  level.states[0].fallback = -1;
-  for (std::size_t at = 0; at < order.size(); at++) {
-    const DicState& state = level.states[at];
-    for (std::uint32_t t = 0; t < state.transition_count; t++) {
-      const DicTransition& to = level.transitions[state.first_transition + t];
-      std::int32_t fallback = 0;
-      if (at != 0) {
-        for (std::int32_t f = state.fallback; f >= 0;
-             f = level.states[static_cast<std::size_t>(f)].fallback) {
-          std::int32_t next = step(f, to.byte);
-          if (next >= 0) {
-            fallback = next;
+  }
+  states[0].match = nodes[0].pattern;
+  states[0].transition_count = queued - 1;
+  std::uint32_t transition_count = queued - 1;
+  for (std::uint32_t at = 1; at < queued; at++) {
+    DicState& state = states[at];
+    const TrieNode& node = nodes[queue[at]];
+    state.first_transition = transition_count;
+    state.match = node.pattern;
+    // The children come in the order of their bytes, as the transitions of
+    // the parent's fallback do: one walk along those serves them all.
+    std::int32_t parent_fallback = state.fallback;
+    const DicTransition* along = transitions + states[parent_fallback].first_transition;
+    const DicTransition* along_end = along + states[parent_fallback].transition_count;
+    for (std::int32_t c = node.child; c >= 0; c = nodes[c].sibling) {
+      unsigned char byte = nodes[c].byte;
+      std::uint32_t target = queued++;
+      queue[target] = static_cast<std::uint32_t>(c);
+      transitions[transition_count++] = {byte, target};
+      std::int32_t fallback = -1;
+      if (parent_fallback == 0) {
+        fallback = from_root[byte];
+      } else {
+        while (along != along_end && along->byte < byte)
+          along++;
+        if (along != along_end && along->byte == byte)
+          fallback = static_cast<std::int32_t>(along->target);
+        for (std::int32_t f = states[parent_fallback].fallback; fallback < 0 && f >= 0;
+             f = states[f].fallback) {
+          if (f == 0) {
+            fallback = from_root[byte];
             break;
           }
+          const DicTransition* t = transitions + states[f].first_transition;
+          const DicTransition* last = t + states[f].transition_count;
+          while (t != last && t->byte < byte)
+            t++;
+          if (t != last && t->byte == byte)
+            fallback = static_cast<std::int32_t>(t->target);
         }
       }
-      level.states[to.target].fallback = fallback;
+      states[target].fallback = std::max(fallback, 0);
     }
+    state.transition_count = transition_count - state.first_transition;
   }
+  // The matches in the order of the patterns, their digits and texts
+  // copied into tables of the size they take at most.
+  std::size_t digit_bytes = 0;
+  std::size_t text_bytes = 0;
   for (const ReadPattern& pattern : reader.patterns) {
-    DicMatch match;
-    match.line = pattern.line;
-    std::string_view values = pattern.values;
-    if (!pattern.nonstandard) {
-      std::size_t first = values.find_first_not_of('0');
-      values = first == std::string_view::npos ? std::string_view() : values.substr(first);
-    }
-    match.digits_offset = static_cast<std::uint32_t>(level.digits.size());
-    match.digits_length = static_cast<std::uint16_t>(values.size());
-    level.digits.append(values);
-    if (pattern.nonstandard) {
-      match.replacement = static_cast<std::int32_t>(level.texts.size());
-      match.replacement_length = static_cast<std::uint16_t>(pattern.replacement.size());
-      level.texts.append(pattern.replacement);
-      match.change_start = static_cast<std::int16_t>(pattern.change_start);
-      match.change_cut = static_cast<std::int16_t>(pattern.change_cut);
-    }
-    match.text_offset = static_cast<std::uint32_t>(level.texts.size());
-    match.text_length = static_cast<std::uint16_t>(pattern.text.size());
-    level.texts.append(pattern.text);
-    level.states[number[pattern.node]].match = static_cast<std::int32_t>(level.matches.size());
-    level.matches.push_back(match);
+    digit_bytes += pattern.values_length;
+    text_bytes += pattern.replacement_length + pattern.text.size();
   }
+  level.digits.resize(digit_bytes);
+  level.texts.resize(text_bytes);
+  level.matches.resize(reader.patterns.size());
+  char* digits = level.digits.data();
+  char* texts = level.texts.data();
+  DicMatch* match = level.matches.data();
+  std::size_t digits_used = 0;
+  std::size_t texts_used = 0;
+  const char* values = reader.values.data();
+  for (const ReadPattern& pattern : reader.patterns) {
+    match->line = pattern.line;
+    const char* first = values + pattern.values_offset;
+    const char* end = first + pattern.values_length;
+    if (!pattern.nonstandard) {
+      while (first != end && *first == '0')
+        first++;
+    }
+    match->digits_offset = static_cast<std::uint32_t>(digits_used);
+    match->digits_length = static_cast<std::uint16_t>(end - first);
+    std::memcpy(digits + digits_used, first, static_cast<std::size_t>(end - first));
+    digits_used += static_cast<std::size_t>(end - first);
+    if (pattern.nonstandard) {
+      match->replacement = static_cast<std::int32_t>(texts_used);
+      match->replacement_length = pattern.replacement_length;
+      std::memcpy(texts + texts_used, pattern.text.data() + pattern.replacement_offset,
+                  pattern.replacement_length);
+      texts_used += pattern.replacement_length;
+      match->change_start = pattern.change_start;
+      match->change_cut = pattern.change_cut;
+    }
+    match->text_offset = static_cast<std::uint32_t>(texts_used);
+    match->text_length = static_cast<std::uint16_t>(pattern.text.size());
+    std::memcpy(texts + texts_used, pattern.text.data(), pattern.text.size());
+    texts_used += pattern.text.size();
+    match++;
+  }
+  level.digits.resize(digits_used);
 }
 
 // libhyphen's own compound level, for a file of one level: it breaks a
 // word at hyphens and apostrophes, the typographic ones too in UTF-8.
 void own_compound_level(DicFile& file) {
   LevelReader reader;
-  read_pattern(file, reader, "1-1", 0);
-  read_pattern(file, reader, "1'1", 0);
+  ScannedToken scanned;
+  auto read = [&](std::string_view token) {
+    scan_token(token, scanned);
+    read_pattern(file, reader, token, scanned, 0);
+  };
+  read("1-1");
+  read("1'1");
   if (file.utf8) {
-    read_pattern(file, reader,
-                 "1\xE2\x80\x93"
-                 "1",
-                 0);
-    read_pattern(file, reader,
-                 "1\xE2\x80\x99"
-                 "1",
-                 0);
+    read(
+        "1\xE2\x80\x93"
+        "1");
+    read(
+        "1\xE2\x80\x99"
+        "1");
   }
   DicLevel& level = file.levels[0];
   DicLevel& parts = file.levels[1];
@@ -368,12 +486,12 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
   auto next_piece = [&](std::string_view& piece, std::uint32_t& piece_line) {
     if (at >= bytes.size())
       return false;
-    std::size_t end = at;
-    while (end < bytes.size() && end - at < kDicLinePiece && bytes[end] != '\n')
-      end++;
-    bool line_feed = end < bytes.size() && end - at < kDicLinePiece;
-    if (line_feed)
-      end++;
+    std::size_t room = std::min(bytes.size() - at, kDicLinePiece);
+    const void* feed = std::memchr(bytes.data() + at, '\n', room);
+    bool line_feed = feed != nullptr;
+    std::size_t end =
+        line_feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data()) + 1
+                  : at + room;
     piece = bytes.substr(at, end - at);
     piece_line = line;
     if (line_started) {
@@ -386,15 +504,13 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     if (line_feed)
       line++;
     at = end;
-    std::size_t nul = piece.find('\0');
-    if (nul != std::string_view::npos)
-      piece = piece.substr(0, nul);
     return true;
   };
 
   std::string_view piece;
   std::uint32_t piece_line = 0;
   next_piece(piece, piece_line);
+  piece = before_nul(piece);
   std::string_view name = piece;
   if (!name.empty() && name.back() == '\n')
     name.remove_suffix(1);
@@ -423,6 +539,7 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
   }
 
   LevelReader readers[2];
+  ScannedToken scanned;
   int level = 0;
   std::uint32_t next_level_line = 0;
   bool ended = false;
@@ -435,21 +552,25 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     }
     DicLevel& current = file.levels[level];
     LevelReader& reader = readers[level];
-    if (piece.empty() || piece[0] == '%')
+    if (piece[0] == '\0' || piece[0] == '%')
       continue;
-    if (starts_with(piece, "LEFTHYPHENMIN")) {
+    // Only a line that starts with a capital can hold a keyword.
+    bool capital = piece[0] >= 'A' && piece[0] <= 'Z';
+    if (capital)
+      piece = before_nul(piece);
+    if (capital && starts_with(piece, "LEFTHYPHENMIN")) {
       current.left = as_signed_byte(read_number(piece.substr(13)));
       reader.keyword_lines++;
-    } else if (starts_with(piece, "RIGHTHYPHENMIN")) {
+    } else if (capital && starts_with(piece, "RIGHTHYPHENMIN")) {
       current.right = as_signed_byte(read_number(piece.substr(14)));
       reader.keyword_lines++;
-    } else if (starts_with(piece, "COMPOUNDLEFTHYPHENMIN")) {
+    } else if (capital && starts_with(piece, "COMPOUNDLEFTHYPHENMIN")) {
       current.compound_left = as_signed_byte(read_number(piece.substr(21)));
       reader.keyword_lines++;
-    } else if (starts_with(piece, "COMPOUNDRIGHTHYPHENMIN")) {
+    } else if (capital && starts_with(piece, "COMPOUNDRIGHTHYPHENMIN")) {
       current.compound_right = as_signed_byte(read_number(piece.substr(22)));
       reader.keyword_lines++;
-    } else if (starts_with(piece, "NOHYPHEN")) {
+    } else if (capital && starts_with(piece, "NOHYPHEN")) {
       std::string_view rest = piece.substr(8);
       std::size_t from = rest.find_first_not_of(" \t");
       rest = from == std::string_view::npos ? std::string_view() : rest.substr(from);
@@ -465,7 +586,7 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
         rest = rest.substr(comma + 1);
       }
       reader.keyword_lines++;
-    } else if (starts_with(piece, "NEXTLEVEL")) {
+    } else if (capital && starts_with(piece, "NEXTLEVEL")) {
       if (level == 1) {
         note(file, DicNoteKind::keyword_out_of_place, piece_line,
              "a second NEXTLEVEL: libhyphen has two levels and stops reading here");
@@ -480,14 +601,14 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
       next_level_line = piece_line;
       file.next_level = true;
     } else {
-      std::size_t end = 0;
-      while (end < piece.size() && !ends_token(piece[end]))
-        end++;
+      scan_token(piece, scanned);
+      std::size_t end = scanned.end;
       std::string_view token = piece.substr(0, end);
       std::size_t rest = end;
       while (rest < piece.size() && ends_token(piece[rest]))
         rest++;
-      if (rest < piece.size()) {
+      if (rest < piece.size() && piece[rest] != '\0') {
+        piece = before_nul(piece);
         std::string passed(piece.substr(rest, piece.find_first_of("\r\n", rest) - rest));
         note(file, DicNoteKind::passed_over, piece_line,
              token.empty() ? "'" + passed +
@@ -507,16 +628,17 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
                  "': libhyphen takes a line starting with '#' for a pattern, not a comment "
                  "(comments start with '%')");
       }
-      if (reader.keyword_lines == 0 &&
+      if (reader.keyword_lines == 0 && token[0] >= 'A' && token[0] <= 'Z' &&
           token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos) {
         note(
             file, DicNoteKind::keyword_out_of_place, piece_line,
             "'" + std::string(token) + "' is no header keyword libhyphen knows; read as a pattern");
       }
-      read_pattern(file, reader, token, piece_line);
-      file.pattern_count++;
-      if (token.find('/') != std::string_view::npos)
+      if (reader.patterns.empty())
+        make_room(reader, bytes.size() - at);
+      if (read_pattern(file, reader, token, scanned, piece_line))
         file.nonstandard_count++;
+      file.pattern_count++;
     }
   }
   if (file.next_level && readers[1].patterns.empty()) {
