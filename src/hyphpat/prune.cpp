@@ -105,7 +105,8 @@ int run_prune(const Subcommand& self, Arguments args) {
     return kExitTrouble;
   report_line("hyphpat prune: kept " + std::to_string(pruned.texts.size()) + " of " +
               std::to_string(tex_pattern_count(given.tex_patterns)) + " patterns (" +
-              std::to_string(pruned.shortened) + " of them cut shorter, " +
+              (pruned.shortened > 0 ? std::to_string(pruned.shortened) + " of them cut shorter, "
+                                    : std::string()) +
               std::to_string(pruned.lowered) + " digits dropped from those kept); every word of " +
               operands[0] + " keeps its answer, words outside it may not");
   return kExitSuccess;
