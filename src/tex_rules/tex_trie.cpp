@@ -422,9 +422,10 @@ void rehash_children(TexPatternTables& set, std::size_t slots) {
 bool refuse_duplicate(TexPatternTables& set, std::uint32_t line, std::uint32_t earlier_line,
                       bool same) {
   const std::string earlier = std::to_string(earlier_line);
-  if (same)
+  if (same) {
     return refuse(set, line,
                   "the same pattern as on line " + earlier + " (TeX: \"Duplicate pattern\")");
+  }
   return refuse(set, line, "the same letters as on line " + earlier + " with other digits");
 }
 
