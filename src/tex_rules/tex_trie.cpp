@@ -93,9 +93,10 @@ bool tex_add_pattern_list(TexPatternSet& patterns, std::string_view list, std::u
         add_pattern_at<PatternEnd::item>(set, at, end, line, source);
         break;
       }
+      // It ends at a separator before the end; the usual one is taken at
+      // once.
       at = add_pattern_at<PatternEnd::list>(set, at, end, line, source);
-      // The usual separator, taken at once.
-      if (at != end && *at == '\n') {
+      if (*at == '\n') {
         line++;
         at++;
       }
