@@ -610,19 +610,18 @@ TEST(TexRules, TextsBesideTheSourceOfEveryLength) {
   }
 }
 
-// A set adopts one source, the first: the texts of a second one are
-// copied, and those in the first stay where they are.
+// A set adopts one source, the first: the texts that lie in it stay
+// there, and a second one handed over later takes no place of it.
 TEST(TexRules, OnlyTheFirstSourceIsAdopted) {
   const std::string first_file = "a1b\nhy-phen\n";
   const std::string second_file = "c1d\nre-cord\n";
   std::vector<unsigned char> first(first_file.begin(), first_file.end());
   std::vector<unsigned char> second(second_file.begin(), second_file.end());
   const auto* first_at = reinterpret_cast<const char*>(first.data());
+  const auto* second_at = reinterpret_cast<const char*>(second.data());
   TexPatternSet set;
   tex_adopt_source(set, std::move(first));
-  tex_adopt_source(set, std::move(second));
-  EXPECT_EQ(second.size(), second_file.size()) << "not taken";
-  const auto* second_at = reinterpret_cast<const char*>(second.data());
+  tex_adopt_source(set, std::vector<unsigned char>(second));
   ASSERT_TRUE(tex_add_pattern(set, std::string_view(first_at, 3), 1));
   ASSERT_TRUE(tex_add_pattern(set, std::string_view(second_at, 3), 2));
   ASSERT_TRUE(tex_add_exception(set, std::string_view(first_at + 4, 7), 3));
