@@ -687,7 +687,9 @@ TEST(TexRules, ReadingAFile) {
   const std::string empty_path = std::string(folder) + "/empty.tex";
   const std::string file_path = std::string(folder) + "/patterns.tex";
   std::string content;
-  for (int i = 0; i < 3000; i++)
+  // Less than a page: a pipe holds that much at least, so that it can be
+  // written whole before it is read.
+  for (int i = 0; i < 900; i++)
     content += {'a', static_cast<char>('0' + i % 10), 'b', '\n'};
   for (const auto& [path, bytes] : {std::pair{empty_path, std::string()}, {file_path, content}}) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -701,7 +703,6 @@ TEST(TexRules, ReadingAFile) {
   EXPECT_TRUE(tex_read_file(file_path.c_str(), read));
   EXPECT_EQ(std::string(read.begin(), read.end()), content);
 
-  // What the pipe holds is all written before it is read: it holds more.
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(write(ends[1], content.data(), content.size()), static_cast<ssize_t>(content.size()));
