@@ -11,6 +11,13 @@
 # own, such as a closing brace (--exclude-unreachable-branches).  The build
 # is unoptimised, so each branch is one of the source.  Runs that end
 # through _Exit write their counts first (HYPHTEST_COVERAGE).
+#
+# A source that a second target compiles again (its objects lie under a
+# "__" folder, as the C library's copies of sources/, tex_rules/ and utf8/
+# do) is counted by its first target's objects alone: gcov marks no branch
+# of a function that a copy never ran as one for exceptions, so that copy's
+# exception branches would count as branches never taken.  Its code must
+# be run by the tests of its own target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" cmake g++ make libgtest-dev valgrind gcovr
@@ -27,7 +34,8 @@ grep 'tests passed' "$build/ctest.log"
 
 cd "$root"
 gcovr --root "$root" --object-directory "$build" --filter 'src/' --exclude-throw-branches \
-  --exclude-unreachable-branches --json "$build/coverage.json" >/dev/null
+  --exclude-unreachable-branches --exclude-directories '.*/CMakeFiles/[^/]*\.dir/__' \
+  --json "$build/coverage.json" >/dev/null
 # Prints the line and branch figures of the files whose path matches filter.
 summary() {
   local name=$1 filter=$2

@@ -182,7 +182,7 @@ int convert_text_to_tester(std::string_view source_text, const char* in, const c
   PatternSource source;
   read_pattern_source(source_text, source);
   Diagnostics diagnostics;
-  diagnostics.file = std::string(in) == "-" ? "-" : in;
+  diagnostics.file = in;
   for (const SourceDiagnostic& d : source.diagnostics) {
     if (d.is_error) {
       add_error(diagnostics, d.line, d.message);
@@ -223,7 +223,8 @@ int convert_text_to_tester(std::string_view source_text, const char* in, const c
   return write_whole_file(out, text) ? kExitSuccess : kExitTrouble;
 }
 
-// Converts IN, read by TeX's rules, to OUT in another program's layout.
+// Converts IN, read by TeX's rules, to OUT in libhyphen's, TeX's or hyph-utf8's
+// layout.
 int convert_for_engine(const Subcommand& self, CommandOptions& options, Format format,
                        const char* in, const char* out) {
   options.patterns = in;
@@ -236,40 +237,34 @@ int convert_for_engine(const Subcommand& self, CommandOptions& options, Format f
   engine_table_from_set(engine_rules.tex_patterns, engine_rules.source_exceptions, table);
   table.header = engine_rules.header;
   std::string text;
-  switch (format) {
-    case Format::libhyphen: {
-      std::vector<EngineProblem> problems;
-      if (!make_libhyphen_dic(table, engine_rules.minimums, text, problems)) {
-        for (const EngineProblem& problem : problems) {
-          report_line("hyphpat convert: " +
-                      std::string(problem.in_exception_file ? options.exceptions : in) + ":" +
-                      std::to_string(problem.line) + ": " + problem.message);
-        }
-        return kExitFindings;
+  if (format == Format::hyph_utf8) {
+    write_pattern_list(table, text);
+    std::string exceptions;
+    write_exception_list(table, exceptions);
+    std::string stem(out, std::strlen(out) - kPatternListSuffix.size());
+    std::string beside = stem + std::string(kExceptionListSuffix);
+    // The source's header goes beside the lists, which hold no comments.
+    std::string licence = stem + std::string(kLicenceSuffix);
+    std::string header;
+    write_header_comments(table, header);
+    // The files are written all or none.
+    const WholeFile files[] = {
+        {out, text}, {beside.c_str(), exceptions}, {licence.c_str(), header}};
+    return write_whole_files(std::span(files, header.empty() ? 2 : 3)) ? kExitSuccess
+                                                                       : kExitTrouble;
+  }
+  if (format == Format::tex) {
+    write_tex_source(table, text);
+  } else {
+    std::vector<EngineProblem> problems;
+    if (!make_libhyphen_dic(table, engine_rules.minimums, text, problems)) {
+      for (const EngineProblem& problem : problems) {
+        report_line(
+            "hyphpat convert: " + std::string(problem.in_exception_file ? options.exceptions : in) +
+            ":" + std::to_string(problem.line) + ": " + problem.message);
       }
-      break;
+      return kExitFindings;
     }
-    case Format::tex:
-      write_tex_source(table, text);
-      break;
-    case Format::hyph_utf8: {
-      write_pattern_list(table, text);
-      std::string exceptions;
-      write_exception_list(table, exceptions);
-      std::string stem(out, std::strlen(out) - kPatternListSuffix.size());
-      std::string beside = stem + std::string(kExceptionListSuffix);
-      // The source's header goes beside the lists, which hold no comments.
-      std::string licence = stem + std::string(kLicenceSuffix);
-      std::string header;
-      write_header_comments(table, header);
-      // The files are written all or none.
-      const WholeFile files[] = {
-          {out, text}, {beside.c_str(), exceptions}, {licence.c_str(), header}};
-      return write_whole_files(std::span(files, header.empty() ? 2 : 3)) ? kExitSuccess
-                                                                         : kExitTrouble;
-    }
-    case Format::tester:
-      break;
   }
   return write_whole_file(out, text) ? kExitSuccess : kExitTrouble;
 }
@@ -282,8 +277,8 @@ int convert_from_dic(Format format, const char* in, const char* out) {
   if (!read_whole_file(in, bytes))
     return kExitTrouble;
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  static libhyphen_rules::DicFile file;
-  std::string shown = std::string(in) == "-" ? "-" : in;
+  libhyphen_rules::DicFile file;
+  std::string shown = in;
   if (!libhyphen_rules::read_dic_file(text, file)) {
     report_line("hyphpat convert: " + shown + ": an empty file, not a .dic");
     return kExitFindings;
@@ -314,39 +309,30 @@ int convert_from_dic(Format format, const char* in, const char* out) {
   }
   std::string minimums = "% LEFTHYPHENMIN " + std::to_string(level.left) + ", RIGHTHYPHENMIN " +
                          std::to_string(level.right) + " in " + shown + " (0: libhyphen's 2)\n";
-  switch (format) {
-    case Format::tester: {
-      // Each pattern on its line of IN, so that messages name IN's lines.
-      std::string placed;
-      std::uint32_t line = 1;
-      std::size_t from = 0;
-      for (const libhyphen_rules::DicMatch& match : level.matches) {
-        std::size_t end = list.find('\n', from);
-        placed.append(match.line > line ? match.line - line : 0, '\n');
-        line = std::max(line, match.line);
-        placed.append(list, from, end + 1 - from);
-        line++;
-        from = end + 1;
-      }
-      return convert_text_to_tester(placed, in, out);
+  if (format == Format::tester) {
+    // Each pattern on its line of IN, so that messages name IN's lines.
+    std::string placed;
+    std::uint32_t line = 1;
+    std::size_t from = 0;
+    for (const libhyphen_rules::DicMatch& match : level.matches) {
+      std::size_t end = list.find('\n', from);
+      placed.append(match.line > line ? match.line - line : 0, '\n');
+      line = std::max(line, match.line);
+      placed.append(list, from, end + 1 - from);
+      line++;
+      from = end + 1;
     }
-    case Format::tex:
-      return write_whole_file(out, "% The patterns of " + shown + ", a libhyphen dictionary.\n" +
-                                       minimums + "\\patterns{\n" + list + "}\n")
-                 ? kExitSuccess
-                 : kExitTrouble;
-    case Format::hyph_utf8: {
-      std::string stem(out, std::strlen(out) - kPatternListSuffix.size());
-      std::string beside = stem + std::string(kExceptionListSuffix);
-      std::string licence = stem + std::string(kLicenceSuffix);
-      std::string header = "% The patterns of " + shown + ", a libhyphen dictionary.\n" + minimums;
-      const WholeFile files[] = {{out, list}, {beside.c_str(), ""}, {licence.c_str(), header}};
-      return write_whole_files(std::span(files, 3)) ? kExitSuccess : kExitTrouble;
-    }
-    case Format::libhyphen:
-      break;
+    return convert_text_to_tester(placed, in, out);
   }
-  return kExitSuccess;
+  std::string header = "% The patterns of " + shown + ", a libhyphen dictionary.\n" + minimums;
+  if (format == Format::tex)
+    return write_whole_file(out, header + "\\patterns{\n" + list + "}\n") ? kExitSuccess
+                                                                          : kExitTrouble;
+  std::string stem(out, std::strlen(out) - kPatternListSuffix.size());
+  std::string beside = stem + std::string(kExceptionListSuffix);
+  std::string licence = stem + std::string(kLicenceSuffix);
+  const WholeFile files[] = {{out, list}, {beside.c_str(), ""}, {licence.c_str(), header}};
+  return write_whole_files(std::span(files, 3)) ? kExitSuccess : kExitTrouble;
 }
 
 // Tells whether the tester can hold the pattern as it stands, reporting

@@ -2,29 +2,31 @@
 #include "libhyphen_rules/dic_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace libhyphen_rules {
 
 namespace {
 
-// A pattern as read: its letters (bytes) and its values at each byte gap.
+// A pattern as read: its values at each byte gap (in the reader's values)
+// and, for a non-standard one, its change.  Its texts are views of the
+// file's bytes, which outlive the reading.
 struct ReadPattern {
-  std::string letters;
-  std::string values;  // letters.size() + 1 digits
-  std::string replacement;
+  std::uint32_t values_offset = 0;  // letters + 1 digits in LevelReader::values
+  std::uint32_t values_length = 0;
   bool nonstandard = false;
   int change_start = 0;
   int change_cut = 0;
   std::uint32_t line = 0;
   std::string_view text;
+  std::string_view replacement;
   std::uint32_t node = 0;  // its node in the level's trie
 };
 
-// The patterns of a level as they come, the last of the same letters
-// standing in the place of the first.
 // A node of the trie of a level's letters as they are read: its first
-// child, its next sibling, its byte, and the pattern it ends (-1: none).
+// child, its next sibling (the siblings in the order of their bytes), its
+// byte, and the pattern it ends (-1: none).
 struct TrieNode {
   std::int32_t child = -1;
   std::int32_t sibling = -1;
@@ -32,10 +34,18 @@ struct TrieNode {
   std::int32_t pattern = -1;
 };
 
+// The patterns of a level as they come, the last of the same letters
+// standing in the place of the first.
 struct LevelReader {
   std::vector<ReadPattern> patterns;
+  std::string values;
   std::vector<TrieNode> nodes = std::vector<TrieNode>(1);
   std::int32_t root_children[256];  // the root's, found at once
+  // The last pattern's letters and the node after each: a file's patterns
+  // mostly come in order, so the next one often starts the same way.
+  unsigned char path_bytes[kDicLinePiece];
+  std::uint32_t path_nodes[kDicLinePiece];
+  std::size_t path_length = 0;
   std::uint32_t keyword_lines = 0;
   LevelReader() {
     for (std::int32_t& child : root_children)
@@ -43,39 +53,42 @@ struct LevelReader {
   }
 };
 
-// The node of letters in reader's trie, made with those in front of it
-// when missing.
-std::uint32_t trie_node(LevelReader& reader, std::string_view letters) {
-  std::uint32_t node = 0;
-  for (std::size_t i = 0; i < letters.size(); i++) {
-    auto byte = static_cast<unsigned char>(letters[i]);
-    std::int32_t found = -1;
-    if (node == 0) {
-      found = reader.root_children[byte];
-    } else {
-      for (std::int32_t c = reader.nodes[node].child; c >= 0;
-           c = reader.nodes[static_cast<std::size_t>(c)].sibling) {
-        if (reader.nodes[static_cast<std::size_t>(c)].byte == byte) {
-          found = c;
-          break;
-        }
-      }
-    }
-    if (found < 0) {
-      found = static_cast<std::int32_t>(reader.nodes.size());
-      TrieNode fresh;
-      fresh.byte = byte;
-      fresh.sibling = node == 0 ? -1 : reader.nodes[node].child;
-      reader.nodes.push_back(fresh);
-      if (node == 0) {
-        reader.root_children[byte] = found;
-      } else {
-        reader.nodes[node].child = found;
-      }
-    }
-    node = static_cast<std::uint32_t>(found);
+// The child of node by byte in reader's trie, made when missing.
+std::uint32_t trie_child(LevelReader& reader, std::uint32_t node, unsigned char byte) {
+  if (node == 0) {
+    std::int32_t found = reader.root_children[byte];
+    if (found >= 0)
+      return static_cast<std::uint32_t>(found);
+    found = static_cast<std::int32_t>(reader.nodes.size());
+    TrieNode fresh;
+    fresh.byte = byte;
+    reader.nodes.push_back(fresh);
+    reader.root_children[byte] = found;
+    return static_cast<std::uint32_t>(found);
   }
-  return node;
+  // The siblings are kept in the order of their bytes: the search stops at
+  // the first that is not smaller, and a new child goes in there.
+  TrieNode* nodes = reader.nodes.data();
+  std::int32_t previous = -1;  // the sibling in front of it
+  std::int32_t next = nodes[node].child;
+  while (next >= 0 && nodes[next].byte < byte) {
+    previous = next;
+    next = nodes[next].sibling;
+  }
+  if (next >= 0 && nodes[next].byte == byte)
+    return static_cast<std::uint32_t>(next);
+  auto found = static_cast<std::int32_t>(reader.nodes.size());
+  TrieNode fresh;
+  fresh.byte = byte;
+  fresh.sibling = next;
+  reader.nodes.push_back(fresh);
+  nodes = reader.nodes.data();
+  if (previous < 0) {
+    nodes[node].child = found;
+  } else {
+    nodes[previous].sibling = found;
+  }
+  return static_cast<std::uint32_t>(found);
 }
 
 // C's atoi, as libhyphen reads a number: blanks, a sign, digits; kept in a
@@ -110,27 +123,49 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
   file.notes.push_back({kind, line, std::move(message)});
 }
 
-// Reads one pattern token into reader's patterns.
-void read_pattern(DicFile& file, LevelReader& reader, std::string_view token, std::uint32_t line) {
+// Reads one pattern token (at most a line piece) into reader's patterns,
+// its letters into the trie as they come; returns whether it is
+// non-standard.
+bool read_pattern(DicFile& file, LevelReader& reader, std::string_view token, std::uint32_t line) {
+  token = token.substr(0, kDicLinePiece);
   ReadPattern pattern;
   pattern.line = line;
   pattern.text = token;
-  std::size_t slash = token.find('/');
-  std::string_view written = token.substr(0, slash);
-  pattern.values.push_back('0');
-  for (char c : written) {
+  char letter_room[kDicLinePiece];
+  char value_room[kDicLinePiece + 1];
+  std::size_t letter_count = 0;
+  value_room[0] = '0';
+  std::uint32_t node = 0;
+  // The letters the last pattern starts with lead down its nodes.
+  std::size_t shared = 0;
+  std::size_t last_length = reader.path_length;
+  std::size_t slash = 0;
+  for (; slash < token.size() && token[slash] != '/'; slash++) {
+    char c = token[slash];
     if (c >= '0' && c <= '9') {
-      pattern.values.back() = c;
-    } else {
-      pattern.letters.push_back(c);
-      pattern.values.push_back('0');
+      value_room[letter_count] = c;
+      continue;
     }
+    auto byte = static_cast<unsigned char>(c);
+    if (shared == letter_count && shared < last_length && reader.path_bytes[shared] == byte) {
+      node = reader.path_nodes[shared++];
+    } else {
+      node = trie_child(reader, node, byte);
+      reader.path_bytes[letter_count] = byte;
+      reader.path_nodes[letter_count] = node;
+    }
+    letter_room[letter_count++] = c;
+    value_room[letter_count] = '0';
   }
-  if (slash != std::string_view::npos) {
+  reader.path_length = letter_count;
+  std::string_view written = token.substr(0, slash);
+  std::string_view letters(letter_room, letter_count);
+  std::string_view values(value_room, letter_count + 1);
+  if (slash < token.size()) {
     pattern.nonstandard = true;
     std::string_view change = token.substr(slash + 1);
     std::size_t comma = change.find(',');
-    pattern.replacement = std::string(change.substr(0, comma));
+    pattern.replacement = change.substr(0, comma);
     if (comma == std::string_view::npos) {
       pattern.change_start = 0;
       pattern.change_cut = static_cast<int>(written.size());
@@ -143,24 +178,21 @@ void read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
       std::string_view numbers = change.substr(comma + 1);
       std::size_t second = numbers.find(',');
       int start = read_number(numbers.substr(0, second));
-      int cut = second == std::string_view::npos
-                    ? static_cast<int>(pattern.letters.size()) - (start - 1)
-                    : read_number(numbers.substr(second + 1));
+      int cut = second == std::string_view::npos ? static_cast<int>(letters.size()) - (start - 1)
+                                                 : read_number(numbers.substr(second + 1));
       if (second == std::string_view::npos) {
         note(file, DicNoteKind::malformed, line,
              "non-standard pattern '" + std::string(token) + "' has no cut after its start");
       }
+      // The start counts the letters behind a word's starting dot.
+      int dot = !letters.empty() && letters[0] == '.' ? 1 : 0;
+      std::string_view body = letters.substr(static_cast<std::size_t>(dot));
       if (start < 1 || cut < 0 ||
-          static_cast<std::size_t>(start - 1) + static_cast<std::size_t>(cut) >
-              pattern.letters.size() - (pattern.letters[0] == '.' ? 1 : 0)) {
+          static_cast<std::size_t>(start - 1) + static_cast<std::size_t>(cut) > body.size()) {
         note(file, DicNoteKind::malformed, line,
              "non-standard pattern '" + std::string(token) + "': start " + std::to_string(start) +
                  " and cut " + std::to_string(cut) + " reach beyond its letters");
       }
-      // The start counts the letters behind a word's starting dot.
-      std::string_view body = pattern.letters;
-      int dot = !body.empty() && body[0] == '.' ? 1 : 0;
-      body.remove_prefix(static_cast<std::size_t>(dot));
       if (file.utf8 && start >= 1 && cut >= 0) {
         std::size_t from = dic_character_offset(body, start - 1);
         std::size_t to = dic_character_offset(body.substr(from), cut);
@@ -171,13 +203,13 @@ void read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
         pattern.change_cut = cut;
       }
     }
-    if (pattern.replacement.find('=') == std::string::npos) {
+    if (pattern.replacement.find('=') == std::string_view::npos) {
       note(file, DicNoteKind::malformed, line,
            "non-standard pattern '" + std::string(token) +
                "': its change has no '=', so the hyphen is lost from the word");
     }
     bool odd = false;
-    for (char v : pattern.values)
+    for (char v : values)
       odd = odd || ((v - '0') & 1) != 0;
     if (!odd) {
       note(file, DicNoteKind::malformed, line,
@@ -185,108 +217,112 @@ void read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
                "' has no odd value: its change is never made");
     }
   }
-  std::uint32_t node = trie_node(reader, pattern.letters);
   pattern.node = node;
-  if (reader.nodes[node].pattern < 0) {
-    reader.nodes[node].pattern = static_cast<std::int32_t>(reader.patterns.size());
-    reader.patterns.push_back(std::move(pattern));
-    return;
+  pattern.values_offset = static_cast<std::uint32_t>(reader.values.size());
+  pattern.values_length = static_cast<std::uint32_t>(values.size());
+  std::int32_t& standing = reader.nodes[node].pattern;
+  if (standing < 0) {
+    reader.values.append(values);
+    standing = static_cast<std::int32_t>(reader.patterns.size());
+    reader.patterns.push_back(pattern);
+    return pattern.nonstandard;
   }
-  ReadPattern& earlier = reader.patterns[static_cast<std::size_t>(reader.nodes[node].pattern)];
+  ReadPattern& earlier = reader.patterns[static_cast<std::size_t>(standing)];
+  std::string_view earlier_values =
+      std::string_view(reader.values).substr(earlier.values_offset, earlier.values_length);
   note(file, DicNoteKind::duplicate, line,
        "pattern '" + std::string(token) + "' has the letters of '" + std::string(earlier.text) +
            "' at line " + std::to_string(earlier.line) +
-           (earlier.values == pattern.values && earlier.replacement == pattern.replacement
+           (earlier_values == values && earlier.replacement == pattern.replacement
                 ? ": a duplicate"
                 : ": libhyphen keeps this one, the earlier is lost"));
-  earlier = std::move(pattern);
+  reader.values.append(values);
+  earlier = pattern;
+  return pattern.nonstandard;
 }
 
-// Builds a level's automaton from its patterns: the states are the trie's
-// nodes in breadth-first order, each one's transitions sorted by byte, and
-// each one's fallback the state of its longest proper suffix that is one.
+// Builds a level's automaton from its patterns in one breadth-first pass
+// over the trie: the states are its nodes in that order, each one's
+// transitions sorted by byte, and each one's fallback the state of its
+// longest proper suffix that is one, reached from its parent's fallback
+// (a state met before) by its byte.
 void build_level(const LevelReader& reader, DicLevel& level) {
   const std::vector<TrieNode>& nodes = reader.nodes;
-  std::vector<std::uint32_t> order;  // trie nodes, breadth first
-  std::vector<std::uint32_t> number(nodes.size(), 0);
+  std::vector<std::uint32_t> order;  // the trie node of each state
   order.reserve(nodes.size());
   order.push_back(0);
   level.states.assign(nodes.size(), DicState());
-  level.transitions.reserve(nodes.size());
-  std::vector<DicTransition> children;
-  for (std::size_t at = 0; at < order.size(); at++) {
-    std::uint32_t node = order[at];
-    children.clear();
-    if (node == 0) {
-      for (int byte = 0; byte < 256; byte++) {
-        if (reader.root_children[byte] >= 0) {
-          children.push_back({static_cast<unsigned char>(byte),
-                              static_cast<std::uint32_t>(reader.root_children[byte])});
-        }
-      }
-    } else {
-      for (std::int32_t c = nodes[node].child; c >= 0;
-           c = nodes[static_cast<std::size_t>(c)].sibling) {
-        children.push_back(
-            {nodes[static_cast<std::size_t>(c)].byte, static_cast<std::uint32_t>(c)});
-      }
-      std::sort(children.begin(), children.end(),
-                [](const DicTransition& a, const DicTransition& b) { return a.byte < b.byte; });
-    }
-    DicState& state = level.states[at];
-    state.first_transition = static_cast<std::uint32_t>(level.transitions.size());
-    state.transition_count = static_cast<std::uint32_t>(children.size());
-    for (DicTransition child : children) {
-      number[child.target] = static_cast<std::uint32_t>(order.size());
-      order.push_back(child.target);
-      level.transitions.push_back({child.byte, number[child.target]});
-    }
-  }
-  // Fallbacks, breadth first: a child's is reached from its parent's by
-  // its byte, down the fallbacks until a state has that transition.
+  level.transitions.resize(nodes.size() - 1);
   // The root's transitions, found at once: most fallbacks end there.
   std::int32_t from_root[256];
   for (std::int32_t& target : from_root)
     target = -1;
-  for (std::uint32_t t = 0; t < level.states[0].transition_count; t++) {
-    const DicTransition& to = level.transitions[level.states[0].first_transition + t];
-    from_root[to.byte] = static_cast<std::int32_t>(to.target);
-  }
   auto step = [&](std::int32_t from, unsigned char byte) -> std::int32_t {
     if (from == 0)
       return from_root[byte];
     const DicState& here = level.states[static_cast<std::size_t>(from)];
     const DicTransition* t = level.transitions.data() + here.first_transition;
     const DicTransition* last = t + here.transition_count;
-    for (; t != last; t++) {
+    for (; t != last && t->byte <= byte; t++) {
       if (t->byte == byte)
         return static_cast<std::int32_t>(t->target);
     }
     return -1;
   };
-  level.states[0].fallback = -1;
+  std::uint32_t transition_count = 0;
   for (std::size_t at = 0; at < order.size(); at++) {
-    const DicState& state = level.states[at];
-    for (std::uint32_t t = 0; t < state.transition_count; t++) {
-      const DicTransition& to = level.transitions[state.first_transition + t];
+    std::uint32_t node = order[at];
+    DicState& state = level.states[at];
+    state.first_transition = transition_count;
+    state.match = nodes[node].pattern;
+    auto add = [&](unsigned char byte, std::uint32_t child) {
+      auto target = static_cast<std::uint32_t>(order.size());
+      order.push_back(child);
+      level.transitions[transition_count++] = {byte, target};
       std::int32_t fallback = 0;
       if (at != 0) {
         for (std::int32_t f = state.fallback; f >= 0;
              f = level.states[static_cast<std::size_t>(f)].fallback) {
-          std::int32_t next = step(f, to.byte);
+          std::int32_t next = step(f, byte);
           if (next >= 0) {
             fallback = next;
             break;
           }
         }
+      } else {
+        from_root[byte] = static_cast<std::int32_t>(target);
       }
-      level.states[to.target].fallback = fallback;
+      level.states[target].fallback = fallback;
+    };
+    if (node == 0) {
+      for (int byte = 0; byte < 256; byte++) {
+        if (reader.root_children[byte] >= 0) {
+          add(static_cast<unsigned char>(byte),
+              static_cast<std::uint32_t>(reader.root_children[byte]));
+        }
+      }
+    } else {
+      for (std::int32_t c = nodes[node].child; c >= 0;
+           c = nodes[static_cast<std::size_t>(c)].sibling) {
+        add(nodes[static_cast<std::size_t>(c)].byte, static_cast<std::uint32_t>(c));
+      }
     }
+    state.transition_count = transition_count - state.first_transition;
   }
+  std::size_t digit_bytes = 0;
+  std::size_t text_bytes = 0;
+  for (const ReadPattern& pattern : reader.patterns) {
+    digit_bytes += pattern.values_length;
+    text_bytes += pattern.replacement.size() + pattern.text.size();
+  }
+  level.digits.reserve(digit_bytes);
+  level.texts.reserve(text_bytes);
+  level.matches.reserve(reader.patterns.size());
   for (const ReadPattern& pattern : reader.patterns) {
     DicMatch match;
     match.line = pattern.line;
-    std::string_view values = pattern.values;
+    std::string_view values =
+        std::string_view(reader.values).substr(pattern.values_offset, pattern.values_length);
     if (!pattern.nonstandard) {
       std::size_t first = values.find_first_not_of('0');
       values = first == std::string_view::npos ? std::string_view() : values.substr(first);
@@ -304,7 +340,6 @@ void build_level(const LevelReader& reader, DicLevel& level) {
     match.text_offset = static_cast<std::uint32_t>(level.texts.size());
     match.text_length = static_cast<std::uint16_t>(pattern.text.size());
     level.texts.append(pattern.text);
-    level.states[number[pattern.node]].match = static_cast<std::int32_t>(level.matches.size());
     level.matches.push_back(match);
   }
 }
@@ -368,12 +403,12 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
   auto next_piece = [&](std::string_view& piece, std::uint32_t& piece_line) {
     if (at >= bytes.size())
       return false;
-    std::size_t end = at;
-    while (end < bytes.size() && end - at < kDicLinePiece && bytes[end] != '\n')
-      end++;
-    bool line_feed = end < bytes.size() && end - at < kDicLinePiece;
-    if (line_feed)
-      end++;
+    std::size_t room = std::min(bytes.size() - at, kDicLinePiece);
+    const void* feed = std::memchr(bytes.data() + at, '\n', room);
+    bool line_feed = feed != nullptr;
+    std::size_t end =
+        line_feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data()) + 1
+                  : at + room;
     piece = bytes.substr(at, end - at);
     piece_line = line;
     if (line_started) {
@@ -437,19 +472,21 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     LevelReader& reader = readers[level];
     if (piece.empty() || piece[0] == '%')
       continue;
-    if (starts_with(piece, "LEFTHYPHENMIN")) {
+    // Only a line that starts with a capital can hold a keyword.
+    bool capital = piece[0] >= 'A' && piece[0] <= 'Z';
+    if (capital && starts_with(piece, "LEFTHYPHENMIN")) {
       current.left = as_signed_byte(read_number(piece.substr(13)));
       reader.keyword_lines++;
-    } else if (starts_with(piece, "RIGHTHYPHENMIN")) {
+    } else if (capital && starts_with(piece, "RIGHTHYPHENMIN")) {
       current.right = as_signed_byte(read_number(piece.substr(14)));
       reader.keyword_lines++;
-    } else if (starts_with(piece, "COMPOUNDLEFTHYPHENMIN")) {
+    } else if (capital && starts_with(piece, "COMPOUNDLEFTHYPHENMIN")) {
       current.compound_left = as_signed_byte(read_number(piece.substr(21)));
       reader.keyword_lines++;
-    } else if (starts_with(piece, "COMPOUNDRIGHTHYPHENMIN")) {
+    } else if (capital && starts_with(piece, "COMPOUNDRIGHTHYPHENMIN")) {
       current.compound_right = as_signed_byte(read_number(piece.substr(22)));
       reader.keyword_lines++;
-    } else if (starts_with(piece, "NOHYPHEN")) {
+    } else if (capital && starts_with(piece, "NOHYPHEN")) {
       std::string_view rest = piece.substr(8);
       std::size_t from = rest.find_first_not_of(" \t");
       rest = from == std::string_view::npos ? std::string_view() : rest.substr(from);
@@ -465,7 +502,7 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
         rest = rest.substr(comma + 1);
       }
       reader.keyword_lines++;
-    } else if (starts_with(piece, "NEXTLEVEL")) {
+    } else if (capital && starts_with(piece, "NEXTLEVEL")) {
       if (level == 1) {
         note(file, DicNoteKind::keyword_out_of_place, piece_line,
              "a second NEXTLEVEL: libhyphen has two levels and stops reading here");
@@ -481,7 +518,8 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
       file.next_level = true;
     } else {
       std::size_t end = 0;
-      while (end < piece.size() && !ends_token(piece[end]))
+      while (end < piece.size() &&
+             (static_cast<unsigned char>(piece[end]) > ' ' || !ends_token(piece[end])))
         end++;
       std::string_view token = piece.substr(0, end);
       std::size_t rest = end;
@@ -508,16 +546,15 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
                  "': libhyphen takes a line starting with '#' for a pattern, not a comment "
                  "(comments start with '%')");
       }
-      if (reader.keyword_lines == 0 &&
+      if (reader.keyword_lines == 0 && token[0] >= 'A' && token[0] <= 'Z' &&
           token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos) {
         note(
             file, DicNoteKind::keyword_out_of_place, piece_line,
             "'" + std::string(token) + "' is no header keyword libhyphen knows; read as a pattern");
       }
-      read_pattern(file, reader, token, piece_line);
-      file.pattern_count++;
-      if (token.find('/') != std::string_view::npos)
+      if (read_pattern(file, reader, token, piece_line))
         file.nonstandard_count++;
+      file.pattern_count++;
     }
   }
   if (file.next_level && readers[1].patterns.empty()) {

@@ -255,9 +255,14 @@ void dic_hyphenate(const DicFile& file, std::string_view word, const DicMinimums
     hyphens.length = 0;
     return;
   }
-  int left = minimums.left > 0 ? minimums.left : 2;
-  int right = minimums.right > 0 ? minimums.right : 2;
-  hyphenate_part(file, word, 0, word.size(), left, right, minimums, hyphens, 0, trace);
+  // A minimum given smaller than the file's own is the file's.
+  const DicLevel& first = file.levels[0];
+  DicMinimums larger = {std::max(minimums.left, first.left), std::max(minimums.right, first.right),
+                        std::max(minimums.compound_left, first.compound_left),
+                        std::max(minimums.compound_right, first.compound_right)};
+  int left = larger.left > 0 ? larger.left : 2;
+  int right = larger.right > 0 ? larger.right : 2;
+  hyphenate_part(file, word, 0, word.size(), left, right, larger, hyphens, 0, trace);
   // Never a hyphen behind the word.
   if (!word.empty())
     hyphens.values[word.size() - 1] = '0';

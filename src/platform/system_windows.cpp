@@ -224,16 +224,27 @@ void system_random_bytes(unsigned char* bytes, std::size_t count) {
 }
 
 long system_write_file(int handle, const unsigned char* bytes, std::size_t count) {
-  int done;
-  do {
-    done = _write(handle, bytes, call_size(count));
-  } while (done < 0 && errno == EINTR);
-  // The runtime reports a write to a closed pipe as an invalid argument;
-  // the message should say what happened.
-  if (done < 0 && (_doserrno == kErrorBrokenPipe || _doserrno == kErrorNoData ||
-                   _doserrno == kErrorPipeNotConnected))
+  // WriteFile itself, not the runtime's _write: under load Wine's _write
+  // fails a write to a closed pipe with EINVAL and no system error, so the
+  // message could not say what happened.  The handles are binary, so the
+  // runtime would change no byte.
+  HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(handle));
+  DWORD written = 0;
+  if (file == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return -1;
+  }
+  if (WriteFile(file, bytes, static_cast<DWORD>(call_size(count)), &written, nullptr) == 0) {
+    keep_system_error();
+    return -1;
+  }
+  if (written == 0) {
+    // Nothing taken and no error: only a pipe does that, when its reader
+    // has gone.
     errno = EPIPE;
-  return done;
+    return -1;
+  }
+  return static_cast<long>(written);
 }
 
 bool system_close_written(int handle) {
@@ -428,6 +439,11 @@ void keep_system_error() {
       break;
     case ERROR_NOT_SAME_DEVICE:
       errno = EXDEV;
+      break;
+    case kErrorBrokenPipe:
+    case kErrorNoData:
+    case kErrorPipeNotConnected:
+      errno = EPIPE;
       break;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:

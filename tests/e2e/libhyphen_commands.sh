@@ -172,26 +172,12 @@ levels.dic baba ba-ba
 negative.dic baba ba-b-a
 negative.dic aba ab-a
 CASES
-# Small files at the edges of the reader and of the rules (numbers as C's
-# atoi reads them, a last line with no line end, NOHYPHEN with no text,
-# changes in an 8-bit charset, without "=" and against the minimums), each
-# with its words and libhyphen's answers (tools/make-libhyphen-cases.sh).
-for dic in "$data"/libhyphen-cases/*.dic; do
-  name=${dic%.dic}
-  if ! "$hyphpat" hyphenate --libhyphen -p "$dic" <"$name.words" >answers 2>"$work/stderr" ||
-    ! cmp -s answers "$name.answers" || [ -s "$work/stderr" ]; then
-    echo "$(basename "$dic"): not libhyphen's answers"
-    diff "$name.answers" answers
-    cat "$work/stderr"
-    failed=1
-  fi
-done
 # An empty text among NOHYPHEN's in the compound level (libhyphen itself
 # crashes on it) takes no hyphen away: the answers are those without it.
 printf 'ISO8859-1\nNOHYPHEN a,,b\n1x1\nNEXTLEVEL\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n1a1\n1b1\n1c1\n' \
   >empty-text.dic
-expect "NOHYPHEN with an empty text" 0 "$(cat "$data/libhyphen-cases/nohyphen-compound.answers")" \
-  "$hyphpat" hyphenate --libhyphen -p empty-text.dic <"$data/libhyphen-cases/nohyphen-compound.words"
+expect "NOHYPHEN with an empty text" 0 "$(cut -f 3 "$data/libhyphen-rules/nohyphen-compound.answers")" \
+  "$hyphpat" hyphenate --libhyphen -p empty-text.dic <"$data/libhyphen-rules/nohyphen-compound.words"
 expect "check, lines read otherwise" 0 "long.dic:4: warning: a line longer than 99 bytes: libhyphen reads each 99 bytes of it as a line of its own
 long.dic:4: warning: 'c1c' after a blank at the line's start: libhyphen reads a line's pattern up to its first blank, here none" \
   "$hyphpat" check --libhyphen long.dic
@@ -293,7 +279,7 @@ printf 'ISO8859-1\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nab1c\n1b\n' >inner.dic
 grep -qF "TeX would apply 1b (line 5) too, which changes a hyphen" trace-inner ||
   { echo "trace does not say where TeX's matching differs"; cat trace-inner; failed=1; }
 
-"$hyphpat" trace --libhyphen -p "$data/libhyphen-cases/nohyphen-compound.dic" cacbc >trace-nohyphen
+"$hyphpat" trace --libhyphen -p "$data/libhyphen-rules/nohyphen-compound.dic" cacbc >trace-nohyphen
 grep -qxF 'NOHYPHEN takes the hyphen behind: "ca" "cac"' trace-nohyphen ||
   { echo "trace does not say what NOHYPHEN takes"; cat trace-nohyphen; failed=1; }
 
