@@ -311,8 +311,8 @@ awk -v p="$program_inside" -v l="$library_inside" -v n="$all_count" -v s="$libra
     w = (pa - ps) / n
     printf "  hyphenate --tex, a word in all:         %.1f\n", w
     printf "  hyphenate --tex, in the TeX rules:      %.1f\n", p / n
-    printf "  hyphpat_hyphenate, the C call:          %.1f (%.3f times the word, %.3f the rules)\n",
-      l / n, l / n / w, l / p
+    printf "  hyphpat_hyphenate, the C call:          %.1f (%.3f times the rules, goal: at most 1.05; %.3f the word)\n",
+      l / n, l / p, l / n / w
     printf "  the C driver in all, stdio included:    %.1f\n", (a - s) / n }'
 echo "library, loading, instructions:"
 for patterns in "$hyphen_tex" "$german_patterns" "$hungarian"; do

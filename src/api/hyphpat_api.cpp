@@ -5,6 +5,7 @@
 // constant text.
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -49,6 +50,92 @@ int load(std::vector<unsigned char>&& bytes, const std::vector<unsigned char>* e
 int file_error(const char* path, int error, char* message, std::size_t message_size) noexcept;
 int check_word(const hyphpat_patterns* patterns, const char* word, std::size_t size, int left,
                int right, WordArguments& arguments) noexcept;
+
+// Whether TeX takes a minimum as it stands: it takes those below 1 as 1
+// and those above 63 as 63.
+constexpr bool minimum_as_it_stands(int minimum) noexcept {
+  return static_cast<unsigned>(minimum) - 1 < unsigned{kTexWordLetters};
+}
+
+// Copies a piece of input, as short as those between hyphens mostly are,
+// in two overlapping loads and stores rather than by a call.
+inline void copy_piece(char* to, const char* from, std::size_t size) noexcept {
+  if (size >= 8) {
+    if (size > 16) {
+      std::memcpy(to, from, size);
+      return;
+    }
+    std::uint64_t head;
+    std::uint64_t tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + size - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + size - 8, &tail, 8);
+  } else if (size >= 4) {
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + size - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + size - 4, &tail, 4);
+  } else if (size >= 2) {
+    std::uint16_t head;
+    std::uint16_t tail;
+    std::memcpy(&head, from, 2);
+    std::memcpy(&tail, from + size - 2, 2);
+    std::memcpy(to, &head, 2);
+    std::memcpy(to + size - 2, &tail, 2);
+  } else if (size == 1) {
+    *to = *from;
+  }
+}
+
+// Writes input with the mark at each of its hyphens to out, which has room
+// for it; returns the number of bytes written.
+template <bool kOneByteMark>
+std::size_t write_answer(std::string_view input, const TexHyphens& hyphens, const char* mark,
+                         std::size_t mark_size, char* out) noexcept {
+  std::size_t from = 0;
+  char* to = out;
+  for (int h = 0; h < hyphens.count; h++) {
+    const std::size_t hyphen = hyphens.offsets[h];
+    copy_piece(to, input.data() + from, hyphen - from);
+    to += hyphen - from;
+    from = hyphen;
+    if constexpr (kOneByteMark) {
+      *to++ = mark[0];
+    } else {
+      std::memcpy(to, mark, mark_size);
+      to += mark_size;
+    }
+  }
+  copy_piece(to, input.data() + from, input.size() - from);
+  return static_cast<std::size_t>(to - out) + input.size() - from;
+}
+
+// Hyphenates input and writes it with the mark at each hyphen, and a NUL,
+// to out; the arguments are checked.
+template <bool kOneByteMark>
+[[gnu::always_inline]] inline long hyphenate_to(const TexPatternSet& set, std::string_view input,
+                                                TexMinimums minimums, const char* mark,
+                                                std::size_t mark_size, char* out,
+                                                std::size_t out_size) noexcept {
+  // Left as it is: tex_hyphenate sets what is read of it.
+  TexHyphens hyphens;
+  tex_hyphenate(set, input, minimums, hyphens);
+  const std::size_t needed =
+      input.size() + static_cast<std::size_t>(hyphens.count) * (kOneByteMark ? 1 : mark_size) + 1;
+  if (needed > out_size) {
+    if (out_size > 0)
+      out[0] = 0;
+    return HYPHPAT_ERROR_ROOM;
+  }
+  // An invalid word has no hyphens: it is written back as it stands.
+  const std::size_t written = write_answer<kOneByteMark>(input, hyphens, mark, mark_size, out);
+  out[written] = 0;
+  return hyphens.status == TexWordStatus::invalid_utf8 ? HYPHPAT_ERROR_UTF8
+                                                       : static_cast<long>(written);
+}
 
 }  // namespace
 
@@ -115,39 +202,32 @@ void hyphpat_free(hyphpat_patterns* patterns) {
 
 long hyphpat_hyphenate(const hyphpat_patterns* patterns, const char* word, std::size_t size,
                        int left, int right, const char* mark, char* out, std::size_t out_size) {
-  WordArguments arguments;
-  if (int code = check_word(patterns, word, size, left, right, arguments); code != HYPHPAT_OK)
-    return code;
-  if (mark == nullptr || out == nullptr)
-    return HYPHPAT_ERROR_ARGUMENT;
-  // A mark is short: counted here rather than by a call.
-  std::size_t mark_size = 0;
-  while (mark_size <= HYPHPAT_LONGEST_MARK && mark[mark_size] != 0)
-    mark_size++;
-  if (mark_size == 0 || mark_size > HYPHPAT_LONGEST_MARK)
-    return HYPHPAT_ERROR_ARGUMENT;
-  TexHyphens hyphens;
-  tex_hyphenate(patterns->set, arguments.input, arguments.minimums, hyphens);
-  const std::size_t needed = size + hyphens.count * mark_size + 1;
-  if (needed > out_size) {
-    if (out_size > 0)
-      out[0] = 0;
-    return HYPHPAT_ERROR_ROOM;
+  std::string_view input(word, size);
+  TexMinimums minimums{left, right};
+  // The usual call is checked at once: a word, minimums that TeX takes as
+  // they stand and a mark of one byte.  Any other is checked in full.
+  if (patterns == nullptr || word == nullptr || size > kLongestWord ||
+      !minimum_as_it_stands(left) || !minimum_as_it_stands(right) || mark == nullptr ||
+      mark[0] == 0 || mark[1] != 0 || out == nullptr) {
+    WordArguments arguments;
+    if (int code = check_word(patterns, word, size, left, right, arguments); code != HYPHPAT_OK)
+      return code;
+    if (mark == nullptr || out == nullptr || mark[0] == 0)
+      return HYPHPAT_ERROR_ARGUMENT;
+    // A mark is short: counted here rather than by a call.
+    std::size_t mark_size = 1;
+    while (mark_size <= HYPHPAT_LONGEST_MARK && mark[mark_size] != 0)
+      mark_size++;
+    if (mark_size > HYPHPAT_LONGEST_MARK)
+      return HYPHPAT_ERROR_ARGUMENT;
+    if (mark_size > 1) {
+      return hyphenate_to<false>(patterns->set, arguments.input, arguments.minimums, mark,
+                                 mark_size, out, out_size);
+    }
+    input = arguments.input;
+    minimums = arguments.minimums;
   }
-  std::size_t written = 0;
-  if (hyphens.status == TexWordStatus::invalid_utf8) {
-    if (size > 0)
-      std::memcpy(out, word, size);
-    out[size] = 0;
-    return HYPHPAT_ERROR_UTF8;
-  }
-  if (mark_size == 1 && mark[0] == '-') {
-    written = tex_write_hyphenated(arguments.input, hyphens, out);
-  } else {
-    written = tex_write_marked(arguments.input, hyphens, std::string_view(mark, mark_size), out);
-  }
-  out[written] = 0;
-  return static_cast<long>(written);
+  return hyphenate_to<true>(patterns->set, input, minimums, mark, 1, out, out_size);
 }
 
 int hyphpat_positions(const hyphpat_patterns* patterns, const char* word, std::size_t size,

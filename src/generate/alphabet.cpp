@@ -28,19 +28,6 @@ std::uint32_t add_letter(Alphabet& alphabet, std::string written);
 
 }  // namespace
 
-bool next_line_of(std::string_view bytes, std::size_t& at, std::string_view& line) {
-  if (at >= bytes.size())
-    return false;
-  std::size_t end = at;
-  while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
-    end++;
-  line = bytes.substr(at, end - at);
-  if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
-    end++;
-  at = end + 1;
-  return true;
-}
-
 std::string shown_text(std::string_view text) {
   std::string shown;
   for (std::size_t at = 0; at < text.size();) {

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sources/line_ends.h"
+
 namespace generation {
 
 // The code of the word's edge, written ".": letters follow from 2 on.
@@ -24,10 +26,9 @@ struct InputFault {
   bool found = false;
 };
 
-// Cuts bytes into lines as patgen does: LF, CR LF and a lone CR each end
-// one, and a last line without an end counts.  Gives the line from at on
-// and moves at past its end; false at the end of the bytes.
-bool next_line_of(std::string_view bytes, std::size_t& at, std::string_view& line);
+// Lines are cut as patgen cuts them: LF, CR LF and a lone CR each end one,
+// and a last line without an end counts.
+using sources::next_line_of;
 
 // Text as a message shows it: printable ASCII and well-formed UTF-8 as they
 // stand, other bytes as <0x..>.

@@ -18,6 +18,7 @@ struct AnswerScanner {
   std::string_view name;
   std::size_t at = 0;
   unsigned long long line = 1;
+  unsigned long long answer_line = 0;  // the line of the last answer read
 };
 
 bool is_digit(unsigned char byte);
@@ -173,7 +174,7 @@ bool read_parameters(std::string_view bytes, std::string_view name, bool ask_min
     if (!read_answers(scanner, "left_hyphen_min, right_hyphen_min", 2, numbers, fault))
       return false;
     if (!in_range(numbers[0], 1, 14) || !in_range(numbers[1], 1, 14)) {
-      return set_fault(fault, name, scanner.line - 1,
+      return set_fault(fault, name, scanner.answer_line,
                        "left_hyphen_min and right_hyphen_min lie from 1 to 14, not " +
                            std::to_string(numbers[0]) + " " + std::to_string(numbers[1]));
     }
@@ -184,7 +185,7 @@ bool read_parameters(std::string_view bytes, std::string_view name, bool ask_min
   if (!read_answers(scanner, "hyph_start, hyph_finish", 2, numbers, fault))
     return false;
   if (!in_range(numbers[0], 1, kHighestLevel) || !in_range(numbers[1], 1, kHighestLevel)) {
-    return set_fault(fault, name, scanner.line - 1,
+    return set_fault(fault, name, scanner.answer_line,
                      "hyph_start and hyph_finish lie from 1 to 9, not " +
                          std::to_string(numbers[0]) + " " + std::to_string(numbers[1]));
   }
@@ -196,7 +197,7 @@ bool read_parameters(std::string_view bytes, std::string_view name, bool ask_min
       return false;
     if (!in_range(numbers[0], 1, kLongestPattern) ||
         !in_range(numbers[1], numbers[0], kLongestPattern)) {
-      return set_fault(fault, name, scanner.line - 1,
+      return set_fault(fault, name, scanner.answer_line,
                        "pat_start and pat_finish need 1 <= pat_start <= pat_finish <= 15, not " +
                            std::to_string(numbers[0]) + " " + std::to_string(numbers[1]));
     }
@@ -207,7 +208,7 @@ bool read_parameters(std::string_view bytes, std::string_view name, bool ask_min
     constexpr long long kHighest = std::numeric_limits<int>::max();
     if (!in_range(numbers[0], 1, kHighest) || !in_range(numbers[1], 1, kHighest) ||
         !in_range(numbers[2], 1, kHighest)) {
-      return set_fault(fault, name, scanner.line - 1,
+      return set_fault(fault, name, scanner.answer_line,
                        "good weight, bad weight and threshold are 1 or more, not " +
                            std::to_string(numbers[0]) + " " + std::to_string(numbers[1]) + " " +
                            std::to_string(numbers[2]));
@@ -329,7 +330,7 @@ bool read_answers(AnswerScanner& scanner, const char* what, std::size_t count, l
   std::string_view bytes = scanner.bytes;
   for (std::size_t n = 0; n < count; n++) {
     while (scanner.at < bytes.size() && is_blank(bytes[scanner.at])) {
-      if (bytes[scanner.at] == '\n')
+      if (sources::ends_line(bytes, scanner.at))
         scanner.line++;
       scanner.at++;
     }
@@ -358,18 +359,17 @@ bool read_answers(AnswerScanner& scanner, const char* what, std::size_t count, l
     }
     numbers[n] = bytes[start] == '-' ? -value : value;
   }
+  scanner.answer_line = scanner.line;
   drop_rest_of_line(scanner);
   return true;
 }
 
 // Moves the scanner past the end of its line.
 void drop_rest_of_line(AnswerScanner& scanner) {
-  while (scanner.at < scanner.bytes.size() && scanner.bytes[scanner.at] != '\n')
-    scanner.at++;
-  if (scanner.at < scanner.bytes.size()) {
-    scanner.at++;
+  std::size_t from = scanner.at;
+  std::string_view rest;
+  if (next_line_of(scanner.bytes, scanner.at, rest) && scanner.at > from + rest.size())
     scanner.line++;
-  }
 }
 
 // Whether value lies from low to high.

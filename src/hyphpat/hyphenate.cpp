@@ -8,6 +8,7 @@
 #include "hyphpat/subcommands.h"
 #include "hyphpat/word_rules.h"
 #include "sources/diagnostics.h"
+#include "sources/line_ends.h"
 
 using namespace hyphtest;
 using namespace sources;
@@ -20,7 +21,8 @@ constexpr auto kHyphenateHelp = joined_text(
     "Usage: hyphpat hyphenate [OPTIONS] [WORD...]\n"
     "Writes each WORD, or else each line of standard input, back on a line of its\n"
     "own with a \"-\" (or --mark) at each hyphen: one output line for each input\n"
-    "line, LF line ends, nothing else on standard output.\n"
+    "line (ended by LF, CR LF or a CR alone), LF line ends, nothing else on\n"
+    "standard output.\n"
     "\n"
     "By the tester's rules a line is exactly the result line that hyphtest writes\n"
     "for it as typed (its first 127 bytes, at most 40 characters shown); a line\n"
@@ -58,7 +60,7 @@ struct InputPlace {
 
 int run_hyphenate(const Subcommand& self, Arguments args);
 void hyphenate_line(const WordRules& rules, bool all_words, const unsigned char* line,
-                    std::size_t length, bool line_feed);
+                    std::size_t length, bool ended);
 bool hyphenate_cut_line(const WordRules& rules, bool all_words, InputLineView& line);
 bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line);
 void hyphenate_line_words(const WordRules& rules, std::string_view input);
@@ -96,20 +98,18 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
     return *status;
 
   if (!operands.empty()) {
-    // A word given is taken as that word typed and Enter: a LF in it ends a
-    // line there.
+    // A word given is taken as that word typed and Enter: a line end in it
+    // ends a line there, and an empty word is an empty line.
     for (const char* word : operands) {
-      std::string_view rest(word);
+      std::string_view text(word);
       place.line++;
+      std::size_t at = 0;
       do {
-        std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
+        std::string_view line;
+        (void)next_line_of(text, at, line);
         hyphenate_line(rules, options.all_words,
                        reinterpret_cast<const unsigned char*>(line.data()), line.size(), true);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (end == std::string_view::npos)
-          break;
-      } while (!rest.empty());
+      } while (at < text.size());
     }
     return finish_hyphenate(kExitSuccess);
   }
@@ -123,7 +123,7 @@ int run_hyphenate(const Subcommand& self, Arguments args) {
       return finish_hyphenate(kExitTrouble);
     place.line++;
     if (!line.cut) [[likely]] {
-      hyphenate_line(rules, options.all_words, line.bytes, line.length, line.line_feed);
+      hyphenate_line(rules, options.all_words, line.bytes, line.length, line.ended);
     } else if (!hyphenate_cut_line(rules, options.all_words, line)) {
       return finish_hyphenate(kExitTrouble);
     }
@@ -177,23 +177,19 @@ void say_not_utf8(std::string_view input) {
 
 // Writes one line of input back with its hyphens and a LF.
 void hyphenate_line(const WordRules& rules, bool all_words, const unsigned char* line,
-                    std::size_t length, bool line_feed) {
+                    std::size_t length, bool ended) {
   if (rules.libhyphen) {
-    hyphenate_dic_line(std::string_view(reinterpret_cast<const char*>(line),
-                                        without_line_end(line, length, line_feed)));
+    hyphenate_dic_line(std::string_view(reinterpret_cast<const char*>(line), length));
     return;
   }
   if (all_words) {
-    hyphenate_line_words(rules, std::string_view(reinterpret_cast<const char*>(line),
-                                                 without_line_end(line, length, line_feed)));
+    hyphenate_line_words(rules, std::string_view(reinterpret_cast<const char*>(line), length));
     write_byte(standard_output, '\n');
     return;
   }
   if (rules.tex) {
     TexHyphens hyphens;
-    // A CR of a CR LF belongs to the line end, not to the word.
-    std::string_view input(reinterpret_cast<const char*>(line),
-                           without_line_end(line, length, line_feed));
+    std::string_view input(reinterpret_cast<const char*>(line), length);
     tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
     if (hyphens.status == TexWordStatus::invalid_utf8) [[unlikely]]
       say_not_utf8(input);
@@ -214,12 +210,12 @@ void hyphenate_line(const WordRules& rules, bool all_words, const unsigned char*
   // The result line is laid out in the output buffer itself.
   unsigned char* result = reserve_output(standard_output, kResultLineRoom + 1);
   std::size_t result_length = 0;
-  if (tester_result_line(rules.tester_patterns, line, length, line_feed, result, result_length)) {
+  if (tester_result_line(rules.tester_patterns, line, length, ended, result, result_length)) {
     commit_output_line(standard_output, result, result_length);
     return;
   }
   // Not answered by the tester: the line as it was typed, without its line end.
-  write_bytes(standard_output, line, without_line_end(line, length, line_feed));
+  write_bytes(standard_output, line, length);
   write_byte(standard_output, '\n');
 }
 
@@ -270,8 +266,7 @@ bool hyphenate_cut_line(const WordRules& rules, bool all_words, InputLineView& l
 bool hyphenate_cut_tex_line(const WordRules& rules, InputLineView& line) {
   for (;;) {
     if (!line.cut) {
-      std::string_view input(reinterpret_cast<const char*>(line.bytes),
-                             without_line_end(line.bytes, line.length, line.line_feed));
+      std::string_view input(reinterpret_cast<const char*>(line.bytes), line.length);
       TexHyphens hyphens;
       tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
       if (hyphens.status == TexWordStatus::invalid_utf8)
@@ -326,7 +321,7 @@ void hyphenate_line_words(const WordRules& rules, std::string_view input) {
 bool hyphenate_cut_line_words(const WordRules& rules, InputLineView& line) {
   bool in_long_run = false;
   for (;;) {
-    std::size_t shown = !line.cut   ? without_line_end(line.bytes, line.length, line.line_feed)
+    std::size_t shown = !line.cut   ? line.length
                         : rules.tex ? whole_characters(line.bytes, line.length)
                                     : line.length;
     std::string_view window(reinterpret_cast<const char*>(line.bytes), shown);

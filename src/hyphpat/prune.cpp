@@ -12,6 +12,7 @@
 #include "hyphpat/streams.h"
 #include "hyphpat/subcommands.h"
 #include "hyphpat/word_rules.h"
+#include "sources/line_ends.h"
 
 using namespace tex_rules;
 using namespace tuning;
@@ -113,20 +114,17 @@ void read_words(const std::vector<unsigned char>& bytes, std::string& bare,
                 std::vector<std::string_view>& words) {
   std::vector<std::size_t> ends;
   bare.reserve(bytes.size());
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t end = at;
-    while (end < bytes.size() && bytes[end] != '\n')
-      end++;
-    std::size_t stop = end > at && bytes[end - 1] == '\r' ? end - 1 : end;
-    if (stop > at && bytes[at] != '%') {
-      for (std::size_t k = at; k < stop; k++) {
-        if (bytes[k] != '-')
-          bare += static_cast<char>(bytes[k]);
+  std::string_view line;
+  while (sources::next_line_of(text, at, line)) {
+    if (!line.empty() && line[0] != '%') {
+      for (char c : line) {
+        if (c != '-')
+          bare += c;
       }
       ends.push_back(bare.size());
     }
-    at = end + 1;
   }
   std::size_t from = 0;
   for (std::size_t end : ends) {

@@ -189,8 +189,7 @@ bool score_list(const WordRules& rules, ScoreRun& run, bool& too_long) {
       return false;
     if (read == LineRead::end)
       break;
-    std::string_view text(reinterpret_cast<const char*>(line.bytes),
-                          without_line_end(line.bytes, line.length, line.line_feed));
+    std::string_view text(reinterpret_cast<const char*>(line.bytes), line.length);
     if (line.cut || line.length >= kScoreLineRoom) {
       // Its hyphens beyond what is held would be lost to the totals.
       report_line("hyphpat score: " + run.shown + ":" + std::to_string(list.number) +

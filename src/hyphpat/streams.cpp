@@ -8,6 +8,7 @@
 #include "patterns/pattern_file.h"
 #include "platform/platform.h"
 #include "platform/system.h"
+#include "sources/line_ends.h"
 
 using namespace hyphtest;
 using namespace sources;
@@ -27,6 +28,9 @@ struct LineInput {
   bool ended;
   bool failed;
   bool in_cut_line;  // the line handed out goes on beyond the buffer
+  // The last line handed out ended with a CR that ended the buffer too: a
+  // LF that comes next belongs to its line end.
+  bool after_carriage_return;
 } line_input;
 
 // The subcommand that runs, named in front of report_error's messages.
@@ -70,6 +74,8 @@ void put_back_old_file(const char* path, std::string& kept);
 bool read_all(int handle, bool standard_input, std::vector<unsigned char>& bytes);
 bool refill_line_input();
 LineRead take_line(InputLineView& line);
+void hand_out_line(const unsigned char* from, const unsigned char* line_end,
+                   const unsigned char* end, InputLineView& line);
 long read_standard_input(unsigned char* into, std::size_t count);
 
 }  // namespace
@@ -302,6 +308,7 @@ void reset_streams() {
   reporting_command = nullptr;
   line_input.start = line_input.end = 0;
   line_input.ended = line_input.failed = line_input.in_cut_line = false;
+  line_input.after_carriage_return = false;
   for (OutputStream* out : {&standard_output, &standard_error}) {
     out->used = 0;
     out->failed = false;
@@ -312,11 +319,10 @@ void reset_streams() {
 LineRead read_input_line(InputLineView& line) {
   // Nearly every line is in the buffer whole.
   if (!line_input.in_cut_line) [[likely]] {
-    unsigned char* from = line_input.bytes + line_input.start;
-    if (const void* found = std::memchr(from, kLineFeed, line_input.end - line_input.start)) {
-      auto length = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
-      line = InputLineView{from, length, false, true};
-      line_input.start += length + 1;
+    const unsigned char* from = line_input.bytes + line_input.start;
+    const unsigned char* end = line_input.bytes + line_input.end;
+    if (const unsigned char* line_end = find_line_end(from, end); line_end != end) {
+      hand_out_line(from, line_end, end, line);
       return LineRead::line;
     }
   }
@@ -354,15 +360,10 @@ LineRead read_more_of_line(InputLineView& line, std::size_t done) {
 
 bool write_rest_of_line(InputLineView& line, std::size_t from, OutputStream& out) {
   for (;;) {
-    std::size_t upto = line.length;
-    // A CR at the end of a line is its line end's; one at the end of a
-    // piece waits to see whether a LF follows.
-    if ((line.line_feed || line.cut) && upto > from && line.bytes[upto - 1] == '\r')
-      upto--;
-    write_bytes(out, line.bytes + from, upto - from);
+    write_bytes(out, line.bytes + from, line.length - from);
     if (!line.cut)
       return true;
-    if (read_more_of_line(line, upto) == LineRead::failed)
+    if (read_more_of_line(line, line.length) == LineRead::failed)
       return false;
     from = 0;
   }
@@ -385,14 +386,13 @@ LineRead next_line(LineSource& source, InputLineView& line) {
   }
   if (source.next == source.file.size())
     return LineRead::end;
-  const unsigned char* from = source.file.data() + source.next;
-  std::size_t available = source.file.size() - source.next;
-  const void* found = std::memchr(from, kLineFeed, available);
-  std::size_t length =
-      found == nullptr ? available
-                       : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
-  line = InputLineView{from, length, false, found != nullptr};
-  source.next += found != nullptr ? length + 1 : length;
+  std::string_view bytes(reinterpret_cast<const char*>(source.file.data()), source.file.size());
+  std::size_t next = source.next;
+  std::string_view text;
+  (void)next_line_of(bytes, next, text);
+  line = InputLineView{source.file.data() + source.next, text.size(), false,
+                       next > source.next + text.size()};
+  source.next = next;
   source.number++;
   return LineRead::line;
 }
@@ -569,40 +569,53 @@ bool read_all(int handle, bool standard_input, std::vector<unsigned char>& bytes
   }
 }
 
-// Reads the next block of standard input into the empty line buffer; false
-// at its end or on an error (said on standard error).
+// Reads the next block of standard input into the empty line buffer, the
+// LF of a CR LF cut by the last block's end passed over; false at its end
+// or on an error (said on standard error).
 bool refill_line_input() {
-  line_input.start = 0;
-  line_input.end = 0;
-  if (line_input.ended)
-    return false;
-  long got = read_standard_input(line_input.bytes, sizeof line_input.bytes);
-  if (got <= 0)
-    return false;
-  line_input.end = static_cast<std::size_t>(got);
-  return true;
+  for (;;) {
+    line_input.start = 0;
+    line_input.end = 0;
+    if (line_input.ended)
+      return false;
+    long got = read_standard_input(line_input.bytes, sizeof line_input.bytes);
+    if (got <= 0)
+      return false;
+    line_input.end = static_cast<std::size_t>(got);
+    if (line_input.after_carriage_return && line_input.bytes[0] == kLineFeed)
+      line_input.start = 1;
+    line_input.after_carriage_return = false;
+    if (line_input.start < line_input.end)
+      return true;
+  }
 }
 
-// Reads what standard input has next, up to count bytes; marks its end, and
-// an error, said on standard error.  What the lines read so far gave is out
-// before the wait for more, so that a word typed at a terminal is answered
-// at once.
+// Hands out the line from from up to line_end, the LF or CR that
+// find_line_end found before end, the buffer's end, and passes its line end
+// over.  A CR that ends the buffer ends the line at once: whether a LF
+// follows it is seen at the next read.
+void hand_out_line(const unsigned char* from, const unsigned char* line_end,
+                   const unsigned char* end, InputLineView& line) {
+  auto length = static_cast<std::size_t>(line_end - from);
+  line = InputLineView{from, length, false, true};
+  line_input.after_carriage_return = *line_end == '\r' && line_end + 1 == end;
+  line_input.start += length + line_end_length(line_end, end);
+}
+
 // Hands out the line that starts at the buffer's start, reading more of it
-// as needed: up to its LF, or the buffer's size (then it is cut), or the
-// input's end.
+// as needed: up to its line end, or the buffer's size (then it is cut), or
+// the input's end.
 LineRead take_line(InputLineView& line) {
   // Move a line that starts late in the buffer to its front, so that a line
   // as long as the buffer is handed out whole.
   for (;;) {
     unsigned char* from = line_input.bytes + line_input.start;
-    std::size_t available = line_input.end - line_input.start;
-    if (const void* found = std::memchr(from, kLineFeed, available)) {
-      line.bytes = from;
-      line.length = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
-      line.line_feed = true;
-      line_input.start += line.length + 1;
+    const unsigned char* end = line_input.bytes + line_input.end;
+    if (const unsigned char* line_end = find_line_end(from, end); line_end != end) {
+      hand_out_line(from, line_end, end, line);
       return LineRead::line;
     }
+    std::size_t available = line_input.end - line_input.start;
     if (line_input.ended || available == sizeof line_input.bytes)
       break;
     std::memmove(line_input.bytes, from, available);
@@ -625,6 +638,10 @@ LineRead take_line(InputLineView& line) {
   return LineRead::line;
 }
 
+// Reads what standard input has next, up to count bytes; marks its end, and
+// an error, said on standard error.  What the lines read so far gave is out
+// before the wait for more, so that a word typed at a terminal is answered
+// at once.
 long read_standard_input(unsigned char* into, std::size_t count) {
   flush_output(standard_output);
   long got = system_read_input(into, count);

@@ -128,20 +128,15 @@ inline constexpr char kTesterFileShown[] = "txhyphen.dat";
 // What read_input_line found.
 enum class LineRead { line, end, failed };
 
-// One line of standard input, its LF left off, or of a line longer than the
-// buffer the part that the buffer holds.
+// One line of standard input without its line end (a LF, a CR LF or a CR
+// that no LF follows), or of a line longer than the buffer the part that
+// the buffer holds.
 struct InputLineView {
   const unsigned char* bytes;
   std::size_t length;
-  bool cut;        // the line goes on beyond what is shown
-  bool line_feed;  // the line ended with LF, not with the end of input
+  bool cut;    // the line goes on beyond what is shown
+  bool ended;  // the line ended with a line end, not with the end of input
 };
-
-// The length of a line's bytes without the CR of a CR LF line end.
-inline std::size_t without_line_end(const unsigned char* bytes, std::size_t length,
-                                    bool line_feed) {
-  return line_feed && length > 0 && bytes[length - 1] == '\r' ? length - 1 : length;
-}
 
 // Forgets what standard input held and whether it ended, and empties
 // standard output and standard error, as at the start of a run.
@@ -158,8 +153,8 @@ LineRead read_input_line(InputLineView& line);
 // cut, failed on a read error.
 LineRead read_more_of_line(InputLineView& line, std::size_t done);
 
-// Writes line's bytes from from on and all the rest of the line, a CR in
-// front of its LF left off, to out; false on a read error.
+// Writes line's bytes from from on and all the rest of the line, without
+// its line end, to out; false on a read error.
 bool write_rest_of_line(InputLineView& line, std::size_t from, OutputStream& out);
 
 // The lines of a file read whole, or of standard input, handed out alike.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "sources/line_ends.h"
+
 namespace sources {
 
 namespace {
@@ -37,7 +39,6 @@ bool is_space(unsigned char c);
 bool is_command_letter(unsigned char c);
 bool ends_item(unsigned char c);
 void skip_comment(Cursor& cursor);
-bool ends_line(std::string_view bytes, std::size_t at);
 std::string_view read_command_name(Cursor& cursor);
 SourceItem read_item(Cursor& cursor);
 void add_diagnostic(PatternSource& source, std::uint32_t line, bool is_error, std::string message);
@@ -267,7 +268,7 @@ void read_items(std::string_view bytes, std::vector<SourceItem>& items) {
   items.reserve(items.size() + bytes.size() / 6);
   while (at != end) {
     auto c = static_cast<unsigned char>(*at);
-    if (c == '\n' || (c == '\r' && (end - at == 1 || at[1] != '\n'))) {
+    if (ends_line(bytes, static_cast<std::size_t>(at - bytes.data()))) {
       at++;
       line++;
     } else if (is_space(c)) {
@@ -335,13 +336,6 @@ void skip_comment(Cursor& cursor) {
   while (cursor.at < cursor.bytes.size() && cursor.bytes[cursor.at] != '\n' &&
          cursor.bytes[cursor.at] != '\r')
     cursor.at++;
-}
-
-// Tells whether the byte at at ends a line: LF, or CR not followed by LF
-// (a CR LF's line end is its LF), as TeX's input lines end.
-bool ends_line(std::string_view bytes, std::size_t at) {
-  return bytes[at] == '\n' ||
-         (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n'));
 }
 
 // Reads a command at the cursor's backslash: a run of letters, or else the

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "sources/line_ends.h"
 #include "sources/pattern_source.h"
 #include "utf8/utf8.h"
 
@@ -425,8 +426,7 @@ std::string shown_letter(int letter) {
 // by LF, as an editor ends lines; the text's length when none follows.
 std::size_t next_line_end(std::string_view bytes, std::size_t at) {
   for (; at < bytes.size(); at++) {
-    if (bytes[at] == '\n' ||
-        (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n')))
+    if (sources::ends_line(bytes, at))
       return at;
   }
   return bytes.size();

@@ -216,6 +216,13 @@ TEST(GenerateParameters, ReadsAnswersAsPatgenScansThem) {
   EXPECT_EQ(parameters.levels[1].bad_weight, 3U);
   EXPECT_EQ(parameters.levels[1].threshold, 4U);
   EXPECT_TRUE(parameters.write_list);
+  // A lone CR ends a line too: the answer behind the last is the next line's.
+  ASSERT_TRUE(
+      read_parameters("1 2\r1 1\r1 1 1\r\r1 1\r2 2 2\rn 1\r", "a", false, parameters, fault))
+      << fault.reason;
+  ASSERT_EQ(parameters.levels.size(), 2U);
+  EXPECT_EQ(parameters.levels[1].good_weight, 2U);
+  EXPECT_FALSE(parameters.write_list);
   // The minimums, when asked, lie from 1 to 14.
   for (const char* minimums : {"0 3\n1 1\n", "2 15\n1 1\n", "2\n"}) {
     InputFault refused;
@@ -243,6 +250,13 @@ TEST(GenerateParameters, ReadsAnswersAsPatgenScansThem) {
       {"1 1\n1 2\n1 1 0\n", 3},                     // a threshold of 0
       {"1 1\n1 2\n1 1 99999999999999999999\n", 3},  // beyond an int, however long
       {"1 1\n1 2\n1 1 1", 3},                       // no line for the last answer
+      {"1 10", 1},                                  // a last line without its end
+      {"1 1\n1 2\n1 0 1", 3},                       // the same
+      // A fault's line, whatever ends the lines.
+      {"1 1\r1 2\r1 0 1\r", 3},
+      {"1 1\r\n1 2\r\n1 0 1\r\n", 3},
+      {"1 1\r\r1 2\r\n\n1 0 1\r", 5},
+      {"1 1\r1 2\r1 1 1\r", 4},
   };
   for (const Case& each : cases) {
     InputFault refused;

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "fake_system.h"
+#include "sources/line_ends.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ void PrintTo(const LinesCase& c, std::ostream* out) {
 }
 
 // The lines read until the end, one a line: a long one as its length and
-// four of its bytes when it holds no other, "cut" and "lf" as they were
+// four of its bytes when it holds no other, "cut" and "ended" as they were
 // marked, then "end" or "failed".
 std::string read_lines() {
   std::string shown;
@@ -43,7 +45,7 @@ std::string read_lines() {
       text = std::to_string(text.size()) + ":" +
              (text.find_first_not_of(text[0]) == std::string::npos ? std::string(4, text[0])
                                                                    : "mixed");
-    shown += "[" + text + "]" + (line.cut ? " cut" : "") + (line.line_feed ? " lf" : "") + "\n";
+    shown += "[" + text + "]" + (line.cut ? " cut" : "") + (line.ended ? " ended" : "") + "\n";
   }
 }
 
@@ -51,20 +53,57 @@ const std::string kLong(kLineRoom + 10, 'a');
 const char kReadError[] = "hyphpat: cannot read standard input: Input/output error\n";
 
 const LinesCase kLinesCases[] = {
-    {"whole", "ab\ncd\n", 1 << 20, {}, "[ab] lf\n[cd] lf\nend", ""},
-    {"no_last_line_end", "ab\ncd", 1 << 20, {}, "[ab] lf\n[cd]\nend", ""},
-    {"a_byte_a_read", "ab\ncd", 1, {}, "[ab] lf\n[cd]\nend", ""},
-    {"empty_line", "\n", 1, {}, "[] lf\nend", ""},
-    {"fails_between_lines", "ab\ncd\n", 1 << 20, 3, "[ab] lf\nfailed", kReadError},
+    {"whole", "ab\ncd\n", 1 << 20, {}, "[ab] ended\n[cd] ended\nend", ""},
+    {"no_last_line_end", "ab\ncd", 1 << 20, {}, "[ab] ended\n[cd]\nend", ""},
+    {"a_byte_a_read", "ab\ncd", 1, {}, "[ab] ended\n[cd]\nend", ""},
+    {"empty_line", "\n", 1, {}, "[] ended\nend", ""},
+    {"fails_between_lines", "ab\ncd\n", 1 << 20, 3, "[ab] ended\nfailed", kReadError},
     {"fails_inside_a_line", "abcdef\n", 1 << 20, 3, "failed", kReadError},
     {"fails_at_once", "ab\n", 1 << 20, 0, "failed", kReadError},
-    {"long_line_cut", kLong + "\nxy\n", 1000, {}, "[65536:aaaa] cut\n[xy] lf\nend", ""},
+    {"long_line_cut", kLong + "\nxy\n", 1000, {}, "[65536:aaaa] cut\n[xy] ended\nend", ""},
     {"long_line_cut_at_the_end", kLong, 1000, {}, "[65536:aaaa] cut\nend", ""},
     {"long_line_exactly_full",
      std::string(kLineRoom, 'b') + "\nxy",
      1 << 20,
      {},
      "[65536:bbbb] cut\n[xy]\nend",
+     ""},
+    // LF, CR LF and a lone CR each end a line, however the reads cut them.
+    {"cr_lines", "ab\rcd\r", 1 << 20, {}, "[ab] ended\n[cd] ended\nend", ""},
+    {"crlf_lines", "ab\r\ncd\r\n", 1 << 20, {}, "[ab] ended\n[cd] ended\nend", ""},
+    {"crlf_a_byte_a_read", "ab\r\ncd\r\n", 1, {}, "[ab] ended\n[cd] ended\nend", ""},
+    {"cr_a_byte_a_read", "ab\rcd\r", 1, {}, "[ab] ended\n[cd] ended\nend", ""},
+    {"mixed_ends", "a\nb\r\nc\rd", 1 << 20, {}, "[a] ended\n[b] ended\n[c] ended\n[d]\nend", ""},
+    {"empty_lines_of_each_end",
+     "\r\r\n\n\r",
+     2,
+     {},
+     "[] ended\n[] ended\n[] ended\n[] ended\nend",
+     ""},
+    {"lf_cr_is_two_ends", "a\n\rb", 1 << 20, {}, "[a] ended\n[] ended\n[b]\nend", ""},
+    {"cr_ends_a_full_buffer_lf_follows",
+     std::string(kLineRoom - 1, 'c') + "\r\nxy\n",
+     1 << 20,
+     {},
+     "[65535:cccc] ended\n[xy] ended\nend",
+     ""},
+    {"cr_ends_a_full_buffer_no_lf_follows",
+     std::string(kLineRoom - 1, 'c') + "\rxy\n",
+     1 << 20,
+     {},
+     "[65535:cccc] ended\n[xy] ended\nend",
+     ""},
+    {"cr_ends_a_full_buffer_empty_line_follows",
+     std::string(kLineRoom - 1, 'c') + "\r\n\nxy",
+     1 << 20,
+     {},
+     "[65535:cccc] ended\n[] ended\n[xy]\nend",
+     ""},
+    {"cr_ends_a_full_buffer_and_the_input",
+     std::string(kLineRoom - 1, 'c') + "\r",
+     1 << 20,
+     {},
+     "[65535:cccc] ended\nend",
      ""},
     {"fails_in_the_cut_rest", kLong + "\nxy\n", 1000, kLineRoom + 5, "[65536:aaaa] cut\nfailed",
      kReadError},
@@ -90,12 +129,66 @@ INSTANTIATE_TEST_SUITE_P(Inputs, LinesTest, testing::ValuesIn(kLinesCases),
                            return std::string(info.param.name);
                          });
 
+// The lines of input as next_line_of cuts a text held whole, shown as
+// read_lines shows them.
+std::string lines_held_whole(const std::string& input) {
+  std::string shown;
+  std::size_t at = 0;
+  std::string_view line;
+  while (sources::next_line_of(input, at, line)) {
+    bool ended = at > static_cast<std::size_t>(line.data() - input.data()) + line.size();
+    shown += "[" + std::string(line) + "]" + (ended ? " ended" : "") + "\n";
+  }
+  return shown + "end";
+}
+
+// Standard input cut into lines however its reads fall: every text of up
+// to seven bytes of "a", CR and LF, read a byte, two and three bytes at a
+// time and whole, gives the lines of the text held whole, and so does the
+// same from a file.
+TEST(InputLines, EndAsTheTextHeldWholeEndsThemHoweverTheReadsFall) {
+  const char kBytes[] = {'a', '\r', '\n'};
+  std::vector<std::string> texts = {""};
+  for (std::size_t from = 0; texts.back().size() < 7; from++) {
+    for (char c : kBytes)
+      texts.push_back(texts[from] + c);
+  }
+  for (const std::string& text : texts) {
+    std::string expected = lines_held_whole(text);
+    for (std::size_t chunk :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1} << 20}) {
+      fake_system::World world;
+      world.input = text;
+      world.input_chunk = chunk;
+      fake_system::start(world);
+      reset_streams();
+      ASSERT_EQ(read_lines(), expected) << testing::PrintToString(text) << " in reads of " << chunk;
+    }
+    fake_system::World world;
+    world.file_at_path = text;
+    fake_system::start(world);
+    reset_streams();
+    LineSource source;
+    ASSERT_TRUE(open_line_source("list", source));
+    std::string shown;
+    InputLineView line;
+    while (next_line(source, line) == LineRead::line) {
+      shown += "[" + std::string(reinterpret_cast<const char*>(line.bytes), line.length) + "]" +
+               (line.ended ? " ended" : "") + "\n";
+    }
+    EXPECT_EQ(shown + "end", expected) << testing::PrintToString(text);
+    EXPECT_EQ(source.number,
+              static_cast<unsigned long long>(std::count(expected.begin(), expected.end(), '[')));
+  }
+}
+
 struct RestCase {
   const char* name;
   std::string input;
   std::optional<std::size_t> fails_after;
-  std::string written;  // what write_rest_of_line wrote from the third byte on
-  bool read;            // what it returned
+  std::string written;                   // what write_rest_of_line wrote from the third byte on
+  bool read;                             // what it returned
+  std::string next = "[xy] ended\nend";  // the lines read after it
 };
 
 void PrintTo(const RestCase& c, std::ostream* out) {
@@ -113,10 +206,17 @@ const RestCase kRestCases[] = {
      {},
      std::string(kLineRoom - 3, 'a'),
      true},
-    {"cr_at_a_piece_end_kept",
+    {"cr_at_a_piece_end_ends_the_line",
      std::string(kLineRoom - 1, 'a') + "\rb\nxy\n",
      {},
-     std::string(kLineRoom - 3, 'a') + "\rb",
+     std::string(kLineRoom - 3, 'a'),
+     true,
+     "[b] ended\n[xy] ended\nend"},
+    {"cr_line", "abcd\rxy\r", {}, "cd", true},
+    {"cr_behind_a_cut_piece",
+     std::string(kLineRoom, 'a') + "b\rxy\r",
+     {},
+     std::string(kLineRoom - 2, 'a') + "b",
      true},
     {"read_fails", kPieces + "\nxy\n", kLineRoom + 5, std::string(kLineRoom - 2, 'a'), false},
 };
@@ -137,7 +237,7 @@ TEST_P(RestTest, WritesEveryByteOfTheLineAndThenTheNextIsRead) {
   flush_output(standard_output);
   EXPECT_EQ(fake_system::record().output, c.written);
   if (c.read) {
-    EXPECT_EQ(read_lines(), "[xy] lf\nend");
+    EXPECT_EQ(read_lines(), c.next);
   }
 }
 
