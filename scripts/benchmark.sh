@@ -381,3 +381,32 @@ awk -v n="$dic_count" -v os="$ours_start" -v ow="$ours_words" -v ts="$theirs_sta
       ours / theirs
     printf "  loading, instructions:     hyphpat %.0f (%.1f a byte), libhyphen %.0f (%.1f a byte)\n",
       os, os / bytes, ts, ts / bytes }'
+
+# Loading a .dic beside loading TeX's patterns: hyphenate --libhyphen and
+# hyphenate --tex on an empty input, so that each run is the start-up and
+# the loading, in instructions a byte of the file and a pattern; German
+# (Debian's hyph_de_DE.dic, two levels, and hyph-de-1996) and Hungarian
+# (Debian's hyph_hu_HU.dic, 2,223 non-standard patterns, and hyph-utf8's).
+# Beside each .dic, its loading before the reader was made lean (commit
+# 8592b11).
+bash "$root/scripts/install-deps.sh" hyphen-hu
+declare -A dic_loaded_first=([hyph_de_DE.dic]=241538765 [hyph_hu_HU.dic]=181591867)
+# The patterns of a .dic: its lines after the charset but comments, header
+# keywords and blank lines; of a TeX list, its words.
+dic_patterns() {
+  awk 'NR > 1 && NF && $1 !~ /^%/ && $1 !~ /^(LEFT|RIGHT|COMPOUNDLEFT|COMPOUNDRIGHT)HYPHENMIN|^NOHYPHEN|^NEXTLEVEL/' "$1" | wc -l
+}
+echo "loading, a .dic beside TeX's patterns (empty input), instructions:"
+for pair in "$dic $german_patterns" "/usr/share/hyphen/hyph_hu_HU.dic $hungarian"; do
+  read -r dic_file tex_file <<<"$pair"
+  dic_load=$(instructions_of empty "$hyphpat" hyphenate --libhyphen -p "$dic_file")
+  tex_load=$(instructions_of empty "$hyphpat" hyphenate --tex -p "$tex_file")
+  name=$(basename "$dic_file")
+  awk -v dic="$name" -v tex="$(basename "$tex_file")" -v dl="$dic_load" -v tl="$tex_load" \
+    -v db="$(wc -c <"$dic_file")" -v tb="$(wc -c <"$tex_file")" -v dp="$(dic_patterns "$dic_file")" \
+    -v tp="$(wc -w <"$tex_file")" -v first="${dic_loaded_first[$name]}" 'BEGIN {
+      printf "  %-21s %7d bytes, %6d patterns: %11d, %5.1f a byte, %4.0f a pattern (first %.0f a byte)\n",
+        dic, db, dp, dl, dl / db, dl / dp, first / db
+      printf "  %-21s %7d bytes, %6d patterns: %11d, %5.1f a byte, %4.0f a pattern\n",
+        tex, tb, tp, tl, tl / tb, tl / tp }'
+done

@@ -13,15 +13,29 @@ namespace {
 // and, for a non-standard one, its change.  Its texts are views of the
 // file's bytes, which outlive the reading.
 struct ReadPattern {
-  std::uint32_t values_offset = 0;  // letters + 1 digits in LevelReader::values
-  std::uint32_t values_length = 0;
-  bool nonstandard = false;
-  int change_start = 0;
-  int change_cut = 0;
-  std::uint32_t line = 0;
   std::string_view text;
-  std::string_view replacement;
+  std::uint32_t values_offset = 0;  // letters + 1 digits in LevelReader::values
+  std::uint32_t line = 0;
   std::uint32_t node = 0;  // its node in the level's trie
+  std::int16_t change_start = 0;
+  std::int16_t change_cut = 0;
+  std::uint8_t values_length = 0;
+  std::uint8_t replacement_offset = 0;  // the change's text, in text
+  std::uint8_t replacement_length = 0;
+  bool nonstandard = false;
+  std::string_view replacement() const {
+    return text.substr(replacement_offset, replacement_length);
+  }
+};
+
+// A pattern's token as scanned from the start of a line piece: where it
+// ends and where its "/" stands, its letters and the values between them.
+struct ScannedToken {
+  std::size_t end = 0;
+  std::size_t slash = 0;  // end when there is none
+  std::size_t letter_count = 0;
+  char letters[kDicLinePiece];
+  char values[kDicLinePiece + 1];
 };
 
 // A node of the trie of a level's letters as they are read: its first
@@ -119,56 +133,72 @@ bool ends_token(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Scans the token at the start of text, up to its first blank or line end
+// (at most a line piece), in one pass.
+void scan_token(std::string_view text, ScannedToken& scanned) {
+  text = text.substr(0, kDicLinePiece);
+  const char* from = text.data();
+  const char* at = from;
+  const char* end = from + text.size();
+  char* letter = scanned.letters;
+  char* value = scanned.values;
+  *value = '0';
+  for (; at != end; at++) {
+    char c = *at;
+    if (c >= '0' && c <= '9') {
+      *value = c;
+      continue;
+    }
+    if ((static_cast<unsigned char>(c) <= ' ' && ends_token(c)) || c == '/')
+      break;
+    *letter++ = c;
+    *++value = '0';
+  }
+  scanned.slash = static_cast<std::size_t>(at - from);
+  while (at != end && (static_cast<unsigned char>(*at) > ' ' || !ends_token(*at)))
+    at++;
+  scanned.end = static_cast<std::size_t>(at - from);
+  scanned.letter_count = static_cast<std::size_t>(letter - scanned.letters);
+}
+
 void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string message) {
   file.notes.push_back({kind, line, std::move(message)});
 }
 
-// Reads one pattern token (at most a line piece) into reader's patterns,
-// its letters into the trie as they come; returns whether it is
-// non-standard.
-bool read_pattern(DicFile& file, LevelReader& reader, std::string_view token, std::uint32_t line) {
-  token = token.substr(0, kDicLinePiece);
+// Reads one pattern token, scanned, into reader's patterns, its letters
+// into the trie; returns whether it is non-standard.
+bool read_pattern(DicFile& file, LevelReader& reader, std::string_view token,
+                  const ScannedToken& scanned, std::uint32_t line) {
   ReadPattern pattern;
   pattern.line = line;
   pattern.text = token;
-  char letter_room[kDicLinePiece];
-  char value_room[kDicLinePiece + 1];
-  std::size_t letter_count = 0;
-  value_room[0] = '0';
-  std::uint32_t node = 0;
+  std::size_t slash = scanned.slash;
+  std::string_view written = token.substr(0, slash);
+  std::string_view letters(scanned.letters, scanned.letter_count);
+  std::string_view values(scanned.values, scanned.letter_count + 1);
   // The letters the last pattern starts with lead down its nodes.
   std::size_t shared = 0;
-  std::size_t last_length = reader.path_length;
-  std::size_t slash = 0;
-  for (; slash < token.size() && token[slash] != '/'; slash++) {
-    char c = token[slash];
-    if (c >= '0' && c <= '9') {
-      value_room[letter_count] = c;
-      continue;
-    }
-    auto byte = static_cast<unsigned char>(c);
-    if (shared == letter_count && shared < last_length && reader.path_bytes[shared] == byte) {
-      node = reader.path_nodes[shared++];
-    } else {
-      node = trie_child(reader, node, byte);
-      reader.path_bytes[letter_count] = byte;
-      reader.path_nodes[letter_count] = node;
-    }
-    letter_room[letter_count++] = c;
-    value_room[letter_count] = '0';
+  std::size_t last_length = std::min(reader.path_length, letters.size());
+  while (shared < last_length &&
+         reader.path_bytes[shared] == static_cast<unsigned char>(letters[shared]))
+    shared++;
+  std::uint32_t node = shared == 0 ? 0 : reader.path_nodes[shared - 1];
+  for (std::size_t k = shared; k < letters.size(); k++) {
+    auto byte = static_cast<unsigned char>(letters[k]);
+    node = trie_child(reader, node, byte);
+    reader.path_bytes[k] = byte;
+    reader.path_nodes[k] = node;
   }
-  reader.path_length = letter_count;
-  std::string_view written = token.substr(0, slash);
-  std::string_view letters(letter_room, letter_count);
-  std::string_view values(value_room, letter_count + 1);
+  reader.path_length = letters.size();
   if (slash < token.size()) {
     pattern.nonstandard = true;
     std::string_view change = token.substr(slash + 1);
     std::size_t comma = change.find(',');
-    pattern.replacement = change.substr(0, comma);
+    pattern.replacement_offset = static_cast<std::uint8_t>(slash + 1);
+    pattern.replacement_length = static_cast<std::uint8_t>(std::min(comma, change.size()));
     if (comma == std::string_view::npos) {
       pattern.change_start = 0;
-      pattern.change_cut = static_cast<int>(written.size());
+      pattern.change_cut = static_cast<std::int16_t>(written.size());
       note(file, DicNoteKind::malformed, line,
            "non-standard pattern '" + std::string(token) +
                "' has no start and cut: libhyphen changes from its first letter on, as many "
@@ -196,14 +226,14 @@ bool read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
       if (file.utf8 && start >= 1 && cut >= 0) {
         std::size_t from = dic_character_offset(body, start - 1);
         std::size_t to = dic_character_offset(body.substr(from), cut);
-        pattern.change_start = static_cast<int>(from) + dot;
-        pattern.change_cut = static_cast<int>(to);
+        pattern.change_start = static_cast<std::int16_t>(static_cast<int>(from) + dot);
+        pattern.change_cut = static_cast<std::int16_t>(to);
       } else {
-        pattern.change_start = start - 1 + dot;
-        pattern.change_cut = cut;
+        pattern.change_start = static_cast<std::int16_t>(start - 1 + dot);
+        pattern.change_cut = static_cast<std::int16_t>(cut);
       }
     }
-    if (pattern.replacement.find('=') == std::string_view::npos) {
+    if (pattern.replacement().find('=') == std::string_view::npos) {
       note(file, DicNoteKind::malformed, line,
            "non-standard pattern '" + std::string(token) +
                "': its change has no '=', so the hyphen is lost from the word");
@@ -219,7 +249,7 @@ bool read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
   }
   pattern.node = node;
   pattern.values_offset = static_cast<std::uint32_t>(reader.values.size());
-  pattern.values_length = static_cast<std::uint32_t>(values.size());
+  pattern.values_length = static_cast<std::uint8_t>(values.size());
   std::int32_t& standing = reader.nodes[node].pattern;
   if (standing < 0) {
     reader.values.append(values);
@@ -233,7 +263,7 @@ bool read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
   note(file, DicNoteKind::duplicate, line,
        "pattern '" + std::string(token) + "' has the letters of '" + std::string(earlier.text) +
            "' at line " + std::to_string(earlier.line) +
-           (earlier_values == values && earlier.replacement == pattern.replacement
+           (earlier_values == values && earlier.replacement() == pattern.replacement()
                 ? ": a duplicate"
                 : ": libhyphen keeps this one, the earlier is lost"));
   reader.values.append(values);
@@ -245,120 +275,140 @@ bool read_pattern(DicFile& file, LevelReader& reader, std::string_view token, st
 // over the trie: the states are its nodes in that order, each one's
 // transitions sorted by byte, and each one's fallback the state of its
 // longest proper suffix that is one, reached from its parent's fallback
-// (a state met before) by its byte.
+// (a state met before) by its byte.  The tables are sized first and
+// written through their own pointers.
 void build_level(const LevelReader& reader, DicLevel& level) {
-  const std::vector<TrieNode>& nodes = reader.nodes;
-  std::vector<std::uint32_t> order;  // the trie node of each state
-  order.reserve(nodes.size());
-  order.push_back(0);
-  level.states.assign(nodes.size(), DicState());
-  level.transitions.resize(nodes.size() - 1);
+  std::size_t node_count = reader.nodes.size();
+  const TrieNode* nodes = reader.nodes.data();
+  std::vector<std::uint32_t> order(node_count);  // the trie node of each state
+  level.states.assign(node_count, DicState());
+  level.transitions.resize(node_count - 1);
+  std::uint32_t* queue = order.data();
+  DicState* states = level.states.data();
+  DicTransition* transitions = level.transitions.data();
   // The root's transitions, found at once: most fallbacks end there.
   std::int32_t from_root[256];
-  for (std::int32_t& target : from_root)
-    target = -1;
-  auto step = [&](std::int32_t from, unsigned char byte) -> std::int32_t {
-    if (from == 0)
-      return from_root[byte];
-    const DicState& here = level.states[static_cast<std::size_t>(from)];
-    const DicTransition* t = level.transitions.data() + here.first_transition;
-    const DicTransition* last = t + here.transition_count;
-    for (; t != last && t->byte <= byte; t++) {
-      if (t->byte == byte)
-        return static_cast<std::int32_t>(t->target);
+  std::uint32_t queued = 1;
+  queue[0] = 0;
+  for (int byte = 0; byte < 256; byte++) {
+    from_root[byte] = -1;
+    if (reader.root_children[byte] >= 0) {
+      from_root[byte] = static_cast<std::int32_t>(queued);
+      transitions[queued - 1] = {static_cast<unsigned char>(byte), queued};
+      queue[queued] = static_cast<std::uint32_t>(reader.root_children[byte]);
+      states[queued].fallback = 0;
+      queued++;
     }
-    return -1;
-  };
-  std::uint32_t transition_count = 0;
-  for (std::size_t at = 0; at < order.size(); at++) {
-    std::uint32_t node = order[at];
-    DicState& state = level.states[at];
+  }
+  states[0].match = nodes[0].pattern;
+  states[0].transition_count = queued - 1;
+  std::uint32_t transition_count = queued - 1;
+  for (std::uint32_t at = 1; at < queued; at++) {
+    DicState& state = states[at];
+    const TrieNode& node = nodes[queue[at]];
     state.first_transition = transition_count;
-    state.match = nodes[node].pattern;
-    auto add = [&](unsigned char byte, std::uint32_t child) {
-      auto target = static_cast<std::uint32_t>(order.size());
-      order.push_back(child);
-      level.transitions[transition_count++] = {byte, target};
-      std::int32_t fallback = 0;
-      if (at != 0) {
-        for (std::int32_t f = state.fallback; f >= 0;
-             f = level.states[static_cast<std::size_t>(f)].fallback) {
-          std::int32_t next = step(f, byte);
-          if (next >= 0) {
-            fallback = next;
+    state.match = node.pattern;
+    // The children come in the order of their bytes, as the transitions of
+    // the parent's fallback do: one walk along those serves them all.
+    std::int32_t parent_fallback = state.fallback;
+    const DicTransition* along = transitions + states[parent_fallback].first_transition;
+    const DicTransition* along_end = along + states[parent_fallback].transition_count;
+    for (std::int32_t c = node.child; c >= 0; c = nodes[c].sibling) {
+      unsigned char byte = nodes[c].byte;
+      std::uint32_t target = queued++;
+      queue[target] = static_cast<std::uint32_t>(c);
+      transitions[transition_count++] = {byte, target};
+      std::int32_t fallback = -1;
+      if (parent_fallback == 0) {
+        fallback = from_root[byte];
+      } else {
+        while (along != along_end && along->byte < byte)
+          along++;
+        if (along != along_end && along->byte == byte)
+          fallback = static_cast<std::int32_t>(along->target);
+        for (std::int32_t f = states[parent_fallback].fallback; fallback < 0 && f >= 0;
+             f = states[f].fallback) {
+          if (f == 0) {
+            fallback = from_root[byte];
             break;
           }
-        }
-      } else {
-        from_root[byte] = static_cast<std::int32_t>(target);
-      }
-      level.states[target].fallback = fallback;
-    };
-    if (node == 0) {
-      for (int byte = 0; byte < 256; byte++) {
-        if (reader.root_children[byte] >= 0) {
-          add(static_cast<unsigned char>(byte),
-              static_cast<std::uint32_t>(reader.root_children[byte]));
+          const DicTransition* t = transitions + states[f].first_transition;
+          const DicTransition* last = t + states[f].transition_count;
+          while (t != last && t->byte < byte)
+            t++;
+          if (t != last && t->byte == byte)
+            fallback = static_cast<std::int32_t>(t->target);
         }
       }
-    } else {
-      for (std::int32_t c = nodes[node].child; c >= 0;
-           c = nodes[static_cast<std::size_t>(c)].sibling) {
-        add(nodes[static_cast<std::size_t>(c)].byte, static_cast<std::uint32_t>(c));
-      }
+      states[target].fallback = std::max(fallback, 0);
     }
     state.transition_count = transition_count - state.first_transition;
   }
+  // The matches in the order of the patterns, their digits and texts
+  // copied into tables of the size they take at most.
   std::size_t digit_bytes = 0;
   std::size_t text_bytes = 0;
   for (const ReadPattern& pattern : reader.patterns) {
     digit_bytes += pattern.values_length;
-    text_bytes += pattern.replacement.size() + pattern.text.size();
+    text_bytes += pattern.replacement_length + pattern.text.size();
   }
-  level.digits.reserve(digit_bytes);
-  level.texts.reserve(text_bytes);
-  level.matches.reserve(reader.patterns.size());
+  level.digits.resize(digit_bytes);
+  level.texts.resize(text_bytes);
+  level.matches.resize(reader.patterns.size());
+  char* digits = level.digits.data();
+  char* texts = level.texts.data();
+  DicMatch* match = level.matches.data();
+  std::size_t digits_used = 0;
+  std::size_t texts_used = 0;
+  const char* values = reader.values.data();
   for (const ReadPattern& pattern : reader.patterns) {
-    DicMatch match;
-    match.line = pattern.line;
-    std::string_view values =
-        std::string_view(reader.values).substr(pattern.values_offset, pattern.values_length);
+    match->line = pattern.line;
+    const char* first = values + pattern.values_offset;
+    const char* end = first + pattern.values_length;
     if (!pattern.nonstandard) {
-      std::size_t first = values.find_first_not_of('0');
-      values = first == std::string_view::npos ? std::string_view() : values.substr(first);
+      while (first != end && *first == '0')
+        first++;
     }
-    match.digits_offset = static_cast<std::uint32_t>(level.digits.size());
-    match.digits_length = static_cast<std::uint16_t>(values.size());
-    level.digits.append(values);
+    match->digits_offset = static_cast<std::uint32_t>(digits_used);
+    match->digits_length = static_cast<std::uint16_t>(end - first);
+    std::memcpy(digits + digits_used, first, static_cast<std::size_t>(end - first));
+    digits_used += static_cast<std::size_t>(end - first);
     if (pattern.nonstandard) {
-      match.replacement = static_cast<std::int32_t>(level.texts.size());
-      match.replacement_length = static_cast<std::uint16_t>(pattern.replacement.size());
-      level.texts.append(pattern.replacement);
-      match.change_start = static_cast<std::int16_t>(pattern.change_start);
-      match.change_cut = static_cast<std::int16_t>(pattern.change_cut);
+      match->replacement = static_cast<std::int32_t>(texts_used);
+      match->replacement_length = pattern.replacement_length;
+      std::memcpy(texts + texts_used, pattern.text.data() + pattern.replacement_offset,
+                  pattern.replacement_length);
+      texts_used += pattern.replacement_length;
+      match->change_start = pattern.change_start;
+      match->change_cut = pattern.change_cut;
     }
-    match.text_offset = static_cast<std::uint32_t>(level.texts.size());
-    match.text_length = static_cast<std::uint16_t>(pattern.text.size());
-    level.texts.append(pattern.text);
-    level.matches.push_back(match);
+    match->text_offset = static_cast<std::uint32_t>(texts_used);
+    match->text_length = static_cast<std::uint16_t>(pattern.text.size());
+    std::memcpy(texts + texts_used, pattern.text.data(), pattern.text.size());
+    texts_used += pattern.text.size();
+    match++;
   }
+  level.digits.resize(digits_used);
 }
 
 // libhyphen's own compound level, for a file of one level: it breaks a
 // word at hyphens and apostrophes, the typographic ones too in UTF-8.
 void own_compound_level(DicFile& file) {
   LevelReader reader;
-  read_pattern(file, reader, "1-1", 0);
-  read_pattern(file, reader, "1'1", 0);
+  ScannedToken scanned;
+  auto read = [&](std::string_view token) {
+    scan_token(token, scanned);
+    read_pattern(file, reader, token, scanned, 0);
+  };
+  read("1-1");
+  read("1'1");
   if (file.utf8) {
-    read_pattern(file, reader,
-                 "1\xE2\x80\x93"
-                 "1",
-                 0);
-    read_pattern(file, reader,
-                 "1\xE2\x80\x99"
-                 "1",
-                 0);
+    read(
+        "1\xE2\x80\x93"
+        "1");
+    read(
+        "1\xE2\x80\x99"
+        "1");
   }
   DicLevel& level = file.levels[0];
   DicLevel& parts = file.levels[1];
@@ -458,6 +508,7 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
   }
 
   LevelReader readers[2];
+  ScannedToken scanned;
   int level = 0;
   std::uint32_t next_level_line = 0;
   bool ended = false;
@@ -517,10 +568,8 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
       next_level_line = piece_line;
       file.next_level = true;
     } else {
-      std::size_t end = 0;
-      while (end < piece.size() &&
-             (static_cast<unsigned char>(piece[end]) > ' ' || !ends_token(piece[end])))
-        end++;
+      scan_token(piece, scanned);
+      std::size_t end = scanned.end;
       std::string_view token = piece.substr(0, end);
       std::size_t rest = end;
       while (rest < piece.size() && ends_token(piece[rest]))
@@ -552,7 +601,7 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
             file, DicNoteKind::keyword_out_of_place, piece_line,
             "'" + std::string(token) + "' is no header keyword libhyphen knows; read as a pattern");
       }
-      if (read_pattern(file, reader, token, piece_line))
+      if (read_pattern(file, reader, token, scanned, piece_line))
         file.nonstandard_count++;
       file.pattern_count++;
     }
