@@ -91,26 +91,27 @@ inline void copy_piece(char* to, const char* from, std::size_t size) noexcept {
 }
 
 // Writes input with the mark at each of its hyphens to out, which has room
-// for it; returns the number of bytes written.
+// for it; returns where the answer ends.
 template <bool kOneByteMark>
-std::size_t write_answer(std::string_view input, const TexHyphens& hyphens, const char* mark,
-                         std::size_t mark_size, char* out) noexcept {
-  std::size_t from = 0;
-  char* to = out;
-  for (int h = 0; h < hyphens.count; h++) {
-    const std::size_t hyphen = hyphens.offsets[h];
-    copy_piece(to, input.data() + from, hyphen - from);
-    to += hyphen - from;
+char* write_answer(std::string_view input, const TexHyphens& hyphens, const char* mark,
+                   std::size_t mark_size, char* out) noexcept {
+  const char* from = input.data();
+  const std::uint32_t* const last = hyphens.offsets + hyphens.count;
+  for (const std::uint32_t* offset = hyphens.offsets; offset != last; offset++) {
+    const char* hyphen = input.data() + *offset;
+    copy_piece(out, from, static_cast<std::size_t>(hyphen - from));
+    out += hyphen - from;
     from = hyphen;
     if constexpr (kOneByteMark) {
-      *to++ = mark[0];
+      *out++ = mark[0];
     } else {
-      std::memcpy(to, mark, mark_size);
-      to += mark_size;
+      std::memcpy(out, mark, mark_size);
+      out += mark_size;
     }
   }
-  copy_piece(to, input.data() + from, input.size() - from);
-  return static_cast<std::size_t>(to - out) + input.size() - from;
+  const auto rest = static_cast<std::size_t>(input.data() + input.size() - from);
+  copy_piece(out, from, rest);
+  return out + rest;
 }
 
 // Hyphenates input and writes it with the mark at each hyphen, and a NUL,
@@ -131,10 +132,10 @@ template <bool kOneByteMark>
     return HYPHPAT_ERROR_ROOM;
   }
   // An invalid word has no hyphens: it is written back as it stands.
-  const std::size_t written = write_answer<kOneByteMark>(input, hyphens, mark, mark_size, out);
-  out[written] = 0;
+  char* end = write_answer<kOneByteMark>(input, hyphens, mark, mark_size, out);
+  *end = 0;
   return hyphens.status == TexWordStatus::invalid_utf8 ? HYPHPAT_ERROR_UTF8
-                                                       : static_cast<long>(written);
+                                                       : static_cast<long>(end - out);
 }
 
 }  // namespace

@@ -86,6 +86,21 @@ TEST(Api, HyphenatesAsTexWithMinimumsAndMarks) {
     EXPECT_EQ(hyphenate(set.get(), c.word, c.left, c.right, c.mark), c.answer) << c.word;
 }
 
+// Pieces of every length in front of, between and behind the hyphens, as
+// the answer's writing copies short pieces and long ones each its own way.
+TEST(Api, PiecesOfEveryLength) {
+  Set set = load("\\patterns{1x}\n");
+  for (const char* mark : {"-", "\xc2\xad"}) {
+    for (std::size_t k = 1; k <= 30; k++) {
+      const std::string piece(k, 'a');
+      const std::string rest = ", " + std::string(k, 'z');
+      const std::string word = piece + "x" + piece + "xa" + rest;
+      const std::string answer = piece + mark + "x" + piece + mark + "xa" + rest;
+      EXPECT_EQ(hyphenate(set.get(), word, 1, 1, mark), answer) << word;
+    }
+  }
+}
+
 TEST(Api, PositionsCountCharacters) {
   Set set = load(kPatterns);
   std::size_t positions[HYPHPAT_MOST_LETTERS];
