@@ -2,6 +2,7 @@
 // patterns it applied under the word, what the minimums and NOHYPHEN took,
 // and the patterns that TeX's matching would apply there and libhyphen's
 // does not.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,14 +20,19 @@ constexpr std::size_t kFirstColumn = 14;
 // A row of the picture, one text a column.
 std::vector<std::string> cells;
 
+// The length of the character of text at byte at: as its lead byte tells in
+// UTF-8, so that a pattern's stray or cut byte is a character of its own.
+std::size_t character_length(const DicFile& file, std::string_view text, std::size_t at) {
+  std::size_t length = file.utf8 ? dic_utf8_length(static_cast<unsigned char>(text[at])) : 1;
+  return std::min(length, text.size() - at);
+}
+
 // The characters of text (bytes of the charset), each as UTF-8.
 std::vector<std::string> characters_of(const DicFile& file, std::string_view text) {
   std::vector<std::string> out;
   char decoded[16];
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t length = file.utf8 ? dic_utf8_length(static_cast<unsigned char>(text[at])) : 1;
-    if (at + length > text.size())
-      length = text.size() - at;
+    std::size_t length = character_length(file, text, at);
     out.emplace_back(decoded, dic_decode(file.charset, text.substr(at, length), decoded));
     at += length;
   }
@@ -47,32 +53,28 @@ void write_cells(std::string_view label) {
   std::string line(label);
   line.resize(kFirstColumn - 1, ' ');
   line += ' ';
-  std::size_t last = cells.size();
-  while (last > kFirstColumn && cells[last - 1] == " ")
-    last--;
-  for (std::size_t i = kFirstColumn; i < last; i++)
+  // A row ends in the word's closing dot or a note, never in a blank.
+  for (std::size_t i = kFirstColumn; i < cells.size(); i++)
     line += cells[i];
   write_text(standard_output, line);
   write_byte(standard_output, '\n');
 }
 
-// The byte offset of each character of text, and its end.
+// The byte offset of each character of text, as characters_of splits it,
+// and its end.
 std::vector<std::size_t> character_starts(const DicFile& file, std::string_view text) {
   std::vector<std::size_t> starts;
-  for (std::size_t at = 0; at < text.size(); at++) {
-    if (!file.utf8 || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
-      starts.push_back(at);
-  }
+  for (std::size_t at = 0; at < text.size(); at += character_length(file, text, at))
+    starts.push_back(at);
   starts.push_back(text.size());
   return starts;
 }
 
 // The index of the character that holds byte at.
 std::size_t character_at(const std::vector<std::size_t>& starts, std::size_t at) {
-  std::size_t k = 0;
-  while (k + 1 < starts.size() && starts[k + 1] <= at)
-    k++;
-  return k;
+  return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), at) -
+                                  starts.begin()) -
+         1;
 }
 
 // Puts a pattern's letters and values under the characters of the dotted

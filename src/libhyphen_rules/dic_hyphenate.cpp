@@ -15,6 +15,7 @@ struct LevelWork {
   unsigned char values[kDicLongestWord + 3];  // values[g + 1]: the gap behind dotted[g]
   std::int32_t change[kDicLongestWord + 3];
   std::int16_t position[kDicLongestWord + 3];
+  std::int16_t cut[kDicLongestWord + 3];
 };
 LevelWork work;
 
@@ -39,25 +40,42 @@ void match_level(const DicLevel& level, std::uint8_t level_number, std::string_v
     std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(applied.end) + 1 -
                             static_cast<std::ptrdiff_t>(match.digits_length);
     const char* digits = level.digits.data() + match.digits_offset;
+    // Of the gaps from the one in front of the change's first letter to the
+    // one behind its last, only the last that the match makes odd takes
+    // the change; another odd gap that held a change keeps it, with the
+    // match's text in it.
+    std::ptrdiff_t changed = -1;  // in work's arrays
     for (std::size_t k = 0; k < match.digits_length; k++) {
       std::ptrdiff_t gap = offset + static_cast<std::ptrdiff_t>(k);  // behind dotted[gap]
       if (gap < -1)
         continue;
       auto value = static_cast<unsigned char>(digits[k]);
-      unsigned char& here = work.values[gap + 1];
-      if (here < value) {
-        here = value;
-        // A change belongs to the odd values among the letters it replaces.
-        int letter = static_cast<int>(k) - 1;
-        if (match.replacement >= 0 && ((value - '0') & 1) != 0 && letter >= match.change_start &&
-            letter < match.change_start + match.change_cut) {
-          work.change[gap + 1] = static_cast<std::int32_t>(applied.match);
-          work.position[gap + 1] =
-              static_cast<std::int16_t>(static_cast<int>(k) - match.change_start);
-        } else {
-          work.change[gap + 1] = -1;
-        }
+      std::size_t at = static_cast<std::size_t>(gap + 1);
+      if (work.values[at] >= value)
+        continue;
+      work.values[at] = value;
+      if (((value - '0') & 1) == 0)
+        continue;
+      if (match.replacement < 0) {
+        work.change[at] = -1;
+        continue;
       }
+      int position = static_cast<int>(k) - match.change_start;
+      if (position < 0 || position > match.change_cut) {
+        if (work.change[at] >= 0)
+          work.change[at] = static_cast<std::int32_t>(applied.match);
+        continue;
+      }
+      if (changed >= 0)
+        work.change[changed] = -1;
+      changed = static_cast<std::ptrdiff_t>(at);
+      // Over a change there already, the text alone is the match's, but
+      // where the match's change starts right behind the gap.
+      if (work.change[at] < 0 || position == 0) {
+        work.position[at] = static_cast<std::int16_t>(position);
+        work.cut[at] = match.change_cut;
+      }
+      work.change[at] = static_cast<std::int32_t>(applied.match);
     }
   });
   // The gap behind word byte i is the one behind dotted[i + 1].
@@ -66,6 +84,7 @@ void match_level(const DicLevel& level, std::uint8_t level_number, std::string_v
     hyphens.change_match[from + i] = work.change[i + 2];
     hyphens.change_level[from + i] = level_number;
     hyphens.change_position[from + i] = work.position[i + 2];
+    hyphens.change_cut[from + i] = work.cut[i + 2];
   }
 }
 
@@ -79,12 +98,13 @@ bool digit(char c) {
 
 // Takes the hyphens away from word[from, to) that have fewer than left
 // characters before them or fewer than right after them.  The digits at
-// either end, which match as the word's dots, are outside the word: no
-// hyphen stands among them, and they count for neither minimum.  The gap
+// either end of the whole word (with whole), which match as the word's
+// dots, are outside it: no hyphen stands among them, and they count for
+// neither minimum; in a part they are letters like any other.  The gap
 // behind the word's first byte stays for right's sake, as libhyphen
 // leaves it.
 void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, std::size_t to,
-                  int left, int right, DicHyphens& hyphens, DicTrace* trace) {
+                  int left, int right, bool whole, DicHyphens& hyphens, DicTrace* trace) {
   // A hyphen taken away is told to trace.
   auto take = [&](std::size_t gap) {
     if (trace != nullptr && ((hyphens.values[gap] - '0') & 1) != 0)
@@ -92,10 +112,10 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
     hyphens.values[gap] = '0';
   };
   std::size_t first = from;
-  while (first < to && digit(word[first]))
+  while (whole && first < to && digit(word[first]))
     first++;
   std::size_t end = to;  // behind the last byte that is no digit
-  while (end > first && digit(word[end - 1]))
+  while (whole && end > first && digit(word[end - 1]))
     end--;
   for (std::size_t i = from; i < first; i++)
     take(i);
@@ -127,7 +147,7 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
              characters(text.substr(0, equals));
     }
     std::size_t after = static_cast<std::size_t>(start) +
-                        static_cast<std::size_t>(std::max<int>(match.change_cut, 0));
+                        static_cast<std::size_t>(std::max<int>(hyphens.change_cut[gap], 0));
     return characters(text.substr(equals + 1)) +
            (after < end ? characters(word.substr(after, end - after)) : 0);
   };
@@ -200,7 +220,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     pass = trace != nullptr ? trace->passes.size() : 0;
     begin_pass(trace, 1, depth, from, to, left, right);
     match_level(file.levels[1], 1, word, from, to, hyphens, trace);
-    cut_minimums(file, word, from, to, left, right, hyphens, trace);
+    cut_minimums(file, word, from, to, left, right, depth == 0, hyphens, trace);
     end_pass(trace, pass);
     return;
   }
@@ -218,6 +238,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     std::int32_t change = hyphens.change_match[end];
     std::uint8_t level = hyphens.change_level[end];
     std::int16_t position = hyphens.change_position[end];
+    std::int16_t cut = hyphens.change_cut[end];
     int part_left = part_start == from ? left : minimums.compound_left;
     int part_right = std::max(at_break ? minimums.compound_right : right, 2);
     hyphenate_part(file, word, part_start, end + 1, part_left, part_right, minimums, hyphens,
@@ -227,6 +248,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
       hyphens.change_match[end] = change;
       hyphens.change_level[end] = level;
       hyphens.change_position[end] = position;
+      hyphens.change_cut[end] = cut;
     }
     part_start = end + 1;
   }
@@ -235,7 +257,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     pass = trace->passes.size();
     begin_pass(trace, kDicMinimumsPass, depth, from, to, left, right);
   }
-  cut_minimums(file, word, from, to, left, right, hyphens, trace);
+  cut_minimums(file, word, from, to, left, right, depth == 0, hyphens, trace);
   end_pass(trace, pass);
 }
 
@@ -291,7 +313,7 @@ bool dic_change_at(const DicFile& file, const DicHyphens& hyphens, std::size_t g
   const DicMatch& match = level.matches[static_cast<std::size_t>(hyphens.change_match[gap])];
   std::ptrdiff_t start = static_cast<std::ptrdiff_t>(gap) + 1 - hyphens.change_position[gap];
   change.start = static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(start, 0));
-  change.cut = static_cast<std::uint32_t>(std::max<int>(match.change_cut, 0));
+  change.cut = static_cast<std::uint32_t>(std::max<int>(hyphens.change_cut[gap], 0));
   change.text = std::string_view(level.texts)
                     .substr(static_cast<std::size_t>(match.replacement), match.replacement_length);
   return true;

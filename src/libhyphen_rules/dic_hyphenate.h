@@ -51,6 +51,7 @@ struct DicHyphens {
   std::int32_t change_match[kDicLongestWord];
   std::uint8_t change_level[kDicLongestWord];
   std::int16_t change_position[kDicLongestWord];  // libhyphen's pos
+  std::int16_t change_cut[kDicLongestWord];       // and its cut
 };
 
 // One pattern applied to a word by one level: where it ends (the byte

@@ -1,6 +1,7 @@
 // hyphpat's filters over the stand-in system: a read of standard input that
 // fails inside a line longer than the buffer ends the run with a message
-// and a failing status, after what was written before it.
+// and a failing status, after what was written before it, by each rule set
+// and with --all-words.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +25,8 @@ struct FilterCase {
   std::size_t fails_after;  // bytes of input read before a read fails
   std::string written;      // the output before the failure
   std::string said = "";    // standard error before the read error
+  // The file that -p names; nullptr: TeX patterns.
+  const char* patterns = nullptr;
 };
 
 void PrintTo(const FilterCase& c, std::ostream* out) {
@@ -68,6 +71,34 @@ const FilterCase kFilterCases[] = {
      " A" + kSpaces + kSpaces + "\n",
      kBuffer + 10,
      " A" + std::string(kBuffer - 2, ' ')},
+    // libhyphen's rules take no such line: it goes out as it stands, and is
+    // said.
+    {"beyond_libhyphen",
+     {"--libhyphen", "-p", "patterns"},
+     "hyphenation" + kSpaces + kSpaces + "\n",
+     kBuffer + 10,
+     "hyphenation" + std::string(kBuffer - 11, ' '),
+     "hyphpat hyphenate: -:1: longer than libhyphen's rules take here, left as it is\n",
+     "UTF-8\nhy3ph\n"},
+    // Every word, by either rule set: the words of the buffer go out
+    // hyphenated, then the rest of the line cannot be read.
+    {"all_words_by_tex",
+     {"--all-words", "--tex", "-p", "patterns"},
+     "hyphenation" + kSpaces + kSpaces + "\n",
+     kBuffer + 10,
+     "hy-phen-ation" + std::string(kBuffer - 11, ' ')},
+    {"all_words_by_the_tester",
+     {"--all-words"},
+     "hyphen" + kSpaces + kSpaces + "\n",
+     kBuffer + 10,
+     "hy-phen" + std::string(kBuffer - 6, ' ')},
+    // A run of letters that fills the buffer stands as it is, and the read
+    // for the rest of it fails.
+    {"all_words_long_run",
+     {"--all-words"},
+     std::string(kBuffer + 100, 'a') + "\n",
+     kBuffer + 10,
+     std::string(kBuffer, 'a')},
 };
 
 class FilterTest : public testing::TestWithParam<FilterCase> {};
@@ -78,7 +109,9 @@ class FilterTest : public testing::TestWithParam<FilterCase> {};
 [[noreturn]] void run_case(const FilterCase& c) {
   fake_system::World world;
   world.file = "a1b\nhy3ph\nz1z\n";
-  world.file_at_path = "\\patterns{hy3ph he2n hena4 hen5at 1na n2at 1tio 2io o2n}";
+  world.file_at_path = c.patterns != nullptr
+                           ? c.patterns
+                           : "\\patterns{hy3ph he2n hena4 hen5at 1na n2at 1tio 2io o2n}";
   world.input = c.input;
   world.input_chunk = 4096;
   world.input_fails_after = c.fails_after;
