@@ -2,6 +2,8 @@
 #include "sources/diagnostics.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "utf8/utf8.h"
 
@@ -27,22 +29,27 @@ void add_warning(Diagnostics& diagnostics, std::uint32_t line, std::string text)
 }
 
 void sort_by_line(Diagnostics& diagnostics) {
-  // The counts of those not shown, in the order of the kinds' last lines.
-  std::vector<const MessageKind*> cut;
-  for (auto& [words, kind] : diagnostics.kinds) {
-    if (kind.not_shown > 0)
+  // The counts of those not shown, in the order of the kinds' last lines,
+  // an error before a warning, then by their words: not in the order of
+  // the hash, which is the library's.
+  using Kind = std::pair<const std::string, MessageKind>;
+  std::vector<const Kind*> cut;
+  for (const Kind& kind : diagnostics.kinds) {
+    if (kind.second.not_shown > 0)
       cut.push_back(&kind);
   }
-  std::sort(cut.begin(), cut.end(), [](const MessageKind* a, const MessageKind* b) {
-    return a->last_line != b->last_line ? a->last_line < b->last_line : a->is_error && !b->is_error;
+  std::sort(cut.begin(), cut.end(), [](const Kind* a, const Kind* b) {
+    return std::tuple(a->second.last_line, !a->second.is_error, std::string_view(a->first)) <
+           std::tuple(b->second.last_line, !b->second.is_error, std::string_view(b->first));
   });
   std::vector<Diagnostic> counts;
-  for (const MessageKind* kind : cut) {
+  for (const Kind* cut_kind : cut) {
+    const MessageKind* kind = &cut_kind->second;
     const char* what = kind->is_error ? (kind->not_shown == 1 ? " more error" : " more errors")
                                       : (kind->not_shown == 1 ? " more warning" : " more warnings");
-    std::string like = kind->last_line == 0
-                           ? std::string(" about the whole file")
-                           : " like that at line " + std::to_string(kind->last_line);
+    std::string like = " about the whole file";
+    if (kind->last_line != 0)
+      like = " like that at line " + std::to_string(kind->last_line);
     counts.push_back(
         {0, kind->is_error, joined({std::to_string(kind->not_shown), what, like, " not shown"})});
   }
@@ -108,7 +115,9 @@ std::string shown_text_end(std::string_view text) {
     }
     from -= length;
   }
-  return from == 0 ? shown_pattern(text) : "..." + shown_pattern(text.substr(from));
+  if (from == 0)
+    return shown_pattern(text);
+  return "..." + shown_pattern(text.substr(from));
 }
 
 std::string joined(std::initializer_list<std::string_view> parts) {

@@ -57,10 +57,10 @@ void warn_of_loader_letters(const LoaderLetters& letters, Diagnostics& diagnosti
 
 namespace {
 
-// A character as TeX's \lccode names it: `\x for printable ASCII, else
-// its code in hexadecimal, "2019.
+// A character as TeX's \lccode names it: `\x for printable ASCII (from
+// "!" to "~", one unsigned comparison), else its code in hexadecimal, "2019.
 std::string tex_character(std::uint32_t code_point) {
-  if (code_point > 0x20 && code_point < 0x7F)
+  if (code_point - 0x21 < 0x7F - 0x21)
     return std::string("`\\") + static_cast<char>(code_point);
   const char* digits = "0123456789ABCDEF";
   std::string hex;

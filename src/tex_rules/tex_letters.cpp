@@ -55,7 +55,7 @@ std::uint32_t keep_text(TexPatternTables& set, std::string_view text) {
   const std::size_t n = text.size();
   const auto at = reinterpret_cast<std::uintptr_t>(text.data());
   const auto source = reinterpret_cast<std::uintptr_t>(set.source.data());
-  if (at - source <= set.source.size() && n <= set.source.size() - (at - source))
+  if (n <= set.source.size() && at - source <= set.source.size() - n)
     return static_cast<std::uint32_t>(at - source) | kTexInSource;
   const std::size_t begin = set.text_length;
   if (set.texts.size() - begin < n)
@@ -70,8 +70,8 @@ std::uint32_t keep_text(TexPatternTables& set, std::string_view text) {
   } else if (n >= 4 && n < 8) {
     copy_bytes<4>(from, to);
     copy_bytes<4>(from + n - 4, to + n - 4);
-  } else if (n != 0) {
-    std::memcpy(to, from, n);
+  } else {
+    std::copy_n(from, n, to);  // which copies nothing from the null data of an empty view
   }
   return static_cast<std::uint32_t>(begin);
 }
@@ -107,9 +107,7 @@ std::uint32_t classify_letter(TexPatternTables& set, std::uint32_t code_point) {
 // Makes room in texts for at least bytes more, twice what they take at
 // least, so that growing them copies each byte a few times at most.
 void make_text_room(TexPatternTables& set, std::size_t bytes) {
-  std::size_t room = std::max(2 * set.texts.size(), set.text_length + bytes + 4096);
-  if (room > set.texts.size())
-    set.texts.resize(room);
+  set.texts.resize(std::max(2 * set.texts.size(), set.text_length + bytes + 4096));
 }
 
 // Gives each upper-case form of a letter the letter's code, so that it is

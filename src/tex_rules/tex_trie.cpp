@@ -13,10 +13,11 @@ using namespace loading;
 namespace {
 
 // Where a pattern's text ends: at the end of the bytes (a pattern given
-// alone), or in a list at the first white space or "%", which may lie
-// before the end of the bytes for certain (list_before_end: the bytes are
-// then read without a test for their end) or may not.
-enum class PatternEnd : std::uint8_t { item, list, list_before_end };
+// alone, or the last of a list, which no white space or "%" follows), or
+// in a list at the first white space or "%", which lies before the end of
+// the bytes for certain: the bytes are then read without a test for their
+// end.
+enum class PatternEnd : std::uint8_t { item, list };
 
 // A letter read from a pattern: its code (0 for none) and its bytes.
 struct ReadLetter {
@@ -87,9 +88,12 @@ bool tex_add_pattern_list(TexPatternSet& patterns, std::string_view list, std::u
   while (at != end) {
     const std::uint32_t code = set.pattern_bytes[*at];
     if (code < kSeparatorMark) {
-      at = at < ended_before
-               ? add_pattern_at<PatternEnd::list_before_end>(set, at, end, line, source)
-               : add_pattern_at<PatternEnd::list>(set, at, end, line, source);
+      if (at >= ended_before) {
+        // The last pattern, which the bytes end, is read as one given alone.
+        add_pattern_at<PatternEnd::item>(set, at, end, line, source);
+        break;
+      }
+      at = add_pattern_at<PatternEnd::list>(set, at, end, line, source);
       // The usual separator, taken at once.
       if (at != end && *at == '\n') {
         line++;
@@ -142,8 +146,7 @@ template <PatternEnd kEnd>
 const unsigned char* add_pattern_at(TexPatternTables& set, const unsigned char* at,
                                     const unsigned char* end, std::uint32_t line,
                                     const unsigned char* source) {
-  constexpr bool kInList = kEnd != PatternEnd::item;
-  constexpr bool kTestEnd = kEnd != PatternEnd::list_before_end;
+  constexpr bool kInList = kEnd == PatternEnd::list;
   const unsigned char* const text = at;
   TexRaise raises[kTexWordLetters + 1];
   std::size_t raise_count = 0;
@@ -159,7 +162,7 @@ const unsigned char* add_pattern_at(TexPatternTables& set, const unsigned char* 
     make_pattern_room(set);
   set.patterns_in_room--;
   TexBuildNode* const nodes = set.build_nodes.data();
-  while (!kTestEnd || at != end) {
+  while (kInList || at != end) {
     const unsigned lead = *at;
     std::uint32_t code = set.pattern_bytes[lead];
     if (code - 1 < kDigitMark - 1) {
@@ -185,7 +188,7 @@ const unsigned char* add_pattern_at(TexPatternTables& set, const unsigned char* 
       // A character of two bytes, as the letters of most alphabets take,
       // is decoded here; any other and one met for the first time apart.
       code = 0;
-      if (lead - 0xC2 <= 0xDF - 0xC2 && (!kTestEnd || end - at >= 2) && (at[1] & 0xC0) == 0x80)
+      if (lead - 0xC2 <= 0xDF - 0xC2 && (kInList || end - at >= 2) && (at[1] & 0xC0) == 0x80)
         code = set.pattern_two_bytes[(lead & 0x1FU) << 6 | (at[1] & 0x3FU)];
       if (code != 0) {
         at += 2;
@@ -216,7 +219,7 @@ const unsigned char* add_pattern_at(TexPatternTables& set, const unsigned char* 
     set.long_patterns = true;
   if (refused) {
     // The rest of the pattern is passed over.
-    while (kInList && (!kTestEnd || at != end) && set.pattern_bytes[*at] < kSeparatorMark)
+    while (kInList && set.pattern_bytes[*at] < kSeparatorMark)
       at++;
     return at;
   }
@@ -303,7 +306,8 @@ const unsigned char* source_holding(const TexPatternTables& set, const unsigned 
   const auto at =
       reinterpret_cast<std::uintptr_t>(begin) - reinterpret_cast<std::uintptr_t>(set.source.data());
   const auto length = static_cast<std::size_t>(end - begin);
-  return at <= set.source.size() && length <= set.source.size() - at ? set.source.data() : nullptr;
+  return length <= set.source.size() && at <= set.source.size() - length ? set.source.data()
+                                                                         : nullptr;
 }
 
 // Tells whether a pattern is a duplicate of the earlier one of its letters
@@ -418,9 +422,10 @@ void rehash_children(TexPatternTables& set, std::size_t slots) {
 bool refuse_duplicate(TexPatternTables& set, std::uint32_t line, std::uint32_t earlier_line,
                       bool same) {
   const std::string earlier = std::to_string(earlier_line);
-  return refuse(set, line,
-                same ? "the same pattern as on line " + earlier + " (TeX: \"Duplicate pattern\")"
-                     : "the same letters as on line " + earlier + " with other digits");
+  if (same)
+    return refuse(set, line,
+                  "the same pattern as on line " + earlier + " (TeX: \"Duplicate pattern\")");
+  return refuse(set, line, "the same letters as on line " + earlier + " with other digits");
 }
 
 }  // namespace

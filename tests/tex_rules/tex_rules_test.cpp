@@ -1,8 +1,12 @@
 // TeX's rules on small pattern sets: each rule of the engine, its errors,
 // the trace, and the automaton against the walk down the trie.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <random>
 #include <set>
@@ -186,11 +190,16 @@ TEST(TexRules, NothingIsAddedOnceFinished) {
   EXPECT_TRUE(tex_finish_patterns(set));  // again: nothing changes
   EXPECT_FALSE(tex_add_pattern(set, "b1a", 7));
   EXPECT_FALSE(tex_add_exception(set, "ab-ab", 8));
-  ASSERT_EQ(tex_problems(set).size(), 2U);
+  EXPECT_FALSE(tex_add_pattern_list(set, "b1a\nb2b\n", 9));
+  ASSERT_EQ(tex_problems(set).size(), 3U);
   EXPECT_EQ(tex_problems(set)[0].line, 7U);
   EXPECT_EQ(tex_problems(set)[0].message, "pattern added after the patterns were finished");
   EXPECT_EQ(tex_problems(set)[1].message, "exception added after the patterns were finished");
+  EXPECT_EQ(tex_problems(set)[2].line, 9U);
+  EXPECT_EQ(tex_problems(set)[2].message, "pattern added after the patterns were finished");
+  EXPECT_EQ(tex_pattern_count(set), 1U);
   EXPECT_EQ(hyphenate(set, "abab", 1, 1), "a-ba-b");
+  EXPECT_EQ(hyphenate(set, "bbaa", 1, 1), "bbaa");
 }
 
 TEST(TexRules, MinimumsNormalisedAsTeXDoes) {
@@ -601,6 +610,219 @@ TEST(TexRules, TextsBesideTheSourceOfEveryLength) {
   }
 }
 
+// A set adopts one source, the first: the texts of a second one are
+// copied, and those in the first stay where they are.
+TEST(TexRules, OnlyTheFirstSourceIsAdopted) {
+  const std::string first_file = "a1b\nhy-phen\n";
+  const std::string second_file = "c1d\nre-cord\n";
+  std::vector<unsigned char> first(first_file.begin(), first_file.end());
+  std::vector<unsigned char> second(second_file.begin(), second_file.end());
+  const auto* first_at = reinterpret_cast<const char*>(first.data());
+  TexPatternSet set;
+  tex_adopt_source(set, std::move(first));
+  tex_adopt_source(set, std::move(second));
+  EXPECT_EQ(second.size(), second_file.size()) << "not taken";
+  const auto* second_at = reinterpret_cast<const char*>(second.data());
+  ASSERT_TRUE(tex_add_pattern(set, std::string_view(first_at, 3), 1));
+  ASSERT_TRUE(tex_add_pattern(set, std::string_view(second_at, 3), 2));
+  ASSERT_TRUE(tex_add_exception(set, std::string_view(first_at + 4, 7), 3));
+  ASSERT_TRUE(tex_add_exception(set, std::string_view(second_at + 4, 7), 4));
+  std::fill(second.begin(), second.end(), 'x');
+  ASSERT_TRUE(tex_finish_patterns(set));
+  EXPECT_EQ(tex_pattern_text(set, 0).text, "a1b");
+  EXPECT_EQ(tex_pattern_text(set, 0).text.data(), first_at);
+  EXPECT_EQ(tex_pattern_text(set, 1).text, "c1d");
+  EXPECT_EQ(tex_exception_text(set, 0).text, "hy-phen");
+  EXPECT_EQ(tex_exception_text(set, 0).text.data(), first_at + 4);
+  EXPECT_EQ(tex_exception_text(set, 1).text, "re-cord");
+  EXPECT_EQ(hyphenate(set, "abcd", 1, 1), "a-bc-d");
+  EXPECT_EQ(hyphenate(set, "record", 1, 1), "re-cord");
+}
+
+// Hyphens that are not tex_hyphenate's for this input, out of order,
+// behind its end or more than a word has, stop the writing: it copies the
+// input to the end behind the last hyphen that fits, and writes no more
+// than its room.
+TEST(TexRules, WritingStopsAtHyphensThatDoNotFitTheInput) {
+  const std::string word = "abcdef";
+  const struct {
+    std::vector<std::uint32_t> offsets;
+    const char* hyphenated;
+    const char* marked;
+  } cases[] = {
+      {{1, 3}, "a-bc-def", "a<>bc<>def"}, {{1, 3, 2, 5}, "a-bc-def", "a<>bc<>def"},
+      {{2, 7, 4}, "ab-cdef", "ab<>cdef"}, {{0, 6}, "-abcdef-", "<>abcdef<>"},
+      {{}, "abcdef", "abcdef"},
+  };
+  for (const auto& c : cases) {
+    TexHyphens hyphens{TexWordStatus::hyphenated, static_cast<int>(c.offsets.size()), {}};
+    std::copy(c.offsets.begin(), c.offsets.end(), hyphens.offsets);
+    std::string out(word.size() + 2 * kTexHyphenRoom, '\0');
+    out.resize(tex_write_hyphenated(word, hyphens, out.data()));
+    EXPECT_EQ(out, c.hyphenated);
+    out.assign(word.size() + 2 * kTexHyphenRoom, '\0');
+    out.resize(tex_write_marked(word, hyphens, "<>", out.data()));
+    EXPECT_EQ(out, c.marked);
+  }
+  // A count beyond the room of the offsets: the 63 that there are.
+  const std::string long_word(64, 'a');
+  TexHyphens many{TexWordStatus::hyphenated, kTexWordLetters + 10, {}};
+  std::string expected = "a";
+  for (std::uint32_t h = 0; h < kTexWordLetters; h++) {
+    many.offsets[h] = h + 1;
+    expected += "-a";
+  }
+  std::string out(long_word.size() + kTexHyphenRoom, '\0');
+  ASSERT_EQ(tex_write_hyphenated(long_word, many, out.data()), out.size());
+  EXPECT_EQ(out, expected);
+  out.assign(long_word.size() + 3 * kTexHyphenRoom, '\0');
+  out.resize(tex_write_marked(long_word, many, "\xc2\xad", out.data()));
+  EXPECT_EQ(out.size(), long_word.size() + 2 * kTexHyphenRoom);
+}
+
+// A file read whole, from a pipe too, whose size is no size; a file that
+// is missing or a folder fails, errno telling why, and leaves no bytes.
+TEST(TexRules, ReadingAFile) {
+  char folder[] = "/tmp/tex_rules_test.XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string empty_path = std::string(folder) + "/empty.tex";
+  const std::string file_path = std::string(folder) + "/patterns.tex";
+  std::string content;
+  for (int i = 0; i < 3000; i++)
+    content += {'a', static_cast<char>('0' + i % 10), 'b', '\n'};
+  for (const auto& [path, bytes] : {std::pair{empty_path, std::string()}, {file_path, content}}) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    ASSERT_EQ(std::fclose(file), 0);
+  }
+  std::vector<unsigned char> read = {'x'};
+  EXPECT_TRUE(tex_read_file(empty_path.c_str(), read));
+  EXPECT_TRUE(read.empty());
+  EXPECT_TRUE(tex_read_file(file_path.c_str(), read));
+  EXPECT_EQ(std::string(read.begin(), read.end()), content);
+
+  // What the pipe holds is all written before it is read: it holds more.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], content.data(), content.size()), static_cast<ssize_t>(content.size()));
+  ASSERT_EQ(close(ends[1]), 0);
+  const std::string pipe_path = "/dev/fd/" + std::to_string(ends[0]);
+  read = {'x'};
+  EXPECT_TRUE(tex_read_file(pipe_path.c_str(), read));
+  EXPECT_EQ(std::string(read.begin(), read.end()), content);
+  close(ends[0]);
+
+  const std::pair<std::string, int> failing[] = {{std::string(folder) + "/missing.tex", ENOENT},
+                                                 {folder, EISDIR}};
+  for (const auto& [path, error] : failing) {
+    read = {'x'};
+    errno = 0;
+    EXPECT_FALSE(tex_read_file(path.c_str(), read)) << path;
+    EXPECT_EQ(errno, error) << path;
+    EXPECT_TRUE(read.empty()) << path;
+  }
+  std::remove(empty_path.c_str());
+  std::remove(file_path.c_str());
+  rmdir(folder);
+}
+
+// The problems of a set and its patterns' texts, each with its line.
+std::vector<std::string> problems_and_texts(const TexPatternSet& set) {
+  std::vector<std::string> outcome;
+  for (const TexProblem& problem : tex_problems(set))
+    outcome.push_back(std::to_string(problem.line) + ": " + problem.message);
+  for (std::uint32_t p = 0; p < tex_pattern_count(set); p++) {
+    TexSourceText text = tex_pattern_text(set, p);
+    outcome.push_back(std::string(text.text) + "@" + std::to_string(text.line));
+  }
+  return outcome;
+}
+
+// Whether every pattern's text lies in bytes.
+bool texts_lie_in(const TexPatternSet& set, std::string_view bytes) {
+  for (std::uint32_t p = 0; p < tex_pattern_count(set); p++) {
+    std::string_view text = tex_pattern_text(set, p).text;
+    if (text.data() < bytes.data() || text.data() + text.size() > bytes.data() + bytes.size())
+      return false;
+  }
+  return true;
+}
+
+// The last pattern of a list, which its bytes end without a line end, is
+// read as any other: as when a line end follows it, and as when it is
+// added alone, whatever it holds and refuses; its text is kept in an
+// adopted source, and copied from any other bytes.
+TEST(TexRules, TheLastPatternOfAListEndsAtItsBytes) {
+  std::string many_children;  // "k" gets 16 children, then 17 and 18
+  for (char c = 'a'; c < 'a' + 16; c++)
+    many_children += std::string("k1") + c + "\n";
+  const struct {
+    std::string list;
+    std::vector<std::string> problems;
+    std::vector<std::string> words;  // as hyphenated with minimums of 1
+  } cases[] = {
+      {"a1b\nx12y", {"2: two digits in a row"}, {}},
+      {"a1b\nx12", {"2: two digits in a row"}, {}},
+      {"a1b\nc\xc3", {"2: invalid UTF-8"}, {}},
+      {"a1b\nc{d", {"2: not a letter: \"{\""}, {}},
+      {"a1b\nb1c\na1b", {"3: the same pattern as on line 1 (TeX: \"Duplicate pattern\")"}, {}},
+      {"a1b\na2b", {"2: the same letters as on line 1 with other digits"}, {}},
+      {"ab\nb1c\nab", {}, {"ab-cab"}},
+      {"ab\na1b", {}, {"a-ba-b"}},
+      {"a1b2c3d4e5f6g7h8i9j1k", {}, {"a-bc-de-fg-hi-j-k"}},
+      {".a1b2c3d4e5f6g7h8i9j1k.", {}, {"a-bc-de-fg-hi-j-k", "xabcdefghijk"}},
+      {"1ab\n" + std::string(20, 'b') + "1c", {}, {"a" + std::string(20, 'b') + "-c"}},
+      {many_children + "k1q", {}, {"k-qk-q", "k-ak-bk-p"}},
+      {many_children + "k1q\nk1r", {}, {"k-rk-q", "k-ak-bk-p"}},
+  };
+  for (const auto& c : cases) {
+    // Read whole as it is, adopted and not; with a line end behind it;
+    // and added pattern by pattern.
+    std::vector<std::string> outcomes[4];
+    std::vector<std::string> hyphenated[4];
+    for (int way = 0; way < 4; way++) {
+      const std::string text = way == 2 ? c.list + "\n" : c.list;
+      std::vector<unsigned char> bytes(text.begin(), text.end());
+      const std::string_view adopted(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      TexPatternSet set;
+      bool fine = true;
+      if (way == 0) {
+        tex_adopt_source(set, std::move(bytes));
+        fine = tex_add_pattern_list(set, adopted);
+      } else if (way < 3) {
+        fine = tex_add_pattern_list(set, text);
+      } else {
+        PatternSource source;
+        read_pattern_source(text, source);
+        for (const SourceItem& item : source.patterns)
+          fine = tex_add_pattern(set, item.text, item.line) && fine;
+      }
+      EXPECT_EQ(fine, c.problems.empty()) << c.list << ", way " << way;
+      EXPECT_EQ(tex_finish_patterns(set), c.problems.empty()) << c.list << ", way " << way;
+      EXPECT_EQ(texts_lie_in(set, way == 0 ? adopted : text),
+                way == 0 || tex_pattern_count(set) == 0)
+          << c.list << ", way " << way;
+      outcomes[way] = problems_and_texts(set);
+      for (const std::string& word : c.words) {
+        std::string letters = word;
+        letters.erase(std::remove(letters.begin(), letters.end(), '-'), letters.end());
+        hyphenated[way].push_back(hyphenate(set, letters, 1, 1));
+      }
+    }
+    ASSERT_GE(outcomes[0].size(), c.problems.size()) << c.list;
+    EXPECT_EQ(
+        std::vector<std::string>(outcomes[0].begin(), outcomes[0].begin() + c.problems.size()),
+        c.problems)
+        << c.list;
+    EXPECT_EQ(hyphenated[0], c.words) << c.list;
+    for (int way = 1; way < 4; way++) {
+      EXPECT_EQ(outcomes[way], outcomes[0]) << c.list << ", way " << way;
+      EXPECT_EQ(hyphenated[way], hyphenated[0]) << c.list << ", way " << way;
+    }
+  }
+}
+
 // A list read whole is what its items give, added one by one as the
 // source reader cuts them: the same problems at the same lines, the same
 // texts in the source, the same hyphens.  The random lists mix white space
@@ -910,6 +1132,43 @@ TEST(TexRules, TrieMatchesAPlainScanOfThePatterns) {
         EXPECT_EQ(occurrences, expected_occurrences) << text;
       }
     }
+  }
+}
+
+// Children of the codes from 63 on share a bit of their parent's: each is
+// found as itself all the same, by the automaton and down the trie.
+TEST(TexRules, ChildrenOfTheCodesFrom63OnAreToldApart) {
+  // Greek small letters after the 26 Latin and 32 Cyrillic: from delta on
+  // they have codes from 63 on.
+  std::string latin;
+  for (char c = 'a'; c <= 'z'; c++)
+    latin += c;
+  std::string cyrillic;
+  for (std::uint32_t c = 0x430; c <= 0x44F; c++)
+    cyrillic += utf8_of(c);
+  const std::string delta = utf8_of(0x3B4);
+  const std::string epsilon = utf8_of(0x3B5);
+  const std::string zeta = utf8_of(0x3B6);
+  const std::string alpha_to_gamma = utf8_of(0x3B1) + utf8_of(0x3B2) + utf8_of(0x3B3);
+  for (std::size_t entries : {std::size_t{1} << 24, std::size_t{0}}) {
+    TexPatternSet set;
+    tex_limit_automaton(set, entries);
+    std::uint32_t line = 1;
+    for (const std::string& letters : {latin, cyrillic, alpha_to_gamma})
+      ASSERT_TRUE(tex_add_pattern(set, letters, line++));
+    ASSERT_TRUE(tex_add_pattern(set, "x" + delta + "1a", line++));
+    ASSERT_TRUE(tex_add_pattern(set, "x" + epsilon + "3b", line++));
+    ASSERT_TRUE(tex_add_pattern(set, "x" + zeta + "5c", line++));
+    ASSERT_TRUE(tex_add_pattern(set, "x" + epsilon + "1c", line++));
+    ASSERT_TRUE(tex_finish_patterns(set));
+    EXPECT_EQ(tex_has_automaton(set), entries != 0);
+    EXPECT_EQ(hyphenate(set, "x" + delta + "ab", 1, 1), "x" + delta + "-ab");
+    EXPECT_EQ(hyphenate(set, "x" + delta + "ba", 1, 1), "x" + delta + "ba");
+    EXPECT_EQ(hyphenate(set, "x" + epsilon + "ba", 1, 1), "x" + epsilon + "-ba");
+    EXPECT_EQ(hyphenate(set, "x" + epsilon + "ca", 1, 1), "x" + epsilon + "-ca");
+    EXPECT_EQ(hyphenate(set, "x" + epsilon + "aa", 1, 1), "x" + epsilon + "aa");
+    EXPECT_EQ(hyphenate(set, "x" + zeta + "ca", 1, 1), "x" + zeta + "-ca");
+    EXPECT_EQ(hyphenate(set, "x" + zeta + "ba", 1, 1), "x" + zeta + "ba");
   }
 }
 

@@ -184,7 +184,8 @@ TEST(Diagnostics, OfEachKindTheFirstAreShownAndTheOthersCounted) {
 
 // The count lines of kinds cut short: one for each kind, its number in the
 // singular or plural, its last shown line or the whole file, ordered by
-// those lines with an error before a warning of the same line.
+// those lines with an error before a warning of the same line, and kinds
+// of the same line and severity by their words.
 struct CountCase {
   const char* name;
   struct Run {
@@ -212,6 +213,15 @@ const CountCase kCountCases[] = {
      {{9, false, "late", 2}, {8, false, "odd", 1}, {8, true, "bad", 2}},
      {"2 more errors like that at line 8 not shown", "1 more warning like that at line 8 not shown",
       "2 more warnings like that at line 9 not shown"}},
+    {"kinds of one line and severity by their words, not by the hash",
+     {{7, true, "odd", 1},
+      {7, false, "zero", 4},
+      {7, true, "bad", 2},
+      {7, false, "late", 3},
+      {7, true, "cut", 5}},
+     {"2 more errors like that at line 7 not shown", "5 more errors like that at line 7 not shown",
+      "1 more error like that at line 7 not shown", "3 more warnings like that at line 7 not shown",
+      "4 more warnings like that at line 7 not shown"}},
 };
 
 class DiagnosticCounts : public testing::TestWithParam<CountCase> {};

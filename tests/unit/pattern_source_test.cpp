@@ -297,6 +297,13 @@ const HeaderCase kHeaderCases[] = {
       "   lefts: 3", "   left 5", "   middle: 6", "   rightmost: 7"},
      {},
      {4, 0}},
+    {"a kind with a value beside it opens no block, a sign or a point is no number",
+     "% hyphenmins:\n%  generation: 2\n%   left: 3\n%  typesetting:\n%   left: -2\n"
+     "%   right: 2.\n%  generation:\n%   right: +4\n%   left: 5\n",
+     {" hyphenmins:", "  generation: 2", "   left: 3", "  typesetting:", "   left: -2",
+      "   right: 2.", "  generation:", "   right: +4", "   left: 5"},
+     {},
+     {5, 0}},
     {"no header: a pattern first",
      "a1b\n% hyphenmins:\n%  typesetting:\n%   left: 2\n",
      {},
