@@ -52,17 +52,17 @@ void write_entry(const EngineTable& table, const EngineEntry& entry, char hyphen
                  std::string& out) {
   std::string_view text = engine_text(table, entry);
   const std::uint8_t* values = table.values.data() + entry.value_begin;
+  auto write_value = [hyphen, &out](std::uint8_t value) {
+    if (value != 0)
+      out += hyphen != 0 ? hyphen : static_cast<char>('0' + value);
+  };
   std::uint32_t k = 0;
   for (std::size_t at = 0; at < text.size(); at++) {
-    if ((static_cast<std::uint8_t>(text[at]) & 0xC0) != 0x80) {
-      if (values[k] != 0)
-        out += hyphen != 0 ? hyphen : static_cast<char>('0' + values[k]);
-      k++;
-    }
+    if ((static_cast<std::uint8_t>(text[at]) & 0xC0) != 0x80)
+      write_value(values[k++]);
     out += text[at];
   }
-  if (values[k] != 0)
-    out += hyphen != 0 ? hyphen : static_cast<char>('0' + values[k]);
+  write_value(values[k]);
   out += engine_tail(table, entry);
   out += '\n';
 }

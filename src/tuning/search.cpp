@@ -86,9 +86,11 @@ MeasureEnd search_levels(const FoldedList& list, const GenerationStart& start,
   RandomSequence random{settings.seed ^ 0x5EA5C4ED5EA5C4EDULL};
   std::set<std::string> seen;
   std::vector<std::vector<LevelParameters>> candidates;
+  // Above a high first level a set keeps the levels that remain.
   for (const char* text : kFirstCandidates) {
     std::vector<LevelParameters> levels = parse_levels(text);
-    if (levels.size() <= most_levels && seen.insert(levels_text(levels)).second)
+    levels.resize(std::min<std::size_t>(levels.size(), most_levels));
+    if (seen.insert(levels_text(levels)).second)
       candidates.push_back(levels);
   }
   // The first levels of a set are mostly those of others measured before.

@@ -171,6 +171,89 @@ TEST(LibhyphenDictionary, ExceptionUnderANineIsRefused) {
             "libhyphen value outweighs it");
 }
 
+// The message names the letters in front of the gap whole, however many
+// bytes each takes.
+TEST(LibhyphenDictionary, RefusedExceptionShownByWholeLetters) {
+  TexPatternSet set;
+  ASSERT_TRUE(tex_add_pattern(set,
+                              "\xC3\xA4\xC3\xB6"
+                              "9b",
+                              1));
+  ASSERT_TRUE(tex_add_exception(set,
+                                "\xC3\xA4\xC3\xB6"
+                                "b",
+                                2));
+  ASSERT_TRUE(tex_finish_patterns(set));
+  EngineTable table;
+  engine_table_from_set(set, 1, table);
+  std::string out;
+  std::vector<EngineProblem> problems;
+  EXPECT_FALSE(make_libhyphen_dic(table, {1, 1}, out, problems));
+  ASSERT_EQ(problems.size(), 1U);
+  EXPECT_EQ(problems[0].message,
+            "the exception '\xC3\xA4\xC3\xB6"
+            "b' has no hyphen after '\xC3\xA4\xC3\xB6', where the "
+            "patterns give 9: no libhyphen value outweighs it");
+}
+
+struct CommentCase {
+  const char* name;
+  std::string header;    // one line of the header
+  std::string comments;  // as the dictionary writes it
+};
+
+void PrintTo(const CommentCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::string kWords =
+    "Hyphenation patterns for the language, made from the word list of the "
+    "project, under the licence below";
+const std::string kUmlauts = [] {
+  std::string umlauts;
+  for (int i = 0; i < 60; i++)
+    umlauts += "\xC3\xA4";
+  return umlauts;
+}();
+
+// libhyphen reads a line of a dictionary into 100 bytes: a comment longer
+// than 97 bytes is cut behind the last space that fits, else behind the
+// last whole character.
+const CommentCase kCommentCases[] = {
+    {"fits", "a short line", "%a short line\n"},
+    {"exactly_97", std::string(97, 'x'), "%" + std::string(97, 'x') + "\n"},
+    {"behind_the_last_space", kWords,
+     "%Hyphenation patterns for the language, made from the word list of the project, under the "
+     "licence\n% below\n"},
+    {"no_space", std::string(150, 'x'),
+     "%" + std::string(97, 'x') + "\n%" + std::string(53, 'x') + "\n"},
+    {"a_space_first_alone", " " + std::string(150, 'x'),
+     "% " + std::string(96, 'x') + "\n%" + std::string(54, 'x') + "\n"},
+    {"no_space_letters_of_two_bytes", kUmlauts,
+     "%" + kUmlauts.substr(0, 96) + "\n%" + kUmlauts.substr(96) + "\n"},
+};
+
+class CommentTest : public testing::TestWithParam<CommentCase> {};
+
+TEST_P(CommentTest, CutIntoLinesThatLibhyphenReadsWhole) {
+  const CommentCase& c = GetParam();
+  TexPatternSet set;
+  ASSERT_TRUE(tex_add_pattern(set, "a1b", 1));
+  ASSERT_TRUE(tex_finish_patterns(set));
+  EngineTable table;
+  engine_table_from_set(set, 0, table);
+  table.header = {c.header};
+  std::string out;
+  std::vector<EngineProblem> problems;
+  ASSERT_TRUE(make_libhyphen_dic(table, {2, 3}, out, problems));
+  EXPECT_EQ(out, "UTF-8\nLEFTHYPHENMIN 2\nRIGHTHYPHENMIN 3\n" + c.comments + "a1b\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, CommentTest, testing::ValuesIn(kCommentCases),
+                         [](const testing::TestParamInfo<CommentCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // Where the exception hyphenates under a 9, or no pattern reaches, it is
 // written with the least value that wins; the beginnings of its word that
 // end with a pattern carry that pattern's digits.

@@ -147,4 +147,28 @@ TEST(NextLine, StepsBehindTheFirstLineEndOrZero) {
   EXPECT_EQ(next_line(text, 7), 9);  // and so does the zero behind the text
 }
 
+// The trie takes a word of letters up to its zero byte; a line whose room
+// holds letters alone, with no zero byte, is left to the scan, and gaps are
+// left alone, nothing read beyond the room.
+TEST(TrieGapValues, ALineOfLettersWithoutItsZeroIsLeftToTheScan) {
+  static PatternTrie trie;
+  const std::string patterns = "a1b\nzz\n";
+  PatternText text = make_text(patterns);
+  LetterIndex index{};
+  ASSERT_TRUE(build_letter_index(text, static_cast<std::uint16_t>(patterns.size()), index));
+  compile_pattern_trie(text, index, trie);
+  InputLine line;
+  std::memset(line.text, 'a', sizeof line.text);
+  line.text[1] = 'b';
+  GapValues gaps{};
+  gaps.g[0] = 7;
+  EXPECT_FALSE(trie_gap_values(line, trie, gaps));
+  EXPECT_EQ(gaps.g[0], 7);
+  EXPECT_EQ(gaps.g[1], 0);
+  // With its zero as the last byte of the room the word is taken.
+  line.text[sizeof line.text - 1] = 0;
+  EXPECT_TRUE(trie_gap_values(line, trie, gaps));
+  EXPECT_EQ(gaps.g[1], 1);
+}
+
 }  // namespace
