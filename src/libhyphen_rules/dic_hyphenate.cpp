@@ -100,9 +100,7 @@ bool digit(char c) {
 // characters before them or fewer than right after them.  The digits at
 // either end of the whole word (with whole), which match as the word's
 // dots, are outside it: no hyphen stands among them, and they count for
-// neither minimum; in a part they are letters like any other.  The gap
-// behind the word's first byte stays for right's sake, as libhyphen
-// leaves it.
+// neither minimum; in a part they are letters like any other.
 void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, std::size_t to,
                   int left, int right, bool whole, DicHyphens& hyphens, DicTrace* trace) {
   // A hyphen taken away is told to trace.
@@ -162,9 +160,12 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
   }
   for (std::size_t i = to; i-- > end && i > 0;)
     take(i);
+  // libhyphen's count from the right stops short of the first gap: of the
+  // whole word's always, of a part's unless it is the part's last gap but
+  // one.
   count = 0;
-  for (std::size_t i = end; i-- > from && i > 0;) {
-    if (count >= right)
+  for (std::size_t i = end; i-- > from;) {
+    if (count >= right || (i == from && (whole || i + 2 != end)))
       break;
     if (changed_room(i, false) < right)
       take(i);
