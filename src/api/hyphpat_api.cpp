@@ -57,63 +57,6 @@ constexpr bool minimum_as_it_stands(int minimum) noexcept {
   return static_cast<unsigned>(minimum) - 1 < unsigned{kTexWordLetters};
 }
 
-// Copies a piece of input, as short as those between hyphens mostly are,
-// in two overlapping loads and stores rather than by a call.
-inline void copy_piece(char* to, const char* from, std::size_t size) noexcept {
-  if (size >= 8) {
-    if (size > 16) {
-      std::memcpy(to, from, size);
-      return;
-    }
-    std::uint64_t head;
-    std::uint64_t tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + size - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + size - 8, &tail, 8);
-  } else if (size >= 4) {
-    std::uint32_t head;
-    std::uint32_t tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + size - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + size - 4, &tail, 4);
-  } else if (size >= 2) {
-    std::uint16_t head;
-    std::uint16_t tail;
-    std::memcpy(&head, from, 2);
-    std::memcpy(&tail, from + size - 2, 2);
-    std::memcpy(to, &head, 2);
-    std::memcpy(to + size - 2, &tail, 2);
-  } else if (size == 1) {
-    *to = *from;
-  }
-}
-
-// Writes input with the mark at each of its hyphens to out, which has room
-// for it; returns where the answer ends.
-template <bool kOneByteMark>
-char* write_answer(std::string_view input, const TexHyphens& hyphens, const char* mark,
-                   std::size_t mark_size, char* out) noexcept {
-  const char* from = input.data();
-  const std::uint32_t* const last = hyphens.offsets + hyphens.count;
-  for (const std::uint32_t* offset = hyphens.offsets; offset != last; offset++) {
-    const char* hyphen = input.data() + *offset;
-    copy_piece(out, from, static_cast<std::size_t>(hyphen - from));
-    out += hyphen - from;
-    from = hyphen;
-    if constexpr (kOneByteMark) {
-      *out++ = mark[0];
-    } else {
-      std::memcpy(out, mark, mark_size);
-      out += mark_size;
-    }
-  }
-  const auto rest = static_cast<std::size_t>(input.data() + input.size() - from);
-  copy_piece(out, from, rest);
-  return out + rest;
-}
-
 // Hyphenates input and writes it with the mark at each hyphen, and a NUL,
 // to out; the arguments are checked.
 template <bool kOneByteMark>
@@ -132,10 +75,11 @@ template <bool kOneByteMark>
     return HYPHPAT_ERROR_ROOM;
   }
   // An invalid word has no hyphens: it is written back as it stands.
-  char* end = write_answer<kOneByteMark>(input, hyphens, mark, mark_size, out);
-  *end = 0;
+  const std::size_t written =
+      tex_write_marked(input, hyphens, std::string_view(mark, mark_size), out);
+  out[written] = 0;
   return hyphens.status == TexWordStatus::invalid_utf8 ? HYPHPAT_ERROR_UTF8
-                                                       : static_cast<long>(end - out);
+                                                       : static_cast<long>(written);
 }
 
 }  // namespace

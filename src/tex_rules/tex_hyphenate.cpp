@@ -63,9 +63,9 @@ void find_occurrences_by_automaton(const TexPatternTables& set, const DottedWord
                                    TexTrace& trace);
 bool valid_utf8_from(std::string_view input, std::size_t at);
 TexGap gap_outcome(std::uint8_t value, int j, int letters, TexMinimums minimums);
-template <bool kHyphen>
-std::size_t write_marked(std::string_view input, const TexHyphens& hyphens, char* out,
-                         std::string_view mark);
+template <bool kOneByteMark>
+char* write_marked(std::string_view input, const TexHyphens& hyphens, std::string_view mark,
+                   char* out);
 
 }  // namespace
 
@@ -128,12 +128,14 @@ void tex_hyphenate(const TexPatternSet& patterns, std::string_view input, TexMin
 }
 
 std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphens, char* out) {
-  return write_marked<true>(input, hyphens, out, "-");
+  return static_cast<std::size_t>(write_marked<true>(input, hyphens, "-", out) - out);
 }
 
 std::size_t tex_write_marked(std::string_view input, const TexHyphens& hyphens,
                              std::string_view mark, char* out) {
-  return write_marked<false>(input, hyphens, out, mark);
+  char* end = mark.size() == 1 ? write_marked<true>(input, hyphens, mark, out)
+                               : write_marked<false>(input, hyphens, mark, out);
+  return static_cast<std::size_t>(end - out);
 }
 
 TexLetterRun tex_next_letter_run(const TexPatternSet& patterns, std::string_view input,
@@ -499,36 +501,69 @@ bool valid_utf8_from(std::string_view input, std::size_t at) {
   return true;
 }
 
-// memcpy of nothing from an empty view, whose data may be a null pointer,
-// is undefined: such copies are left out.
-void copy_bytes_unless_empty(char* to, const char* from, std::size_t size) {
-  if (size != 0)
-    std::memcpy(to, from, size);
+// Copies a piece of input, as short as those between hyphens mostly are,
+// in two overlapping loads and stores rather than by a call.  Nothing is
+// read for a piece of no bytes, so an empty view's null data is never used.
+inline void copy_piece(char* to, const char* from, std::size_t size) {
+  if (size >= 8) {
+    if (size > 16) {
+      std::memcpy(to, from, size);
+      return;
+    }
+    std::uint64_t head;
+    std::uint64_t tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + size - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + size - 8, &tail, 8);
+  } else if (size >= 4) {
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + size - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + size - 4, &tail, 4);
+  } else if (size >= 2) {
+    std::uint16_t head;
+    std::uint16_t tail;
+    std::memcpy(&head, from, 2);
+    std::memcpy(&tail, from + size - 2, 2);
+    std::memcpy(to, &head, 2);
+    std::memcpy(to + size - 2, &tail, 2);
+  } else if (size == 1) {
+    *to = *from;
+  }
 }
 
-// Writes input with the mark at each hyphen into out: a "-", the usual
-// one, as one byte, or a mark of any length.
-template <bool kHyphen>
-std::size_t write_marked(std::string_view input, const TexHyphens& hyphens, char* out,
-                         std::string_view mark) {
-  std::size_t written = 0;
-  std::size_t from = 0;
-  for (int h = 0; h < hyphens.count && h < kTexWordLetters; h++) {
-    std::size_t to = hyphens.offsets[h];
-    if (to < from || to > input.size())
+// Writes input with the mark at each hyphen into out; returns where the
+// answer ends.  A mark of one byte, as "-", is stored as a byte.  Offsets
+// that do not fit the input (one in front of the one before, or behind the
+// input's end) stop the hyphens, and a count beyond the room of the
+// offsets is taken as the room.
+template <bool kOneByteMark>
+char* write_marked(std::string_view input, const TexHyphens& hyphens, std::string_view mark,
+                   char* out) {
+  const char* from = input.data();
+  std::size_t rest = input.size();
+  const std::uint32_t* const last = hyphens.offsets + std::clamp(hyphens.count, 0, kTexWordLetters);
+  for (const std::uint32_t* offset = hyphens.offsets; offset != last; offset++) {
+    // An offset in front of from wraps round to a piece longer than the rest.
+    const std::size_t piece = *offset - static_cast<std::size_t>(from - input.data());
+    if (piece > rest) [[unlikely]]
       break;
-    copy_bytes_unless_empty(out + written, input.data() + from, to - from);
-    written += to - from;
-    if constexpr (kHyphen) {
-      out[written++] = '-';
+    copy_piece(out, from, piece);
+    out += piece;
+    from += piece;
+    rest -= piece;
+    if constexpr (kOneByteMark) {
+      *out++ = mark[0];
     } else {
-      copy_bytes_unless_empty(out + written, mark.data(), mark.size());
-      written += mark.size();
+      copy_piece(out, mark.data(), mark.size());
+      out += mark.size();
     }
-    from = to;
   }
-  copy_bytes_unless_empty(out + written, input.data() + from, input.size() - from);
-  return written + input.size() - from;
+  copy_piece(out, from, rest);
+  return out + rest;
 }
 
 // What became of the gap after letter j of a word, with its value.

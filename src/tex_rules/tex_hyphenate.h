@@ -41,9 +41,9 @@ constexpr std::size_t kTexHyphenRoom = kTexWordLetters;
 void tex_hyphenate(const TexPatternSet& patterns, std::string_view input, TexMinimums minimums,
                    TexHyphens& hyphens);
 
-// Writes input with a "-" at each of its hyphens into out, which has room
-// for input.size() + kTexHyphenRoom bytes; returns the number of bytes
-// written.
+// Writes input with a "-" at each of its hyphens (as tex_hyphenate gave
+// them for input) into out, which has room for input.size() +
+// kTexHyphenRoom bytes; returns the number of bytes written.
 std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphens, char* out);
 
 // The same with another mark than "-": out has room for input.size() +
