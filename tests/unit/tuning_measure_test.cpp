@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,7 +14,9 @@
 
 #include "generate/alphabet.h"
 #include "generate/readers.h"
+#include "tex_rules/tex_patterns.h"
 #include "tuning/folds.h"
+#include "tuning/prune.h"
 #include "tuning/search.h"
 
 using namespace generation;
@@ -350,6 +353,36 @@ TEST(SearchLevels, ARoundCutByTheStopIsDroppedAndAFailureEndsIt) {
   EXPECT_EQ(search_levels(list, utf8_start(), SearchSettings(), scorer_of(failing), outcome, fault),
             MeasureEnd::failed);
   EXPECT_EQ(failing.calls, 3U);
+}
+
+// The first word the two sets answer otherwise: in status, in the number
+// of hyphens, or in their places; the number of words when none.
+TEST(FirstDifferentWord, FindsTheFirstWordAnsweredOtherwise) {
+  struct Case {
+    const char* one;
+    const char* other;
+    std::vector<std::string_view> words;
+    std::size_t different;
+  };
+  const Case cases[] = {
+      {"a1b\n", "a1b\n", {"ab", "xy", "abab"}, 3},
+      {"a1b\n", "b1c\n", {"xy", "abc"}, 1},                    // the places
+      {"a1b\nc1d\n", "a1b\n", {"ab", "abcd"}, 1},              // the number
+      {"a1b\nx'1y\n", "a1b\n", {"ab", "'"}, 1},                // a letter of one set alone
+      {"a1b\n", "a1b\n", {"ab", "\xff"}, 2},                   // no UTF-8 in both
+      {"a1b\n", "b1c\n", std::vector<std::string_view>{}, 0},  // no word
+  };
+  for (const Case& c : cases) {
+    auto one = std::make_unique<tex_rules::TexPatternSet>();
+    auto other = std::make_unique<tex_rules::TexPatternSet>();
+    ASSERT_TRUE(tex_rules::tex_add_pattern_list(*one, c.one));
+    ASSERT_TRUE(tex_rules::tex_finish_patterns(*one));
+    ASSERT_TRUE(tex_rules::tex_add_pattern_list(*other, c.other));
+    ASSERT_TRUE(tex_rules::tex_finish_patterns(*other));
+    EXPECT_EQ(first_different_word(*one, *other, c.words, tex_rules::tex_minimums(1, 1)),
+              c.different)
+        << c.one << " and " << c.other;
+  }
 }
 
 }  // namespace

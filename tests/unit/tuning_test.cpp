@@ -121,6 +121,14 @@ TEST(TuningPrune, KeepsTheFewestPatternsThatAnswerAlike) {
       // A pattern that alone holds a character no Unicode letter is stays
       // without its digits: the character stays a letter.
       {"a1b\nx'1y\n", {"ab"}, 1, 1, "a1b\nx'y\n"},
+      // So do characters of three and four bytes that are no letters.
+      {"a1b\nx\xE2\x80\xA6"
+       "1y\nx\xF0\x9F\x98\x80"
+       "1y\n",
+       {"ab"},
+       1,
+       1,
+       "a1b\nx\xE2\x80\xA6y\nx\xF0\x9F\x98\x80y\n"},
       // A hyphen outside the minimums asks for nothing.
       {"a1b\n", {"ab"}, 2, 2, ""},
   };
