@@ -257,12 +257,15 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     }
     part_start = end + 1;
   }
-  // The minimums of the whole cut the breaks too.
+  // The whole word's minimums cut the breaks too; those of a part within
+  // it leave its breaks standing.
+  if (depth > 0)
+    return;
   if (trace != nullptr) {
     pass = trace->passes.size();
     begin_pass(trace, kDicMinimumsPass, depth, from, to, left, shown_right);
   }
-  cut_minimums(file, word, from, to, left, right, depth == 0, hyphens, trace);
+  cut_minimums(file, word, from, to, left, right, true, hyphens, trace);
   end_pass(trace, pass);
 }
 
