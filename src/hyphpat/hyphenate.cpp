@@ -141,8 +141,7 @@ int finish_hyphenate(int status) {
 
 // Where the line or word just read stands, for messages.
 std::string input_place() {
-  return place.from_input ? "-:" + std::to_string(place.line)
-                          : "word " + std::to_string(place.line);
+  return (place.from_input ? "-:" : "word ") + std::to_string(place.line);
 }
 
 // Writes a line hyphenated by libhyphen's rules, and a LF; a line that
@@ -152,12 +151,14 @@ void hyphenate_dic_line(std::string_view input) {
   if (status == DicWordStatus::hyphenated) {
     write_dic_hyphenated(standard_output, rules.dic, dic_word, rules.mark);
   } else {
-    report_line("hyphpat hyphenate: " + input_place() +
-                (status == DicWordStatus::too_long
-                     ? ": longer than libhyphen's rules take here"
-                     : ": not UTF-8, or a character that the charset of " + rules.dic.shown + " (" +
-                           rules.dic.file.charset_name + ") does not hold") +
-                ", left as it is");
+    std::string line = "hyphpat hyphenate: " + input_place();
+    if (status == DicWordStatus::too_long) {
+      line += ": longer than libhyphen's rules take here";
+    } else {
+      line += ": not UTF-8, or a character that the charset of " + rules.dic.shown + " (" +
+              rules.dic.file.charset_name + ") does not hold";
+    }
+    report_line(line + ", left as it is");
     write_text(standard_output, input);
   }
   write_byte(standard_output, '\n');
@@ -169,9 +170,8 @@ void say_not_utf8(std::string_view input) {
   constexpr std::size_t kShownBytes = 40;
   if (++place.not_utf8 > kWarningsShown)
     return;
-  std::string where =
-      place.from_input ? "-:" + std::to_string(place.line) : "word " + std::to_string(place.line);
-  report_line("hyphpat hyphenate: " + where + ": \"" + shown_pattern(input.substr(0, kShownBytes)) +
+  report_line("hyphpat hyphenate: " + input_place() + ": \"" +
+              shown_pattern(input.substr(0, kShownBytes)) +
               (input.size() > kShownBytes ? "...\"" : "\"") + ": not UTF-8, left as it is");
 }
 

@@ -96,20 +96,16 @@ std::optional<int> parse_command_options(const Subcommand& command, Arguments ar
       entry = find_long(name, accepted);
       if (entry == nullptr)
         return usage_error(command, "unknown option '" + shown + "'");
-      if (equals && entry->value == OptionValue::none)
-        return usage_error(command, "option '" + shown + "' takes no value");
       value = equals ? equals + 1 : nullptr;
     } else {
       shown = std::string("-") + arg[1];
       entry = find_letter(arg[1], accepted);
       if (entry == nullptr)
         return usage_error(command, "unknown option '" + shown + "'");
-      if (arg[2] != 0) {
-        if (entry->value == OptionValue::none)
-          return usage_error(command, "unknown option '" + std::string(arg) + "'");
-        value = arg + 2;
-      }
+      value = arg[2] != 0 ? arg + 2 : nullptr;
     }
+    if (value != nullptr && entry->value == OptionValue::none)
+      return usage_error(command, "option '" + shown + "' takes no value");
     if (entry->value == OptionValue::required && value == nullptr) {
       if (i + 1 == args.size())
         return usage_error(command, "option '" + shown + "' needs a value");

@@ -22,8 +22,9 @@ namespace {
 constexpr auto kPruneHelp = joined_text(
     "Usage: hyphpat prune -p PATTERNS -o OUT [OPTIONS] WORDS\n"
     "Writes to OUT the fewest of the patterns of PATTERNS (a TeX source or a list of\n"
-    "patterns, read by TeX's rules), digits dropped where they count for nothing,\n"
-    "that give every word of WORDS, one a line, exactly the answer PATTERNS gives it\n"
+    "patterns, read by TeX's rules), digits dropped where they count for nothing and\n"
+    "a pattern cut shorter by a character where it stands for several of them, that\n"
+    "give every word of WORDS, one a line, exactly the answer PATTERNS gives it\n"
     "by TeX's rules with the same minimums and exceptions.  Hyphens in WORDS are\n"
     "passed over, so a hyphenated list will do; empty lines and lines starting with\n"
     "\"%\" are too.  Words outside WORDS may be hyphenated otherwise by OUT.  OUT is\n"
@@ -102,8 +103,10 @@ int run_prune(const Subcommand& self, Arguments args) {
     return kExitTrouble;
   if (!flush_output(standard_output))
     return kExitTrouble;
-  report_line("hyphpat prune: kept " + std::to_string(pruned.kept_count) + " of " +
+  report_line("hyphpat prune: kept " + std::to_string(pruned.texts.size()) + " of " +
               std::to_string(tex_pattern_count(given.tex_patterns)) + " patterns (" +
+              (pruned.shortened > 0 ? std::to_string(pruned.shortened) + " of them cut shorter, "
+                                    : std::string()) +
               std::to_string(pruned.lowered) + " digits dropped from those kept); every word of " +
               operands[0] + " keeps its answer, words outside it may not");
   return kExitSuccess;
@@ -143,10 +146,8 @@ std::string pruned_file(const WordRules& rules, const PrunedPatterns& pruned) {
   bool exceptions = rules.source_exceptions > 0;
   if (exceptions)
     out += "\\patterns{\n";
-  for (std::uint32_t p = 0; p < tex_pattern_count(set); p++) {
-    if (pruned.kept[p])
-      out += pruned_pattern_text(set, p, pruned) + "\n";
-  }
+  for (const std::string& text : pruned.texts)
+    out += text + "\n";
   if (exceptions) {
     out += "}\n\\hyphenation{\n";
     for (std::size_t e = 0; e < rules.source_exceptions; e++)

@@ -349,12 +349,6 @@ LineRead read_more_of_line(InputLineView& line, std::size_t done) {
   line_input.end = kept;
   line_input.in_cut_line = false;
   line = InputLineView{nullptr, 0, false, false};
-  if (line_input.ended) {
-    line.bytes = line_input.bytes;
-    line.length = kept;
-    line_input.start = kept;
-    return LineRead::line;
-  }
   return take_line(line);
 }
 

@@ -2,6 +2,7 @@
 #include "libhyphen_rules/dic_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -133,6 +134,22 @@ bool ends_token(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// What a byte is in a pattern's token.
+// A NUL ends what libhyphen sees of a line.
+enum class TokenByte : std::uint8_t { letter, digit, slash, end, nul };
+
+constexpr std::array<TokenByte, 256> token_bytes() {
+  std::array<TokenByte, 256> kinds{};
+  for (int c = '0'; c <= '9'; c++)
+    kinds[static_cast<std::size_t>(c)] = TokenByte::digit;
+  kinds['/'] = TokenByte::slash;
+  for (char c : {' ', '\t', '\r', '\n'})
+    kinds[static_cast<unsigned char>(c)] = TokenByte::end;
+  kinds[0] = TokenByte::nul;
+  return kinds;
+}
+constexpr std::array<TokenByte, 256> kTokenBytes = token_bytes();
+
 // Scans the token at the start of text, up to its first blank or line end
 // (at most a line piece), in one pass.
 void scan_token(std::string_view text, ScannedToken& scanned) {
@@ -145,20 +162,36 @@ void scan_token(std::string_view text, ScannedToken& scanned) {
   *value = '0';
   for (; at != end; at++) {
     char c = *at;
-    if (c >= '0' && c <= '9') {
+    TokenByte kind = kTokenBytes[static_cast<unsigned char>(c)];
+    if (kind == TokenByte::letter) {
+      *letter++ = c;
+      *++value = '0';
+    } else if (kind == TokenByte::digit) {
       *value = c;
-      continue;
-    }
-    if ((static_cast<unsigned char>(c) <= ' ' && ends_token(c)) || c == '/')
+    } else {
       break;
-    *letter++ = c;
-    *++value = '0';
+    }
   }
   scanned.slash = static_cast<std::size_t>(at - from);
-  while (at != end && (static_cast<unsigned char>(*at) > ' ' || !ends_token(*at)))
+  while (at != end && kTokenBytes[static_cast<unsigned char>(*at)] < TokenByte::end)
     at++;
   scanned.end = static_cast<std::size_t>(at - from);
   scanned.letter_count = static_cast<std::size_t>(letter - scanned.letters);
+}
+
+// Makes room in reader for the patterns of bytes more of the file: a
+// pattern a line of some ten bytes, a trie node a letter at most.
+void make_room(LevelReader& reader, std::size_t bytes) {
+  reader.patterns.reserve(bytes / 8 + 16);
+  reader.values.reserve(bytes + 16);
+  reader.nodes.reserve(bytes / 3 + 16);
+}
+
+// What libhyphen sees of a line piece: the bytes before its first NUL.
+// The pattern lines, most of the file, need not be searched for one: their
+// token's scan stops at a NUL.
+std::string_view before_nul(std::string_view piece) {
+  return piece.substr(0, piece.find('\0'));
 }
 
 void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string message) {
@@ -471,15 +504,13 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     if (line_feed)
       line++;
     at = end;
-    std::size_t nul = piece.find('\0');
-    if (nul != std::string_view::npos)
-      piece = piece.substr(0, nul);
     return true;
   };
 
   std::string_view piece;
   std::uint32_t piece_line = 0;
   next_piece(piece, piece_line);
+  piece = before_nul(piece);
   std::string_view name = piece;
   if (!name.empty() && name.back() == '\n')
     name.remove_suffix(1);
@@ -521,10 +552,12 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     }
     DicLevel& current = file.levels[level];
     LevelReader& reader = readers[level];
-    if (piece.empty() || piece[0] == '%')
+    if (piece[0] == '\0' || piece[0] == '%')
       continue;
     // Only a line that starts with a capital can hold a keyword.
     bool capital = piece[0] >= 'A' && piece[0] <= 'Z';
+    if (capital)
+      piece = before_nul(piece);
     if (capital && starts_with(piece, "LEFTHYPHENMIN")) {
       current.left = as_signed_byte(read_number(piece.substr(13)));
       reader.keyword_lines++;
@@ -574,7 +607,8 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
       std::size_t rest = end;
       while (rest < piece.size() && ends_token(piece[rest]))
         rest++;
-      if (rest < piece.size()) {
+      if (rest < piece.size() && piece[rest] != '\0') {
+        piece = before_nul(piece);
         std::string passed(piece.substr(rest, piece.find_first_of("\r\n", rest) - rest));
         note(file, DicNoteKind::passed_over, piece_line,
              token.empty() ? "'" + passed +
@@ -600,6 +634,8 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
             file, DicNoteKind::keyword_out_of_place, piece_line,
             "'" + std::string(token) + "' is no header keyword libhyphen knows; read as a pattern");
       }
+      if (reader.patterns.empty())
+        make_room(reader, bytes.size() - at);
       if (read_pattern(file, reader, token, scanned, piece_line))
         file.nonstandard_count++;
       file.pattern_count++;

@@ -131,9 +131,10 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
       return -1;
     const DicLevel& level = file.levels[hyphens.change_level[gap]];
     const DicMatch& match = level.matches[static_cast<std::size_t>(hyphens.change_match[gap])];
+    // The room counts the digits at the ends too.
     std::ptrdiff_t start = static_cast<std::ptrdiff_t>(gap) + 1 - hyphens.change_position[gap];
-    if (start < static_cast<std::ptrdiff_t>(first))
-      start = static_cast<std::ptrdiff_t>(first);
+    if (start < static_cast<std::ptrdiff_t>(from))
+      start = static_cast<std::ptrdiff_t>(from);
     std::string_view text =
         std::string_view(level.texts)
             .substr(static_cast<std::size_t>(match.replacement), match.replacement_length);
@@ -141,13 +142,13 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
     if (equals == std::string_view::npos)
       return -1;
     if (on_left) {
-      return characters(word.substr(first, static_cast<std::size_t>(start) - first)) +
+      return characters(word.substr(from, static_cast<std::size_t>(start) - from)) +
              characters(text.substr(0, equals));
     }
     std::size_t after = static_cast<std::size_t>(start) +
                         static_cast<std::size_t>(std::max<int>(hyphens.change_cut[gap], 0));
     return characters(text.substr(equals + 1)) +
-           (after < end ? characters(word.substr(after, end - after)) : 0);
+           (after < to ? characters(word.substr(after, to - after)) : 0);
   };
   int count = 0;
   for (std::size_t i = first; i < to; i++) {
@@ -160,12 +161,14 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
   }
   for (std::size_t i = to; i-- > end && i > 0;)
     take(i);
-  // libhyphen's count from the right stops short of the first gap: of the
-  // whole word's always, of a part's unless it is the part's last gap but
-  // one.
+  // libhyphen's count from the right stops short of the first gap.  In a
+  // part it takes the gap behind the last byte but one whatever the
+  // minimum (in UTF-8 that may lie inside the last character).
+  if (!whole && end >= from + 2 && changed_room(end - 2, false) < std::max(right, 1))
+    take(end - 2);
   count = 0;
   for (std::size_t i = end; i-- > from;) {
-    if (count >= right || (i == from && (whole || i + 2 != end)))
+    if (count >= right || i == from)
       break;
     if (changed_room(i, false) < right)
       take(i);
@@ -211,7 +214,9 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
                     int left, int right, const DicMinimums& minimums, DicHyphens& hyphens,
                     int depth, DicTrace* trace) {
   std::size_t pass = trace != nullptr ? trace->passes.size() : 0;
-  begin_pass(trace, 0, depth, from, to, left, right);
+  // A part keeps at least 2 letters on the right, as trace shows it.
+  int shown_right = depth > 0 ? std::max(right, 2) : right;
+  begin_pass(trace, 0, depth, from, to, left, shown_right);
   match_level(file.levels[0], 0, word, from, to, hyphens, trace);
   std::size_t breaks = 0;
   for (std::size_t i = from; i + 1 < to; i++)
@@ -219,7 +224,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
   if (breaks == 0) {
     end_pass(trace, pass);
     pass = trace != nullptr ? trace->passes.size() : 0;
-    begin_pass(trace, 1, depth, from, to, left, right);
+    begin_pass(trace, 1, depth, from, to, left, shown_right);
     match_level(file.levels[1], 1, word, from, to, hyphens, trace);
     cut_minimums(file, word, from, to, left, right, depth == 0, hyphens, trace);
     end_pass(trace, pass);
@@ -241,7 +246,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     std::int16_t position = hyphens.change_position[end];
     std::int16_t cut = hyphens.change_cut[end];
     int part_left = part_start == from ? left : minimums.compound_left;
-    int part_right = std::max(at_break ? minimums.compound_right : right, 2);
+    int part_right = at_break ? minimums.compound_right : right;
     hyphenate_part(file, word, part_start, end + 1, part_left, part_right, minimums, hyphens,
                    depth + 1, trace);
     if (at_break) {
@@ -253,12 +258,15 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     }
     part_start = end + 1;
   }
-  // The minimums of the whole cut the breaks too.
+  // The whole word's minimums cut the breaks too; those of a part within
+  // it leave its breaks standing.
+  if (depth > 0)
+    return;
   if (trace != nullptr) {
     pass = trace->passes.size();
-    begin_pass(trace, kDicMinimumsPass, depth, from, to, left, right);
+    begin_pass(trace, kDicMinimumsPass, depth, from, to, left, shown_right);
   }
-  cut_minimums(file, word, from, to, left, right, depth == 0, hyphens, trace);
+  cut_minimums(file, word, from, to, left, right, true, hyphens, trace);
   end_pass(trace, pass);
 }
 

@@ -231,7 +231,7 @@ for line in ".as5szon2y/sz . a s5s z o n2y  line 4, change sz=,2,1 (text, first 
 done
 "$hyphpat" trace --libhyphen -p two.dic abcdefgh >trace-two
 for line in "d1e                   d1e  line 2" "  parts' level, \"efgh\":" \
-  "    minimums 2 and 2 take the hyphen behind: \"a\" \"abcd\" \"abc\""; do
+  "    minimums 2 and 2 take the hyphen behind: \"a\" \"abc\""; do
   grep -qF -- "$line" trace-two || { echo "trace lacks: $line"; cat trace-two; failed=1; }
 done
 printf 'ISO8859-1\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nab1c\n1b\n' >inner.dic

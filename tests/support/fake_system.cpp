@@ -270,6 +270,10 @@ bool system_rename_file(const char* from, const char* to) {
 
 // Removes a file of the folder.
 bool system_remove_file(const char* path) {
+  if (world.unremovable.count(path) != 0) {
+    fail("Permission denied");
+    return false;
+  }
   if (done.folder.erase(path) == 0) {
     fail("No such file or directory");
     return false;

@@ -43,6 +43,7 @@ struct World {
   // Second names for a file (links) cannot be made where links_fail.
   std::map<std::string, std::string> folder;
   std::set<std::string> devices;
+  std::set<std::string> unremovable;  // paths that cannot be removed ("Permission denied")
   std::map<std::string, std::string> links;
   std::optional<int> renames_before_failure;
   std::optional<int> rename_failures;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,25 @@ TEST_P(RestTest, WritesEveryByteOfTheLineAndThenTheNextIsRead) {
   }
 }
 
+// More of a line that is not cut is its end; of a cut line, more than it
+// shows is all of it.
+TEST(MoreOfALine, NoneOfAWholeLineAndAllOfACutOne) {
+  fake_system::World world;
+  world.input = "ab\n" + std::string(kLineRoom + 2, 'a') + "cd\nxy\n";
+  world.input_chunk = 1000;
+  fake_system::start(world);
+  reset_streams();
+  InputLineView line;
+  ASSERT_EQ(read_input_line(line), LineRead::line);
+  EXPECT_EQ(read_more_of_line(line, 1), LineRead::end);
+  ASSERT_EQ(read_input_line(line), LineRead::line);
+  ASSERT_TRUE(line.cut);
+  ASSERT_EQ(read_more_of_line(line, line.length + 5), LineRead::line);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(line.bytes), line.length), "aacd");
+  EXPECT_FALSE(line.cut);
+  EXPECT_EQ(read_lines(), "[xy] ended\nend");
+}
+
 INSTANTIATE_TEST_SUITE_P(Rests, RestTest, testing::ValuesIn(kRestCases),
                          [](const testing::TestParamInfo<RestCase>& info) {
                            return std::string(info.param.name);
@@ -383,6 +403,7 @@ struct WholeCase {
   std::string errors;
   std::optional<int> rename_failures = {};  // after renames_before_failure
   bool links_fail = false;
+  std::set<std::string> unremovable = {};
 };
 
 void PrintTo(const WholeCase& c, std::ostream* out) {
@@ -548,6 +569,21 @@ const WholeCase kWholeCases[] = {
      {},
      "hyphpat: cannot write a.hyp.txt: Permission denied\n",
      1},
+    // Where the new file cannot be removed either, it stays, and is said.
+    {"pair_second_rename_fails_and_the_new_file_stays",
+     {{"a.pat.txt", "ab1c\n"}, {"a.hyp.txt", "ab-c\n"}},
+     {},
+     {},
+     false,
+     true,
+     1,
+     false,
+     {{"a.pat.txt", "ab1c\n"}},
+     "hyphpat: cannot write a.hyp.txt: Permission denied\n"
+     "hyphpat: cannot remove the new a.pat.txt: Permission denied\n",
+     1,
+     false,
+     {"a.pat.txt"}},
     // Where the undoing rename fails too, the old file stays where it was
     // kept, and the message says where.  The fake's random letters are the
     // number of the draw: the third name drawn is the kept file's.
@@ -589,6 +625,7 @@ TEST_P(WholeTest, EveryFileIsReplacedOrNoneIsAndNoTemporaryIsLeft) {
   world.renames_before_failure = c.renames_before_failure;
   world.rename_failures = c.rename_failures;
   world.links_fail = c.links_fail;
+  world.unremovable = c.unremovable;
   fake_system::start(world);
   reset_streams();
   EXPECT_EQ(write_whole_files(c.files), c.written);

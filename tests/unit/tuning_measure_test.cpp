@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,7 +14,9 @@
 
 #include "generate/alphabet.h"
 #include "generate/readers.h"
+#include "tex_rules/tex_patterns.h"
 #include "tuning/folds.h"
+#include "tuning/prune.h"
 #include "tuning/search.h"
 
 using namespace generation;
@@ -284,10 +287,17 @@ void say_round(void* context, unsigned rounds, const std::vector<MeasuredLevels>
 TEST(SearchLevels, RoundsOfNewSetsOfNoMoreLevelsThanRemain) {
   FoldedList list = folded(kWords, 2);
   // From level 9 on a set has one level; from 8, two at most.
-  for (unsigned first_level : {9U, 8U, 1U}) {
+  // Each seed searches its own way; every search keeps to the bounds.
+  struct Case {
+    unsigned first_level;
+    std::uint64_t seed;
+  };
+  for (Case c : {Case{9, 1}, Case{8, 1}, Case{1, 1}, Case{1, 7}, Case{8, 42}, Case{2, 5}}) {
+    unsigned first_level = c.first_level;
     RoundsSaid said;
     SearchSettings settings;
-    settings.rounds = 3;
+    settings.seed = c.seed;
+    settings.rounds = 4;
     settings.round_done = say_round;
     settings.context = &said;
     CountingScorer counting;
@@ -296,8 +306,8 @@ TEST(SearchLevels, RoundsOfNewSetsOfNoMoreLevelsThanRemain) {
     ASSERT_EQ(
         search_levels(list, utf8_start(first_level), settings, scorer_of(counting), outcome, fault),
         MeasureEnd::measured);
-    EXPECT_EQ(outcome.rounds, 3U);
-    EXPECT_EQ(said.rounds, (std::vector<unsigned>{1, 2, 3}));
+    EXPECT_EQ(outcome.rounds, 4U);
+    EXPECT_EQ(said.rounds, (std::vector<unsigned>{1, 2, 3, 4}));
     EXPECT_EQ(said.measured.back(), outcome.measured.size());
     std::set<std::string> seen;
     for (const MeasuredLevels& measured : outcome.measured) {
@@ -308,9 +318,15 @@ TEST(SearchLevels, RoundsOfNewSetsOfNoMoreLevelsThanRemain) {
       for (const LevelParameters& level : measured.levels) {
         EXPECT_GE(level.shortest, 1U) << text;
         EXPECT_LE(level.shortest, level.longest) << text;
+        // Within the bounds of the search: lengths up to 10, weights up to
+        // 20, thresholds up to 10000.
+        EXPECT_LE(level.longest, 10U) << text;
         EXPECT_GE(level.good_weight, 1U) << text;
+        EXPECT_LE(level.good_weight, 20U) << text;
         EXPECT_GE(level.bad_weight, 1U) << text;
+        EXPECT_LE(level.bad_weight, 20U) << text;
         EXPECT_GE(level.threshold, 1U) << text;
+        EXPECT_LE(level.threshold, 10000U) << text;
       }
     }
     // The same seed, the same search.
@@ -350,6 +366,36 @@ TEST(SearchLevels, ARoundCutByTheStopIsDroppedAndAFailureEndsIt) {
   EXPECT_EQ(search_levels(list, utf8_start(), SearchSettings(), scorer_of(failing), outcome, fault),
             MeasureEnd::failed);
   EXPECT_EQ(failing.calls, 3U);
+}
+
+// The first word the two sets answer otherwise: in status, in the number
+// of hyphens, or in their places; the number of words when none.
+TEST(FirstDifferentWord, FindsTheFirstWordAnsweredOtherwise) {
+  struct Case {
+    const char* one;
+    const char* other;
+    std::vector<std::string_view> words;
+    std::size_t different;
+  };
+  const Case cases[] = {
+      {"a1b\n", "a1b\n", {"ab", "xy", "abab"}, 3},
+      {"a1b\n", "b1c\n", {"xy", "abc"}, 1},                    // the places
+      {"a1b\nc1d\n", "a1b\n", {"ab", "abcd"}, 1},              // the number
+      {"a1b\nx'1y\n", "a1b\n", {"ab", "'"}, 1},                // a letter of one set alone
+      {"a1b\n", "a1b\n", {"ab", "\xff"}, 2},                   // no UTF-8 in both
+      {"a1b\n", "b1c\n", std::vector<std::string_view>{}, 0},  // no word
+  };
+  for (const Case& c : cases) {
+    auto one = std::make_unique<tex_rules::TexPatternSet>();
+    auto other = std::make_unique<tex_rules::TexPatternSet>();
+    ASSERT_TRUE(tex_rules::tex_add_pattern_list(*one, c.one));
+    ASSERT_TRUE(tex_rules::tex_finish_patterns(*one));
+    ASSERT_TRUE(tex_rules::tex_add_pattern_list(*other, c.other));
+    ASSERT_TRUE(tex_rules::tex_finish_patterns(*other));
+    EXPECT_EQ(first_different_word(*one, *other, c.words, tex_rules::tex_minimums(1, 1)),
+              c.different)
+        << c.one << " and " << c.other;
+  }
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ TEST(TuningPrune, KeepsTheFewestPatternsThatAnswerAlike) {
     std::vector<std::string_view> words;
     int left;
     int right;
-    const char* kept;  // the patterns kept, one a line
+    const char* kept;           // the patterns kept, one a line
+    std::size_t shortened = 0;  // of them, those cut from a longer one
   };
   const Case cases[] = {
       // Two patterns give the same hyphen: the one that "ab" needs stays.
@@ -121,8 +122,24 @@ TEST(TuningPrune, KeepsTheFewestPatternsThatAnswerAlike) {
       // A pattern that alone holds a character no Unicode letter is stays
       // without its digits: the character stays a letter.
       {"a1b\nx'1y\n", {"ab"}, 1, 1, "a1b\nx'y\n"},
+      // So do characters of three and four bytes that are no letters.
+      {"a1b\nx\xE2\x80\xA6"
+       "1y\nx\xF0\x9F\x98\x80"
+       "1y\n",
+       {"ab"},
+       1,
+       1,
+       "a1b\nx\xE2\x80\xA6y\nx\xF0\x9F\x98\x80y\n"},
       // A hyphen outside the minimums asks for nothing.
       {"a1b\n", {"ab"}, 2, 2, ""},
+      // Three patterns give way to the shorter one they have in common,
+      // which meets no other word.
+      {"xa1b\nya1b\nza1b\n", {"xab", "yab", "zab", "xyz"}, 1, 1, "a1b\n", 1},
+      // Not where the shorter one would hyphenate another word otherwise:
+      // "wab" has no hyphen.
+      {"xa1b\nya1b\nza1b\n", {"xab", "yab", "zab", "wab"}, 1, 1, "xa1b\nya1b\nza1b\n"},
+      // Nor for one pattern alone: that gains nothing.
+      {"xa1b\n", {"xab"}, 1, 1, "xa1b\n"},
   };
   for (const Case& c : cases) {
     auto set = std::make_unique<TexPatternSet>();
@@ -131,11 +148,10 @@ TEST(TuningPrune, KeepsTheFewestPatternsThatAnswerAlike) {
     PrunedPatterns pruned;
     prune_patterns(*set, c.words, tex_minimums(c.left, c.right), pruned);
     std::string kept;
-    for (std::uint32_t p = 0; p < tex_pattern_count(*set); p++) {
-      if (pruned.kept[p])
-        kept += pruned_pattern_text(*set, p, pruned) + "\n";
-    }
+    for (const std::string& text : pruned.texts)
+      kept += text + "\n";
     EXPECT_EQ(kept, c.kept) << c.patterns;
+    EXPECT_EQ(pruned.shortened, c.shortened) << c.patterns;
     auto again = std::make_unique<TexPatternSet>();
     ASSERT_TRUE(tex_add_pattern_list(*again, kept));
     ASSERT_TRUE(tex_finish_patterns(*again));
