@@ -184,6 +184,92 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
   file.notes.push_back({kind, line, std::move(message)});
 }
 
+// Reads the change of a non-standard pattern, its token's bytes behind the
+// "/" at slash, into match, noting what libhyphen makes of a malformed
+// one; returns the change's text.  Kept out of the common path.
+[[gnu::noinline]] std::string_view read_change(DicFile& file, std::string_view token,
+                                               std::size_t slash, std::string_view letters,
+                                               std::string_view values, std::uint32_t line,
+                                               DicMatch& match) {
+  std::string_view written = token.substr(0, slash);
+  std::string_view change = token.substr(slash + 1);
+  std::size_t comma = change.find(',');
+  std::string_view replacement = change.substr(0, comma);
+  if (comma == std::string_view::npos) {
+    match.change_start = 0;
+    match.change_cut = static_cast<std::int16_t>(written.size());
+    note(file, DicNoteKind::malformed, line,
+         "non-standard pattern '" + std::string(token) +
+             "' has no start and cut: libhyphen changes from its first letter on, as many "
+             "bytes as the pattern has characters with its digits (" +
+             std::to_string(written.size()) + ")");
+  } else {
+    std::string_view numbers = change.substr(comma + 1);
+    std::size_t second = numbers.find(',');
+    int start = read_number(numbers.substr(0, second));
+    int cut = second == std::string_view::npos ? static_cast<int>(letters.size()) - (start - 1)
+                                               : read_number(numbers.substr(second + 1));
+    if (second == std::string_view::npos) {
+      note(file, DicNoteKind::malformed, line,
+           "non-standard pattern '" + std::string(token) + "' has no cut after its start");
+    }
+    // The start counts the letters behind a word's starting dot.
+    int dot = !letters.empty() && letters[0] == '.' ? 1 : 0;
+    std::string_view body = letters.substr(static_cast<std::size_t>(dot));
+    if (start < 1 || cut < 0 ||
+        static_cast<std::size_t>(start - 1) + static_cast<std::size_t>(cut) > body.size()) {
+      note(file, DicNoteKind::malformed, line,
+           "non-standard pattern '" + std::string(token) + "': start " + std::to_string(start) +
+               " and cut " + std::to_string(cut) + " reach beyond its letters");
+    }
+    if (file.utf8 && start >= 1 && cut >= 0) {
+      std::size_t from = dic_character_offset(body, start - 1);
+      std::size_t to = dic_character_offset(body.substr(from), cut);
+      match.change_start = static_cast<std::int16_t>(static_cast<int>(from) + dot);
+      match.change_cut = static_cast<std::int16_t>(to);
+    } else {
+      match.change_start = static_cast<std::int16_t>(start - 1 + dot);
+      match.change_cut = static_cast<std::int16_t>(cut);
+    }
+  }
+  if (replacement.find('=') == std::string_view::npos) {
+    note(file, DicNoteKind::malformed, line,
+         "non-standard pattern '" + std::string(token) +
+             "': its change has no '=', so the hyphen is lost from the word");
+  }
+  bool odd = false;
+  for (char v : values)
+    odd = odd || ((v - '0') & 1) != 0;
+  if (!odd) {
+    note(file, DicNoteKind::malformed, line,
+         "non-standard pattern '" + std::string(token) +
+             "' has no odd value: its change is never made");
+  }
+  return replacement;
+}
+
+// Notes a pattern of the letters of an earlier one, which it replaces.
+[[gnu::noinline]] void note_duplicate(DicFile& file, const LevelReader& reader,
+                                      const DicLevel& level, const DicMatch& earlier,
+                                      std::string_view token, std::string_view values,
+                                      std::string_view replacement, std::uint32_t line) {
+  std::string_view earlier_digits =
+      std::string_view(level.digits).substr(earlier.digits_offset, earlier.digits_length);
+  std::string_view earlier_replacement =
+      earlier.replacement < 0
+          ? std::string_view()
+          : std::string_view(reader.text_start + earlier.replacement, earlier.replacement_length);
+  std::string_view earlier_text(reader.text_start + earlier.text_offset, earlier.text_length);
+  // Patterns of the same letters have as many values: without their
+  // leading zeros they are the same when they were.
+  bool same = without_leading_zeros(earlier_digits) == without_leading_zeros(values) &&
+              earlier_replacement == replacement;
+  note(file, DicNoteKind::duplicate, line,
+       "pattern '" + std::string(token) + "' has the letters of '" + std::string(earlier_text) +
+           "' at line " + std::to_string(earlier.line) +
+           (same ? ": a duplicate" : ": libhyphen keeps this one, the earlier is lost"));
+}
+
 // Reads one pattern token, scanned, into level's matches and digits, its
 // letters into reader's trie; returns whether it is non-standard.  The
 // token lies in the level's text.  A pattern of the letters of an earlier
@@ -195,7 +281,6 @@ bool read_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std::stri
   bool nonstandard = false;
   std::string_view replacement;
   std::size_t slash = scanned.slash;
-  std::string_view written = token.substr(0, slash);
   std::string_view letters(scanned.letters, scanned.letter_count);
   std::string_view values(scanned.values, scanned.letter_count + 1);
   // The letters the last pattern starts with lead down its nodes.
@@ -214,59 +299,7 @@ bool read_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std::stri
   reader.path_length = letters.size();
   if (slash < token.size()) {
     nonstandard = true;
-    std::string_view change = token.substr(slash + 1);
-    std::size_t comma = change.find(',');
-    replacement = change.substr(0, comma);
-    if (comma == std::string_view::npos) {
-      match.change_start = 0;
-      match.change_cut = static_cast<std::int16_t>(written.size());
-      note(file, DicNoteKind::malformed, line,
-           "non-standard pattern '" + std::string(token) +
-               "' has no start and cut: libhyphen changes from its first letter on, as many "
-               "bytes as the pattern has characters with its digits (" +
-               std::to_string(written.size()) + ")");
-    } else {
-      std::string_view numbers = change.substr(comma + 1);
-      std::size_t second = numbers.find(',');
-      int start = read_number(numbers.substr(0, second));
-      int cut = second == std::string_view::npos ? static_cast<int>(letters.size()) - (start - 1)
-                                                 : read_number(numbers.substr(second + 1));
-      if (second == std::string_view::npos) {
-        note(file, DicNoteKind::malformed, line,
-             "non-standard pattern '" + std::string(token) + "' has no cut after its start");
-      }
-      // The start counts the letters behind a word's starting dot.
-      int dot = !letters.empty() && letters[0] == '.' ? 1 : 0;
-      std::string_view body = letters.substr(static_cast<std::size_t>(dot));
-      if (start < 1 || cut < 0 ||
-          static_cast<std::size_t>(start - 1) + static_cast<std::size_t>(cut) > body.size()) {
-        note(file, DicNoteKind::malformed, line,
-             "non-standard pattern '" + std::string(token) + "': start " + std::to_string(start) +
-                 " and cut " + std::to_string(cut) + " reach beyond its letters");
-      }
-      if (file.utf8 && start >= 1 && cut >= 0) {
-        std::size_t from = dic_character_offset(body, start - 1);
-        std::size_t to = dic_character_offset(body.substr(from), cut);
-        match.change_start = static_cast<std::int16_t>(static_cast<int>(from) + dot);
-        match.change_cut = static_cast<std::int16_t>(to);
-      } else {
-        match.change_start = static_cast<std::int16_t>(start - 1 + dot);
-        match.change_cut = static_cast<std::int16_t>(cut);
-      }
-    }
-    if (replacement.find('=') == std::string_view::npos) {
-      note(file, DicNoteKind::malformed, line,
-           "non-standard pattern '" + std::string(token) +
-               "': its change has no '=', so the hyphen is lost from the word");
-    }
-    bool odd = false;
-    for (char v : values)
-      odd = odd || ((v - '0') & 1) != 0;
-    if (!odd) {
-      note(file, DicNoteKind::malformed, line,
-           "non-standard pattern '" + std::string(token) +
-               "' has no odd value: its change is never made");
-    }
+    replacement = read_change(file, token, slash, letters, values, line, match);
   }
   std::string_view digits = nonstandard ? values : without_leading_zeros(values);
   match.digits_offset = static_cast<std::uint32_t>(level.digits.size());
@@ -286,21 +319,7 @@ bool read_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std::stri
   }
   // The earlier pattern's digits stay in the table, unused.
   DicMatch& earlier = level.matches[static_cast<std::size_t>(standing)];
-  std::string_view earlier_digits =
-      std::string_view(level.digits).substr(earlier.digits_offset, earlier.digits_length);
-  std::string_view earlier_replacement =
-      earlier.replacement < 0
-          ? std::string_view()
-          : std::string_view(reader.text_start + earlier.replacement, earlier.replacement_length);
-  std::string_view earlier_text(reader.text_start + earlier.text_offset, earlier.text_length);
-  // Patterns of the same letters have as many values: without their
-  // leading zeros they are the same when they were.
-  bool same = without_leading_zeros(earlier_digits) == without_leading_zeros(values) &&
-              earlier_replacement == replacement;
-  note(file, DicNoteKind::duplicate, line,
-       "pattern '" + std::string(token) + "' has the letters of '" + std::string(earlier_text) +
-           "' at line " + std::to_string(earlier.line) +
-           (same ? ": a duplicate" : ": libhyphen keeps this one, the earlier is lost"));
+  note_duplicate(file, reader, level, earlier, token, values, replacement, line);
   earlier = match;
   return nonstandard;
 }
