@@ -434,12 +434,14 @@ inline void store_raise(GapRaise* raise, unsigned offset, unsigned value) {
 
 // Returns the number of letters "a" to "z" at the start of the word; the
 // word is of letters only when its zero byte stands there.  Eight bytes at a
-// time while they lie in the line.
+// time where the byte order allows.
 unsigned letters_length(const InputLine& word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101U;
   constexpr std::uint64_t kHighBits = kOnes * 0x80;
   unsigned at = 0;
   if constexpr (std::endian::native == std::endian::little) {
+    // The room is whole words of eight bytes: no byte is left behind them.
+    static_assert(sizeof word.text % sizeof(std::uint64_t) == 0);
     for (; at + sizeof(std::uint64_t) <= sizeof word.text; at += sizeof(std::uint64_t)) {
       std::uint64_t eight;
       std::memcpy(&eight, word.text + at, sizeof eight);
@@ -452,10 +454,12 @@ unsigned letters_length(const InputLine& word) {
       if (others != 0)
         return at + static_cast<unsigned>(std::countr_zero(others)) / 8;
     }
+    return at;
+  } else {
+    while (at < sizeof word.text && static_cast<unsigned char>(word.text[at] - 'a') < 26)
+      at++;
+    return at;
   }
-  while (at < sizeof word.text && static_cast<unsigned char>(word.text[at] - 'a') < 26)
-    at++;
-  return at;
 }
 
 // Walks from node, reached with the word's letters up to next, raising the

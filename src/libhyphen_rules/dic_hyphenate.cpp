@@ -131,9 +131,10 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
       return -1;
     const DicLevel& level = file.levels[hyphens.change_level[gap]];
     const DicMatch& match = level.matches[static_cast<std::size_t>(hyphens.change_match[gap])];
+    // The room counts the digits at the ends too.
     std::ptrdiff_t start = static_cast<std::ptrdiff_t>(gap) + 1 - hyphens.change_position[gap];
-    if (start < static_cast<std::ptrdiff_t>(first))
-      start = static_cast<std::ptrdiff_t>(first);
+    if (start < static_cast<std::ptrdiff_t>(from))
+      start = static_cast<std::ptrdiff_t>(from);
     std::string_view text =
         std::string_view(level.texts)
             .substr(static_cast<std::size_t>(match.replacement), match.replacement_length);
@@ -141,13 +142,13 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
     if (equals == std::string_view::npos)
       return -1;
     if (on_left) {
-      return characters(word.substr(first, static_cast<std::size_t>(start) - first)) +
+      return characters(word.substr(from, static_cast<std::size_t>(start) - from)) +
              characters(text.substr(0, equals));
     }
     std::size_t after = static_cast<std::size_t>(start) +
                         static_cast<std::size_t>(std::max<int>(hyphens.change_cut[gap], 0));
     return characters(text.substr(equals + 1)) +
-           (after < end ? characters(word.substr(after, end - after)) : 0);
+           (after < to ? characters(word.substr(after, to - after)) : 0);
   };
   int count = 0;
   for (std::size_t i = first; i < to; i++) {
@@ -257,12 +258,15 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     }
     part_start = end + 1;
   }
-  // The minimums of the whole cut the breaks too.
+  // The whole word's minimums cut the breaks too; those of a part within
+  // it leave its breaks standing.
+  if (depth > 0)
+    return;
   if (trace != nullptr) {
     pass = trace->passes.size();
     begin_pass(trace, kDicMinimumsPass, depth, from, to, left, shown_right);
   }
-  cut_minimums(file, word, from, to, left, right, depth == 0, hyphens, trace);
+  cut_minimums(file, word, from, to, left, right, true, hyphens, trace);
   end_pass(trace, pass);
 }
 

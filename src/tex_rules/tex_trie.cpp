@@ -93,9 +93,10 @@ bool tex_add_pattern_list(TexPatternSet& patterns, std::string_view list, std::u
         add_pattern_at<PatternEnd::item>(set, at, end, line, source);
         break;
       }
+      // It ends at a separator before the end; the usual one is taken at
+      // once.
       at = add_pattern_at<PatternEnd::list>(set, at, end, line, source);
-      // The usual separator, taken at once.
-      if (at != end && *at == '\n') {
+      if (*at == '\n') {
         line++;
         at++;
       }
@@ -422,9 +423,10 @@ void rehash_children(TexPatternTables& set, std::size_t slots) {
 bool refuse_duplicate(TexPatternTables& set, std::uint32_t line, std::uint32_t earlier_line,
                       bool same) {
   const std::string earlier = std::to_string(earlier_line);
-  if (same)
+  if (same) {
     return refuse(set, line,
                   "the same pattern as on line " + earlier + " (TeX: \"Duplicate pattern\")");
+  }
   return refuse(set, line, "the same letters as on line " + earlier + " with other digits");
 }
 

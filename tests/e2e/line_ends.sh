@@ -62,6 +62,9 @@ check() {
   done
 }
 
+# The pattern readers: a fault's line.
+check check-tex 1 'a1b@a12b@' 'LIST:2: error: '"'"'a12b'"'"': two digits in a row\nLIST: 2 patterns, 0 exceptions, by TeX'"'"'s rules; 1 error, 0 warnings\n' '' check --tex LIST
+
 # score's list, from a file and from standard input: the lines said, the
 # totals.
 list='hy-phen-ation@-table@ta--ble@%a comment@@hy-phen-ation@'

@@ -610,19 +610,18 @@ TEST(TexRules, TextsBesideTheSourceOfEveryLength) {
   }
 }
 
-// A set adopts one source, the first: the texts of a second one are
-// copied, and those in the first stay where they are.
+// A set adopts one source, the first: the texts that lie in it stay
+// there, and a second one handed over later takes no place of it.
 TEST(TexRules, OnlyTheFirstSourceIsAdopted) {
   const std::string first_file = "a1b\nhy-phen\n";
   const std::string second_file = "c1d\nre-cord\n";
   std::vector<unsigned char> first(first_file.begin(), first_file.end());
   std::vector<unsigned char> second(second_file.begin(), second_file.end());
   const auto* first_at = reinterpret_cast<const char*>(first.data());
+  const auto* second_at = reinterpret_cast<const char*>(second.data());
   TexPatternSet set;
   tex_adopt_source(set, std::move(first));
-  tex_adopt_source(set, std::move(second));
-  EXPECT_EQ(second.size(), second_file.size()) << "not taken";
-  const auto* second_at = reinterpret_cast<const char*>(second.data());
+  tex_adopt_source(set, std::vector<unsigned char>(second));
   ASSERT_TRUE(tex_add_pattern(set, std::string_view(first_at, 3), 1));
   ASSERT_TRUE(tex_add_pattern(set, std::string_view(second_at, 3), 2));
   ASSERT_TRUE(tex_add_exception(set, std::string_view(first_at + 4, 7), 3));
@@ -688,7 +687,9 @@ TEST(TexRules, ReadingAFile) {
   const std::string empty_path = std::string(folder) + "/empty.tex";
   const std::string file_path = std::string(folder) + "/patterns.tex";
   std::string content;
-  for (int i = 0; i < 3000; i++)
+  // Less than a page: a pipe holds that much at least, so that it can be
+  // written whole before it is read.
+  for (int i = 0; i < 900; i++)
     content += {'a', static_cast<char>('0' + i % 10), 'b', '\n'};
   for (const auto& [path, bytes] : {std::pair{empty_path, std::string()}, {file_path, content}}) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -702,7 +703,6 @@ TEST(TexRules, ReadingAFile) {
   EXPECT_TRUE(tex_read_file(file_path.c_str(), read));
   EXPECT_EQ(std::string(read.begin(), read.end()), content);
 
-  // What the pipe holds is all written before it is read: it holds more.
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(write(ends[1], content.data(), content.size()), static_cast<ssize_t>(content.size()));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "control/program.h"
 #include "fake_system.h"
@@ -146,6 +147,26 @@ TEST(PlatformReport, NamesTheProgramAndCutsALongLineKeepingItsEnd) {
   EXPECT_EQ(line.size(), 512U);
   EXPECT_EQ(line.substr(0, 24), "hyphtest: cannot read: x");
   EXPECT_EQ(line.back(), '\n');
+}
+
+// A line read into more room than the output buffer holds is read and
+// echoed whole, as a short one is: the quick path, which echoes in that
+// buffer, is not taken.
+TEST(PlatformReadLine, IntoRoomBeyondTheOutputBufferReadsAndEchoesTheWholeLine) {
+  fake_system::World world;
+  const std::string line(sizeof platform_output.bytes + 100, 'w');
+  world.input = line + "\nxy\n";
+  fake_system::start(world);
+  std::vector<unsigned char> text(4 * sizeof platform_output.bytes);
+  TypedLine got{};
+  ASSERT_TRUE(platform_read_line(text.data(), text.size(), got));
+  EXPECT_EQ(std::string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(got.length)),
+            line);
+  ASSERT_TRUE(platform_read_line(text.data(), text.size(), got));
+  EXPECT_EQ(std::string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(got.length)),
+            "xy");
+  platform_flush();
+  EXPECT_EQ(fake_system::record().output, line + "\rxy\r");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "hyphpat/streams.h"
 #include "platform/system.h"
@@ -210,6 +211,19 @@ TEST(SystemCalls, RandomBytesDifferFromDrawToDraw) {
     drawn.emplace(reinterpret_cast<const char*>(bytes), sizeof bytes);
   }
   EXPECT_EQ(drawn.size(), 8U);
+}
+
+// More bytes than getentropy gives at once are drawn another way: every
+// one of them is drawn, the last as well as the first.
+TEST(SystemCalls, RandomBytesBeyondWhatOneCallGivesAreAllDrawn) {
+  for (std::size_t count : {257, 1000}) {
+    std::vector<unsigned char> bytes(count, 0);
+    system_random_bytes(bytes.data(), count);
+    std::set<unsigned char> first(bytes.begin(), bytes.begin() + 200);
+    std::set<unsigned char> last(bytes.end() - 200, bytes.end());
+    EXPECT_GE(first.size(), 50U) << count;
+    EXPECT_GE(last.size(), 50U) << count;
+  }
 }
 
 // The hyph-utf8 pair on a real folder when a rename fails: the first file's

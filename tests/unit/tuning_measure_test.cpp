@@ -287,10 +287,17 @@ void say_round(void* context, unsigned rounds, const std::vector<MeasuredLevels>
 TEST(SearchLevels, RoundsOfNewSetsOfNoMoreLevelsThanRemain) {
   FoldedList list = folded(kWords, 2);
   // From level 9 on a set has one level; from 8, two at most.
-  for (unsigned first_level : {9U, 8U, 1U}) {
+  // Each seed searches its own way; every search keeps to the bounds.
+  struct Case {
+    unsigned first_level;
+    std::uint64_t seed;
+  };
+  for (Case c : {Case{9, 1}, Case{8, 1}, Case{1, 1}, Case{1, 7}, Case{8, 42}, Case{2, 5}}) {
+    unsigned first_level = c.first_level;
     RoundsSaid said;
     SearchSettings settings;
-    settings.rounds = 3;
+    settings.seed = c.seed;
+    settings.rounds = 4;
     settings.round_done = say_round;
     settings.context = &said;
     CountingScorer counting;
@@ -299,8 +306,8 @@ TEST(SearchLevels, RoundsOfNewSetsOfNoMoreLevelsThanRemain) {
     ASSERT_EQ(
         search_levels(list, utf8_start(first_level), settings, scorer_of(counting), outcome, fault),
         MeasureEnd::measured);
-    EXPECT_EQ(outcome.rounds, 3U);
-    EXPECT_EQ(said.rounds, (std::vector<unsigned>{1, 2, 3}));
+    EXPECT_EQ(outcome.rounds, 4U);
+    EXPECT_EQ(said.rounds, (std::vector<unsigned>{1, 2, 3, 4}));
     EXPECT_EQ(said.measured.back(), outcome.measured.size());
     std::set<std::string> seen;
     for (const MeasuredLevels& measured : outcome.measured) {
@@ -311,9 +318,15 @@ TEST(SearchLevels, RoundsOfNewSetsOfNoMoreLevelsThanRemain) {
       for (const LevelParameters& level : measured.levels) {
         EXPECT_GE(level.shortest, 1U) << text;
         EXPECT_LE(level.shortest, level.longest) << text;
+        // Within the bounds of the search: lengths up to 10, weights up to
+        // 20, thresholds up to 10000.
+        EXPECT_LE(level.longest, 10U) << text;
         EXPECT_GE(level.good_weight, 1U) << text;
+        EXPECT_LE(level.good_weight, 20U) << text;
         EXPECT_GE(level.bad_weight, 1U) << text;
+        EXPECT_LE(level.bad_weight, 20U) << text;
         EXPECT_GE(level.threshold, 1U) << text;
+        EXPECT_LE(level.threshold, 10000U) << text;
       }
     }
     // The same seed, the same search.
