@@ -149,10 +149,13 @@ int check_as_tex(const CommandOptions& options, std::vector<unsigned char>&& byt
   warn_of_loader_letters(list_letters, list_diagnostics);
   for (std::size_t i = loaded.reader_problems; i < loaded.problems.size(); i++) {
     const TexLoadProblem& refusal = loaded.problems[i];
-    add_error(
-        refusal.file == TexLoadFile::exceptions ? list_diagnostics : diagnostics, refusal.line,
-        refusal.item.empty() ? refusal.message
-                             : joined({"'", shown_pattern(refusal.item), "': ", refusal.message}));
+    Diagnostics& said = refusal.file == TexLoadFile::exceptions ? list_diagnostics : diagnostics;
+    if (refusal.item.empty()) {
+      add_error(said, refusal.line, refusal.message);
+    } else {
+      add_error(said, refusal.line,
+                joined({"'", shown_pattern(refusal.item), "': ", refusal.message}));
+    }
   }
   if (source.layout == SourceLayout::tex && source.patterns.empty()) {
     add_warning(diagnostics, 0, "no patterns: the source has no \\patterns{...} or it is empty");

@@ -325,9 +325,10 @@ int convert_from_dic(Format format, const char* in, const char* out) {
     return convert_text_to_tester(placed, in, out);
   }
   std::string header = "% The patterns of " + shown + ", a libhyphen dictionary.\n" + minimums;
-  if (format == Format::tex)
+  if (format == Format::tex) {
     return write_whole_file(out, header + "\\patterns{\n" + list + "}\n") ? kExitSuccess
                                                                           : kExitTrouble;
+  }
   std::string stem(out, std::strlen(out) - kPatternListSuffix.size());
   std::string beside = stem + std::string(kExceptionListSuffix);
   std::string licence = stem + std::string(kLicenceSuffix);

@@ -344,7 +344,7 @@ void report_progress(void* context, unsigned level, unsigned length, unsigned do
   char line[96];
   (void)std::snprintf(line, sizeof line, "\rlevel %u of %u, pat_len %u, pat_dot %u: %3u%%", level,
                       state.last_level, length, dot,
-                      total == 0 ? 100U : static_cast<unsigned>(done * 100 / total));
+                      static_cast<unsigned>(done * 100 / std::max<std::size_t>(total, 1)));
   write_text(standard_error, line);
   flush_output(standard_error);
   state.progress_shown = true;

@@ -578,8 +578,7 @@ unsigned digit_at(std::string_view pattern, std::size_t first_q, std::size_t gap
 // Where the tester's line, its first letter at the word's position, starts
 // in the dotted word: a leading "." stands in front of the first letter.
 std::size_t tester_first_q(std::string_view line_text, unsigned position) {
-  bool leading_dot = !line_text.empty() && line_text[0] == '.';
-  return position + (leading_dot ? 0U : 1U);
+  return position + (line_text.starts_with('.') ? 0U : 1U);
 }
 
 // Why a line did not count, in a few words.

@@ -1,6 +1,8 @@
 // Loading the rule sets of the word commands.
 #include "hyphpat/word_rules.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,7 +23,7 @@ bool load_tester_rules(const Subcommand& command, const std::vector<unsigned cha
 bool load_tex_rules(const Subcommand& command, const CommandOptions& options,
                     std::vector<unsigned char>& bytes, WordRules& rules);
 bool holds_utf8_letters(std::string_view text);
-void report_at(const Subcommand& command, const std::string& file, std::uint32_t line,
+void report_at(const Subcommand& command, std::string_view file, std::uint32_t line,
                const std::string& message);
 
 }  // namespace
@@ -36,7 +38,6 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
     rules.tex = false;
     rules.tester = false;
     rules.mark = options.mark;
-    rules.hyphen_mark = rules.mark == "-";
     rules.shown = options.patterns != nullptr ? options.patterns : "";
     return load_dic_rules(command, options, rules.dic);
   }
@@ -52,7 +53,6 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
     return false;
   }
   rules.mark = options.mark;
-  rules.hyphen_mark = rules.mark == "-";
   rules.shown = options.patterns != nullptr ? options.patterns : kTesterFileShown;
   std::vector<unsigned char> bytes;
   bool read = options.patterns != nullptr ? read_whole_file(options.patterns, bytes)
@@ -86,7 +86,6 @@ bool load_tex_rules_from(const Subcommand& command, const CommandOptions& option
   rules.tex = true;
   rules.tester = false;
   rules.mark = options.mark;
-  rules.hyphen_mark = rules.mark == "-";
   rules.shown = shown;
   rules.tex_patterns = TexPatternSet();
   rules.refused = false;
@@ -188,10 +187,10 @@ bool load_tex_rules(const Subcommand& command, const CommandOptions& options,
     rules.refused = true;
     for (const TexLoadProblem& problem : loaded.problems) {
       if (problem.is_error) {
-        report_at(
-            command,
-            problem.file == TexLoadFile::exceptions ? std::string(options.exceptions) : rules.shown,
-            problem.line, problem.message);
+        report_at(command,
+                  problem.file == TexLoadFile::exceptions ? std::string_view(options.exceptions)
+                                                          : std::string_view(rules.shown),
+                  problem.line, problem.message);
       }
     }
     return false;
@@ -220,10 +219,10 @@ bool holds_utf8_letters(std::string_view text) {
 }
 
 // Says on standard error what is wrong at a line of a file.
-void report_at(const Subcommand& command, const std::string& file, std::uint32_t line,
+void report_at(const Subcommand& command, std::string_view file, std::uint32_t line,
                const std::string& message) {
-  report_line("hyphpat " + std::string(command.name) + ": " + file + ":" + std::to_string(line) +
-              ": " + message);
+  report_line("hyphpat " + std::string(command.name) + ": " + std::string(file) + ":" +
+              std::to_string(line) + ": " + message);
 }
 
 }  // namespace

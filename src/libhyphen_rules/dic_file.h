@@ -64,8 +64,8 @@ struct DicLevel {
   std::vector<DicTransition> transitions;  // each state's, sorted by byte
   std::vector<DicMatch> matches;
   std::string digits;  // '0'-'9'
-  std::string texts;
-  bool own = false;  // libhyphen's compound level, in no line of the file
+  std::string texts;   // the level's part of the file, where its patterns' texts lie
+  bool own = false;    // libhyphen's compound level, in no line of the file
 };
 
 // Something the reader met that check reports.

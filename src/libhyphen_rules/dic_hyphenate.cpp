@@ -42,9 +42,12 @@ void match_level(const DicLevel& level, std::uint8_t level_number, std::string_v
     const char* digits = level.digits.data() + match.digits_offset;
     // Of the gaps from the one in front of the change's first letter to the
     // one behind its last, only the last that the match makes odd takes
-    // the change; another odd gap that held a change keeps it, with the
-    // match's text in it.
+    // the change.  An odd gap that held a change keeps it, with the match's
+    // text in it, unless the match's change starts right behind it or as
+    // far back as the one there: inside the change's letters that ends the
+    // match's changes.
     std::ptrdiff_t changed = -1;  // in work's arrays
+    bool ended = false;
     for (std::size_t k = 0; k < match.digits_length; k++) {
       std::ptrdiff_t gap = offset + static_cast<std::ptrdiff_t>(k);  // behind dotted[gap]
       if (gap < -1)
@@ -61,20 +64,27 @@ void match_level(const DicLevel& level, std::uint8_t level_number, std::string_v
         continue;
       }
       int position = static_cast<int>(k) - match.change_start;
+      bool held = work.change[at] >= 0;
       if (position < 0 || position > match.change_cut) {
-        if (work.change[at] >= 0)
+        if (held)
           work.change[at] = static_cast<std::int32_t>(applied.match);
         continue;
       }
+      if (held && position != 0 && position != work.position[at]) {
+        if (changed >= 0)
+          work.change[changed] = -1;
+        changed = -1;
+        work.change[at] = static_cast<std::int32_t>(applied.match);
+        ended = true;
+        continue;
+      }
+      if (ended)
+        continue;
       if (changed >= 0)
         work.change[changed] = -1;
       changed = static_cast<std::ptrdiff_t>(at);
-      // Over a change there already, the text alone is the match's, but
-      // where the match's change starts right behind the gap.
-      if (work.change[at] < 0 || position == 0) {
-        work.position[at] = static_cast<std::int16_t>(position);
-        work.cut[at] = match.change_cut;
-      }
+      work.position[at] = static_cast<std::int16_t>(position);
+      work.cut[at] = match.change_cut;
       work.change[at] = static_cast<std::int32_t>(applied.match);
     }
   });

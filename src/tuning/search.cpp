@@ -18,14 +18,22 @@ constexpr unsigned long long kHighestWeight = 20;
 constexpr unsigned long long kHighestThreshold = 10000;
 
 // The starting points: TeX's own English levels, shorter and longer runs
-// of them, and plainer ones.
-const char* const kFirstCandidates[kRoundCandidates] = {
+// of them, and plainer ones; then the same with the last levels more
+// demanding, which reach toward fewer patterns, and with a looser first
+// level.
+const char* const kFirstCandidates[] = {
     "2-5:1,2,20 2-5:2,1,8 2-6:1,4,7 2-7:3,2,1 2-8:1,4,1",
     "2-5:1,2,20 2-5:2,1,8 2-6:1,4,7 2-7:3,2,1",
     "2-5:1,2,20 2-5:2,1,8 2-6:1,4,7",
     "2-5:1,2,20 2-5:2,1,8 2-6:1,4,7 2-7:3,2,1 2-8:1,4,1 2-8:1,1,1",
     "1-4:1,1,4 2-5:1,1,4 2-6:1,1,2 2-7:1,1,1",
     "2-4:1,3,10 2-5:1,2,5 2-6:1,2,4 2-7:1,2,2 2-8:1,1,1",
+    "2-5:1,2,20 2-5:2,1,8 2-6:1,4,7 2-7:3,2,2 2-8:1,4,1",
+    "2-5:1,2,20 2-5:2,1,5 2-6:1,4,5 2-7:3,2,2 2-8:1,4,2",
+    "2-5:1,2,20 2-5:2,1,8 2-6:1,4,7 2-7:3,2,3 2-8:1,4,3",
+    "2-4:1,3,10 2-6:1,2,6 2-6:1,2,3 2-7:3,2,2 2-8:1,4,1",
+    "2-4:1,3,10 2-6:1,2,6 2-6:1,2,3 2-7:1,2,3 2-8:1,4,1",
+    "2-5:2,3,22 2-5:1,2,5 1-6:1,2,4 2-7:1,2,2 2-6:1,1,2",
 };
 
 std::vector<LevelParameters> parse_levels(const char* text);
