@@ -10,25 +10,6 @@ namespace libhyphen_rules {
 
 namespace {
 
-// A pattern as read: its values at each byte gap (in the reader's values)
-// and, for a non-standard one, its change.  Its texts are views of the
-// file's bytes, which outlive the reading.
-struct ReadPattern {
-  std::string_view text;
-  std::uint32_t values_offset = 0;  // letters + 1 digits in LevelReader::values
-  std::uint32_t line = 0;
-  std::uint32_t node = 0;  // its node in the level's trie
-  std::int16_t change_start = 0;
-  std::int16_t change_cut = 0;
-  std::uint8_t values_length = 0;
-  std::uint8_t replacement_offset = 0;  // the change's text, in text
-  std::uint8_t replacement_length = 0;
-  bool nonstandard = false;
-  std::string_view replacement() const {
-    return text.substr(replacement_offset, replacement_length);
-  }
-};
-
 // A pattern's token as scanned from the start of a line piece: where it
 // ends and where its "/" stands, its letters and the values between them.
 struct ScannedToken {
@@ -41,7 +22,7 @@ struct ScannedToken {
 
 // A node of the trie of a level's letters as they are read: its first
 // child, its next sibling (the siblings in the order of their bytes), its
-// byte, and the pattern it ends (-1: none).
+// byte, and the match of the pattern it ends (-1: none).
 struct TrieNode {
   std::int32_t child = -1;
   std::int32_t sibling = -1;
@@ -49,11 +30,10 @@ struct TrieNode {
   std::int32_t pattern = -1;
 };
 
-// The patterns of a level as they come, the last of the same letters
-// standing in the place of the first.
+// The trie of a level's patterns as they come, and where the level's text
+// starts: its patterns' texts are offsets from there.
 struct LevelReader {
-  std::vector<ReadPattern> patterns;
-  std::string values;
+  const char* text_start = nullptr;
   std::vector<TrieNode> nodes = std::vector<TrieNode>(1);
   std::int32_t root_children[256];  // the root's, found at once
   // The last pattern's letters and the node after each: a file's patterns
@@ -179,12 +159,18 @@ void scan_token(std::string_view text, ScannedToken& scanned) {
   scanned.letter_count = static_cast<std::size_t>(letter - scanned.letters);
 }
 
-// Makes room in reader for the patterns of bytes more of the file: a
-// pattern a line of some ten bytes, a trie node a letter at most.
+// Makes room in reader for the patterns of bytes more of the file, a trie
+// node a letter at most.
 void make_room(LevelReader& reader, std::size_t bytes) {
-  reader.patterns.reserve(bytes / 8 + 16);
-  reader.values.reserve(bytes + 16);
   reader.nodes.reserve(bytes / 3 + 16);
+}
+
+// Values as libhyphen keeps a standard pattern's: its leading zeros dropped.
+std::string_view without_leading_zeros(std::string_view values) {
+  std::size_t first = 0;
+  while (first < values.size() && values[first] == '0')
+    first++;
+  return values.substr(first);
 }
 
 // What libhyphen sees of a line piece: the bytes before its first NUL.
@@ -198,15 +184,103 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
   file.notes.push_back({kind, line, std::move(message)});
 }
 
-// Reads one pattern token, scanned, into reader's patterns, its letters
-// into the trie; returns whether it is non-standard.
-bool read_pattern(DicFile& file, LevelReader& reader, std::string_view token,
-                  const ScannedToken& scanned, std::uint32_t line) {
-  ReadPattern pattern;
-  pattern.line = line;
-  pattern.text = token;
-  std::size_t slash = scanned.slash;
+// Reads the change of a non-standard pattern, its token's bytes behind the
+// "/" at slash, into match, noting what libhyphen makes of a malformed
+// one; returns the change's text.  Kept out of the common path.
+[[gnu::noinline]] std::string_view read_change(DicFile& file, std::string_view token,
+                                               std::size_t slash, std::string_view letters,
+                                               std::string_view values, std::uint32_t line,
+                                               DicMatch& match) {
   std::string_view written = token.substr(0, slash);
+  std::string_view change = token.substr(slash + 1);
+  std::size_t comma = change.find(',');
+  std::string_view replacement = change.substr(0, comma);
+  if (comma == std::string_view::npos) {
+    match.change_start = 0;
+    match.change_cut = static_cast<std::int16_t>(written.size());
+    note(file, DicNoteKind::malformed, line,
+         "non-standard pattern '" + std::string(token) +
+             "' has no start and cut: libhyphen changes from its first letter on, as many "
+             "bytes as the pattern has characters with its digits (" +
+             std::to_string(written.size()) + ")");
+  } else {
+    std::string_view numbers = change.substr(comma + 1);
+    std::size_t second = numbers.find(',');
+    int start = read_number(numbers.substr(0, second));
+    int cut = second == std::string_view::npos ? static_cast<int>(letters.size()) - (start - 1)
+                                               : read_number(numbers.substr(second + 1));
+    if (second == std::string_view::npos) {
+      note(file, DicNoteKind::malformed, line,
+           "non-standard pattern '" + std::string(token) + "' has no cut after its start");
+    }
+    // The start counts the letters behind a word's starting dot.
+    int dot = !letters.empty() && letters[0] == '.' ? 1 : 0;
+    std::string_view body = letters.substr(static_cast<std::size_t>(dot));
+    if (start < 1 || cut < 0 ||
+        static_cast<std::size_t>(start - 1) + static_cast<std::size_t>(cut) > body.size()) {
+      note(file, DicNoteKind::malformed, line,
+           "non-standard pattern '" + std::string(token) + "': start " + std::to_string(start) +
+               " and cut " + std::to_string(cut) + " reach beyond its letters");
+    }
+    if (file.utf8 && start >= 1 && cut >= 0) {
+      std::size_t from = dic_character_offset(body, start - 1);
+      std::size_t to = dic_character_offset(body.substr(from), cut);
+      match.change_start = static_cast<std::int16_t>(static_cast<int>(from) + dot);
+      match.change_cut = static_cast<std::int16_t>(to);
+    } else {
+      match.change_start = static_cast<std::int16_t>(start - 1 + dot);
+      match.change_cut = static_cast<std::int16_t>(cut);
+    }
+  }
+  if (replacement.find('=') == std::string_view::npos) {
+    note(file, DicNoteKind::malformed, line,
+         "non-standard pattern '" + std::string(token) +
+             "': its change has no '=', so the hyphen is lost from the word");
+  }
+  bool odd = false;
+  for (char v : values)
+    odd = odd || ((v - '0') & 1) != 0;
+  if (!odd) {
+    note(file, DicNoteKind::malformed, line,
+         "non-standard pattern '" + std::string(token) +
+             "' has no odd value: its change is never made");
+  }
+  return replacement;
+}
+
+// Notes a pattern of the letters of an earlier one, which it replaces.
+[[gnu::noinline]] void note_duplicate(DicFile& file, const LevelReader& reader,
+                                      const DicLevel& level, const DicMatch& earlier,
+                                      std::string_view token, std::string_view values,
+                                      std::string_view replacement, std::uint32_t line) {
+  std::string_view earlier_digits =
+      std::string_view(level.digits).substr(earlier.digits_offset, earlier.digits_length);
+  std::string_view earlier_replacement =
+      earlier.replacement < 0
+          ? std::string_view()
+          : std::string_view(reader.text_start + earlier.replacement, earlier.replacement_length);
+  std::string_view earlier_text(reader.text_start + earlier.text_offset, earlier.text_length);
+  // Patterns of the same letters have as many values: without their
+  // leading zeros they are the same when they were.
+  bool same = without_leading_zeros(earlier_digits) == without_leading_zeros(values) &&
+              earlier_replacement == replacement;
+  note(file, DicNoteKind::duplicate, line,
+       "pattern '" + std::string(token) + "' has the letters of '" + std::string(earlier_text) +
+           "' at line " + std::to_string(earlier.line) +
+           (same ? ": a duplicate" : ": libhyphen keeps this one, the earlier is lost"));
+}
+
+// Reads one pattern token, scanned, into level's matches and digits, its
+// letters into reader's trie; returns whether it is non-standard.  The
+// token lies in the level's text.  A pattern of the letters of an earlier
+// one takes its place.
+bool read_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std::string_view token,
+                  const ScannedToken& scanned, std::uint32_t line) {
+  DicMatch match;
+  match.line = line;
+  bool nonstandard = false;
+  std::string_view replacement;
+  std::size_t slash = scanned.slash;
   std::string_view letters(scanned.letters, scanned.letter_count);
   std::string_view values(scanned.values, scanned.letter_count + 1);
   // The letters the last pattern starts with lead down its nodes.
@@ -224,92 +298,38 @@ bool read_pattern(DicFile& file, LevelReader& reader, std::string_view token,
   }
   reader.path_length = letters.size();
   if (slash < token.size()) {
-    pattern.nonstandard = true;
-    std::string_view change = token.substr(slash + 1);
-    std::size_t comma = change.find(',');
-    pattern.replacement_offset = static_cast<std::uint8_t>(slash + 1);
-    pattern.replacement_length = static_cast<std::uint8_t>(std::min(comma, change.size()));
-    if (comma == std::string_view::npos) {
-      pattern.change_start = 0;
-      pattern.change_cut = static_cast<std::int16_t>(written.size());
-      note(file, DicNoteKind::malformed, line,
-           "non-standard pattern '" + std::string(token) +
-               "' has no start and cut: libhyphen changes from its first letter on, as many "
-               "bytes as the pattern has characters with its digits (" +
-               std::to_string(written.size()) + ")");
-    } else {
-      std::string_view numbers = change.substr(comma + 1);
-      std::size_t second = numbers.find(',');
-      int start = read_number(numbers.substr(0, second));
-      int cut = second == std::string_view::npos ? static_cast<int>(letters.size()) - (start - 1)
-                                                 : read_number(numbers.substr(second + 1));
-      if (second == std::string_view::npos) {
-        note(file, DicNoteKind::malformed, line,
-             "non-standard pattern '" + std::string(token) + "' has no cut after its start");
-      }
-      // The start counts the letters behind a word's starting dot.
-      int dot = !letters.empty() && letters[0] == '.' ? 1 : 0;
-      std::string_view body = letters.substr(static_cast<std::size_t>(dot));
-      if (start < 1 || cut < 0 ||
-          static_cast<std::size_t>(start - 1) + static_cast<std::size_t>(cut) > body.size()) {
-        note(file, DicNoteKind::malformed, line,
-             "non-standard pattern '" + std::string(token) + "': start " + std::to_string(start) +
-                 " and cut " + std::to_string(cut) + " reach beyond its letters");
-      }
-      if (file.utf8 && start >= 1 && cut >= 0) {
-        std::size_t from = dic_character_offset(body, start - 1);
-        std::size_t to = dic_character_offset(body.substr(from), cut);
-        pattern.change_start = static_cast<std::int16_t>(static_cast<int>(from) + dot);
-        pattern.change_cut = static_cast<std::int16_t>(to);
-      } else {
-        pattern.change_start = static_cast<std::int16_t>(start - 1 + dot);
-        pattern.change_cut = static_cast<std::int16_t>(cut);
-      }
-    }
-    if (pattern.replacement().find('=') == std::string_view::npos) {
-      note(file, DicNoteKind::malformed, line,
-           "non-standard pattern '" + std::string(token) +
-               "': its change has no '=', so the hyphen is lost from the word");
-    }
-    bool odd = false;
-    for (char v : values)
-      odd = odd || ((v - '0') & 1) != 0;
-    if (!odd) {
-      note(file, DicNoteKind::malformed, line,
-           "non-standard pattern '" + std::string(token) +
-               "' has no odd value: its change is never made");
-    }
+    nonstandard = true;
+    replacement = read_change(file, token, slash, letters, values, line, match);
   }
-  pattern.node = node;
-  pattern.values_offset = static_cast<std::uint32_t>(reader.values.size());
-  pattern.values_length = static_cast<std::uint8_t>(values.size());
+  std::string_view digits = nonstandard ? values : without_leading_zeros(values);
+  match.digits_offset = static_cast<std::uint32_t>(level.digits.size());
+  match.digits_length = static_cast<std::uint16_t>(digits.size());
+  level.digits.append(digits);
+  if (nonstandard) {
+    match.replacement = static_cast<std::int32_t>(replacement.data() - reader.text_start);
+    match.replacement_length = static_cast<std::uint16_t>(replacement.size());
+  }
+  match.text_offset = static_cast<std::uint32_t>(token.data() - reader.text_start);
+  match.text_length = static_cast<std::uint16_t>(token.size());
   std::int32_t& standing = reader.nodes[node].pattern;
   if (standing < 0) {
-    reader.values.append(values);
-    standing = static_cast<std::int32_t>(reader.patterns.size());
-    reader.patterns.push_back(pattern);
-    return pattern.nonstandard;
+    standing = static_cast<std::int32_t>(level.matches.size());
+    level.matches.push_back(match);
+    return nonstandard;
   }
-  ReadPattern& earlier = reader.patterns[static_cast<std::size_t>(standing)];
-  std::string_view earlier_values =
-      std::string_view(reader.values).substr(earlier.values_offset, earlier.values_length);
-  note(file, DicNoteKind::duplicate, line,
-       "pattern '" + std::string(token) + "' has the letters of '" + std::string(earlier.text) +
-           "' at line " + std::to_string(earlier.line) +
-           (earlier_values == values && earlier.replacement() == pattern.replacement()
-                ? ": a duplicate"
-                : ": libhyphen keeps this one, the earlier is lost"));
-  reader.values.append(values);
-  earlier = pattern;
-  return pattern.nonstandard;
+  // The earlier pattern's digits stay in the table, unused.
+  DicMatch& earlier = level.matches[static_cast<std::size_t>(standing)];
+  note_duplicate(file, reader, level, earlier, token, values, replacement, line);
+  earlier = match;
+  return nonstandard;
 }
 
 // Builds a level's automaton from its patterns in one breadth-first pass
 // over the trie: the states are its nodes in that order, each one's
 // transitions sorted by byte, and each one's fallback the state of its
 // longest proper suffix that is one, reached from its parent's fallback
-// (a state met before) by its byte.  The tables are sized first and
-// written through their own pointers.
+// (a state met before) by its byte; a state's match is its node's.  The
+// tables are sized first and written through their own pointers.
 void build_level(const LevelReader& reader, DicLevel& level) {
   std::size_t node_count = reader.nodes.size();
   const TrieNode* nodes = reader.nodes.data();
@@ -377,73 +397,29 @@ void build_level(const LevelReader& reader, DicLevel& level) {
     }
     state.transition_count = transition_count - state.first_transition;
   }
-  // The matches in the order of the patterns, their digits and texts
-  // copied into tables of the size they take at most.
-  std::size_t digit_bytes = 0;
-  std::size_t text_bytes = 0;
-  for (const ReadPattern& pattern : reader.patterns) {
-    digit_bytes += pattern.values_length;
-    text_bytes += pattern.replacement_length + pattern.text.size();
-  }
-  level.digits.resize(digit_bytes);
-  level.texts.resize(text_bytes);
-  level.matches.resize(reader.patterns.size());
-  char* digits = level.digits.data();
-  char* texts = level.texts.data();
-  DicMatch* match = level.matches.data();
-  std::size_t digits_used = 0;
-  std::size_t texts_used = 0;
-  const char* values = reader.values.data();
-  for (const ReadPattern& pattern : reader.patterns) {
-    match->line = pattern.line;
-    const char* first = values + pattern.values_offset;
-    const char* end = first + pattern.values_length;
-    if (!pattern.nonstandard) {
-      while (first != end && *first == '0')
-        first++;
-    }
-    match->digits_offset = static_cast<std::uint32_t>(digits_used);
-    match->digits_length = static_cast<std::uint16_t>(end - first);
-    std::memcpy(digits + digits_used, first, static_cast<std::size_t>(end - first));
-    digits_used += static_cast<std::size_t>(end - first);
-    if (pattern.nonstandard) {
-      match->replacement = static_cast<std::int32_t>(texts_used);
-      match->replacement_length = pattern.replacement_length;
-      std::memcpy(texts + texts_used, pattern.text.data() + pattern.replacement_offset,
-                  pattern.replacement_length);
-      texts_used += pattern.replacement_length;
-      match->change_start = pattern.change_start;
-      match->change_cut = pattern.change_cut;
-    }
-    match->text_offset = static_cast<std::uint32_t>(texts_used);
-    match->text_length = static_cast<std::uint16_t>(pattern.text.size());
-    std::memcpy(texts + texts_used, pattern.text.data(), pattern.text.size());
-    texts_used += pattern.text.size();
-    match++;
-  }
-  level.digits.resize(digits_used);
 }
 
 // libhyphen's own compound level, for a file of one level: it breaks a
 // word at hyphens and apostrophes, the typographic ones too in UTF-8.
 void own_compound_level(DicFile& file) {
-  LevelReader reader;
-  ScannedToken scanned;
-  auto read = [&](std::string_view token) {
-    scan_token(token, scanned);
-    read_pattern(file, reader, token, scanned, 0);
-  };
-  read("1-1");
-  read("1'1");
-  if (file.utf8) {
-    read(
-        "1\xE2\x80\x93"
-        "1");
-    read(
-        "1\xE2\x80\x99"
-        "1");
-  }
   DicLevel& level = file.levels[0];
+  level.texts = "1-1 1'1";
+  if (file.utf8) {
+    level.texts +=
+        " 1\xE2\x80\x93"
+        "1 1\xE2\x80\x99"
+        "1";
+  }
+  LevelReader reader;
+  reader.text_start = level.texts.data();
+  ScannedToken scanned;
+  std::string_view rest = level.texts;
+  while (!rest.empty()) {
+    std::string_view token = rest.substr(0, rest.find(' '));
+    scan_token(token, scanned);
+    read_pattern(file, reader, level, token, scanned, 0);
+    rest.remove_prefix(std::min(rest.size(), token.size() + 1));
+  }
   DicLevel& parts = file.levels[1];
   build_level(reader, level);
   level.own = true;
@@ -535,7 +511,11 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
          "the charset's name is cut to its first 19 bytes by libhyphen");
   }
 
+  // Each level's text is the file's bytes from where it starts; the
+  // second's starts at NEXTLEVEL.
   LevelReader readers[2];
+  readers[0].text_start = bytes.data();
+  std::size_t second_start = bytes.size();
   ScannedToken scanned;
   int level = 0;
   std::uint32_t next_level_line = 0;
@@ -590,11 +570,13 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
         ended = true;
         continue;
       }
-      if (reader.patterns.empty()) {
+      if (current.matches.empty()) {
         note(file, DicNoteKind::empty_level, piece_line,
              "NEXTLEVEL with no pattern before it: the compound level is empty");
       }
       level = 1;
+      second_start = static_cast<std::size_t>(piece.data() - bytes.data());
+      readers[1].text_start = piece.data();
       next_level_line = piece_line;
       file.next_level = true;
     } else {
@@ -607,18 +589,19 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
       if (rest < piece.size() && piece[rest] != '\0') {
         piece = before_nul(piece);
         std::string passed(piece.substr(rest, piece.find_first_of("\r\n", rest) - rest));
-        note(file, DicNoteKind::passed_over, piece_line,
-             token.empty() ? "'" + passed +
-                                 "' after a blank at the line's start: libhyphen reads a line's "
-                                 "pattern up to its first blank, here none"
-                           : "'" + passed + "' after the pattern '" + std::string(token) +
-                                 "': libhyphen reads one pattern a line, up to the first blank");
+        if (token.empty()) {
+          note(file, DicNoteKind::passed_over, piece_line,
+               "'" + passed +
+                   "' after a blank at the line's start: libhyphen reads a line's pattern up to "
+                   "its first blank, here none");
+        } else {
+          note(file, DicNoteKind::passed_over, piece_line,
+               "'" + passed + "' after the pattern '" + std::string(token) +
+                   "': libhyphen reads one pattern a line, up to the first blank");
+        }
       }
-      if (token.empty()) {
-        if (rest < piece.size() || piece.find_first_not_of("\r\n") != std::string_view::npos)
-          continue;
+      if (token.empty())
         continue;
-      }
       if (token[0] == '#') {
         note(file, DicNoteKind::malformed, piece_line,
              "'" + std::string(token) +
@@ -631,18 +614,20 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
             file, DicNoteKind::keyword_out_of_place, piece_line,
             "'" + std::string(token) + "' is no header keyword libhyphen knows; read as a pattern");
       }
-      if (reader.patterns.empty())
+      if (current.matches.empty())
         make_room(reader, bytes.size() - at);
-      if (read_pattern(file, reader, token, scanned, piece_line))
+      if (read_pattern(file, reader, current, token, scanned, piece_line))
         file.nonstandard_count++;
       file.pattern_count++;
     }
   }
-  if (file.next_level && readers[1].patterns.empty()) {
+  if (file.next_level && file.levels[1].matches.empty()) {
     note(file, DicNoteKind::empty_level, next_level_line,
          "NEXTLEVEL with no pattern after it: no word is hyphenated but at its compound breaks");
   }
   if (file.next_level) {
+    file.levels[0].texts = std::string(bytes.substr(0, second_start));
+    file.levels[1].texts = std::string(bytes.substr(second_start));
     build_level(readers[0], file.levels[0]);
     build_level(readers[1], file.levels[1]);
   } else {
@@ -651,33 +636,14 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     file.levels[1].compound_left = file.levels[0].compound_left;
     file.levels[1].compound_right = file.levels[0].compound_right;
     file.levels[1].no_hyphen = std::move(file.levels[0].no_hyphen);
+    file.levels[1].matches = std::move(file.levels[0].matches);
+    file.levels[1].digits = std::move(file.levels[0].digits);
+    file.levels[1].texts = std::string(bytes);
     build_level(readers[0], file.levels[1]);
     file.levels[0] = DicLevel();
     own_compound_level(file);
   }
   return true;
-}
-
-bool looks_like_dic(std::string_view bytes) {
-  std::size_t end = bytes.find('\n');
-  std::string_view first = bytes.substr(0, end);
-  if (!first.empty() && first.back() == '\r')
-    first.remove_suffix(1);
-  if (first.empty() || first.size() > 40)
-    return false;
-  bool letter = false;
-  for (char c : first) {
-    bool is_letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!is_letter && !(c >= '0' && c <= '9') && c != '-' && c != '_')
-      return false;
-    letter = letter || is_letter;
-  }
-  if (!letter)
-    return false;
-  // A pattern has digits between letters; a charset's digits come after a
-  // letter and a "-" or stand at its end.
-  return dic_find_charset(first).known || first.find('-') != std::string_view::npos ||
-         first.find_first_of("0123456789") == std::string_view::npos;
 }
 
 }  // namespace libhyphen_rules

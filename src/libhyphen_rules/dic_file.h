@@ -64,8 +64,8 @@ struct DicLevel {
   std::vector<DicTransition> transitions;  // each state's, sorted by byte
   std::vector<DicMatch> matches;
   std::string digits;  // '0'-'9'
-  std::string texts;
-  bool own = false;  // libhyphen's compound level, in no line of the file
+  std::string texts;   // the level's part of the file, where its patterns' texts lie
+  bool own = false;    // libhyphen's compound level, in no line of the file
 };
 
 // Something the reader met that check reports.
@@ -111,11 +111,6 @@ std::size_t dic_character_offset(std::string_view letters, int count);
 inline std::string_view dic_pattern_text(const DicLevel& level, const DicMatch& match) {
   return std::string_view(level.texts).substr(match.text_offset, match.text_length);
 }
-
-// Whether a text starts a .dic rather than a TeX pattern file: its first
-// line is a charset name (letters, digits and "-", one of them a letter
-// or "-" after a letter, nothing a pattern would hold).
-bool looks_like_dic(std::string_view bytes);
 
 }  // namespace libhyphen_rules
 
