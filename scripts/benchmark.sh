@@ -277,9 +277,9 @@ sed -n 's/.*kept \([0-9]*\) of \([0-9]*\) patterns.*/\1 \2/p' pruned.said | awk 
 # hyphenated (tests/data/en-us-all) with plain TeX's hyphen.tex, minimums 2
 # and 3.  Instructions inside a word's hyphenation: the C call
 # hyphpat_hyphenate, through the shared library, against what hyphenate
-# --tex spends in TeX's rules on the same word (tex_hyphenate and the
-# writing of its hyphens), each collected by callgrind in those functions
-# alone; and the loading of the patterns through hyphpat_load_file against
+# --tex spends in TeX's rules on the same word (tex_hyphenate_into, which
+# both run, or tex_hyphenate and a writer of its hyphens), each collected
+# by callgrind in those functions alone; and the loading of the patterns through hyphpat_load_file against
 # hyphenate --tex's loading (load_word_rules), for English, German and
 # Hungarian.
 gzip -dc "$root/tests/data/en-us-all/words.txt.gz" >all-words

@@ -36,6 +36,9 @@ constexpr int kLargestMinimum = 999;
 // the return value, a long, which has 32 bits on Windows.
 constexpr std::size_t kLongestWord =
     LONG_MAX - std::size_t{HYPHPAT_MOST_LETTERS} * HYPHPAT_LONGEST_MARK - 1;
+// The words the usual call's checks take at once: up to a size that one
+// comparison with a 32-bit constant tells; longer ones are checked in full.
+constexpr std::size_t kQuicklyCheckedWord = kLongestWord < 0x7FFFFFFF ? kLongestWord : 0x7FFFFFFF;
 
 // A word and its minimums, checked.
 struct WordArguments {
@@ -57,29 +60,28 @@ constexpr bool minimum_as_it_stands(int minimum) noexcept {
   return static_cast<unsigned>(minimum) - 1 < unsigned{kTexWordLetters};
 }
 
-// Hyphenates input and writes it with the mark at each hyphen, and a NUL,
-// to out; the arguments are checked.
-template <bool kOneByteMark>
-[[gnu::always_inline]] inline long hyphenate_to(const TexPatternSet& set, std::string_view input,
-                                                TexMinimums minimums, const char* mark,
-                                                std::size_t mark_size, char* out,
-                                                std::size_t out_size) noexcept {
-  // Left as it is: tex_hyphenate sets what is read of it.
-  TexHyphens hyphens;
-  tex_hyphenate(set, input, minimums, hyphens);
-  const std::size_t needed =
-      input.size() + static_cast<std::size_t>(hyphens.count) * (kOneByteMark ? 1 : mark_size) + 1;
-  if (needed > out_size) {
-    if (out_size > 0)
-      out[0] = 0;
-    return HYPHPAT_ERROR_ROOM;
-  }
-  // An invalid word has no hyphens: it is written back as it stands.
-  const std::size_t written =
-      tex_write_marked(input, hyphens, std::string_view(mark, mark_size), out);
-  out[written] = 0;
-  return hyphens.status == TexWordStatus::invalid_utf8 ? HYPHPAT_ERROR_UTF8
-                                                       : static_cast<long>(written);
+// The rules' answer is the C call's: their codes are the library's.
+static_assert(kTexNoRoom == HYPHPAT_ERROR_ROOM && kTexInvalidUtf8 == HYPHPAT_ERROR_UTF8);
+
+// hyphpat_hyphenate for a call that the quick checks do not pass: checked
+// in full, as the other word functions are.
+[[gnu::noinline]] long hyphenate_checked(const hyphpat_patterns* patterns, const char* word,
+                                         std::size_t size, int left, int right, const char* mark,
+                                         char* out, std::size_t out_size) noexcept {
+  WordArguments arguments;
+  if (int code = check_word(patterns, word, size, left, right, arguments); code != HYPHPAT_OK)
+    return code;
+  if (mark == nullptr || out == nullptr || mark[0] == 0)
+    return HYPHPAT_ERROR_ARGUMENT;
+  // A mark is short: its length is checked here rather than by a call.
+  std::size_t mark_size = 1;
+  while (mark_size <= HYPHPAT_LONGEST_MARK && mark[mark_size] != 0)
+    mark_size++;
+  if (mark_size > HYPHPAT_LONGEST_MARK)
+    return HYPHPAT_ERROR_ARGUMENT;
+  return static_cast<long>(tex_hyphenate_into(patterns->set, arguments.input.data(),
+                                              arguments.input.size(), arguments.minimums.left,
+                                              arguments.minimums.right, mark, out, out_size));
 }
 
 }  // namespace
@@ -147,32 +149,16 @@ void hyphpat_free(hyphpat_patterns* patterns) {
 
 long hyphpat_hyphenate(const hyphpat_patterns* patterns, const char* word, std::size_t size,
                        int left, int right, const char* mark, char* out, std::size_t out_size) {
-  std::string_view input(word, size);
-  TexMinimums minimums{left, right};
-  // The usual call is checked at once: a word, minimums that TeX takes as
-  // they stand and a mark of one byte.  Any other is checked in full.
-  if (patterns == nullptr || word == nullptr || size > kLongestWord ||
-      !minimum_as_it_stands(left) || !minimum_as_it_stands(right) || mark == nullptr ||
-      mark[0] == 0 || mark[1] != 0 || out == nullptr) {
-    WordArguments arguments;
-    if (int code = check_word(patterns, word, size, left, right, arguments); code != HYPHPAT_OK)
-      return code;
-    if (mark == nullptr || out == nullptr || mark[0] == 0)
-      return HYPHPAT_ERROR_ARGUMENT;
-    // A mark is short: counted here rather than by a call.
-    std::size_t mark_size = 1;
-    while (mark_size <= HYPHPAT_LONGEST_MARK && mark[mark_size] != 0)
-      mark_size++;
-    if (mark_size > HYPHPAT_LONGEST_MARK)
-      return HYPHPAT_ERROR_ARGUMENT;
-    if (mark_size > 1) {
-      return hyphenate_to<false>(patterns->set, arguments.input, arguments.minimums, mark,
-                                 mark_size, out, out_size);
-    }
-    input = arguments.input;
-    minimums = arguments.minimums;
-  }
-  return hyphenate_to<true>(patterns->set, input, minimums, mark, 1, out, out_size);
+  // The usual call is checked at once: a word, a mark of one byte and
+  // minimums that TeX takes as they stand; it goes on to TeX's rules as it
+  // came.  Any other is checked in full.
+  if (out == nullptr || patterns == nullptr || word == nullptr || mark == nullptr || mark[0] == 0 ||
+      mark[1] != 0 || size > kQuicklyCheckedWord || !minimum_as_it_stands(left) ||
+      !minimum_as_it_stands(right)) [[unlikely]]
+    return hyphenate_checked(patterns, word, size, left, right, mark, out, out_size);
+  // The answer's size fits a long, as the word's does.
+  return static_cast<long>(
+      tex_hyphenate_into(patterns->set, word, size, left, right, mark, out, out_size));
 }
 
 int hyphpat_positions(const hyphpat_patterns* patterns, const char* word, std::size_t size,

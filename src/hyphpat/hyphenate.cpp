@@ -188,21 +188,28 @@ void hyphenate_line(const WordRules& rules, bool all_words, const unsigned char*
     return;
   }
   if (rules.tex) {
-    TexHyphens hyphens;
     std::string_view input(reinterpret_cast<const char*>(line), length);
+    // A line of the usual length is laid out in the output buffer itself,
+    // as the C library lays out its answer.
+    if (input.size() <= kLaidOutLength) {
+      const std::size_t room = input.size() + kTexHyphenRoom * kLongestMark + 1;
+      unsigned char* out = reserve_output(standard_output, room);
+      // The room holds every answer: there is no kTexNoRoom.
+      // The mark is --mark's text, which ends in a NUL.
+      std::ptrdiff_t written = tex_hyphenate_into(
+          rules.tex_patterns, input.data(), input.size(), rules.minimums.left, rules.minimums.right,
+          rules.mark.data(), reinterpret_cast<char*>(out), room);
+      if (written == kTexInvalidUtf8) [[unlikely]] {
+        say_not_utf8(input);
+        written = static_cast<std::ptrdiff_t>(input.size());
+      }
+      commit_output_line(standard_output, out, static_cast<std::size_t>(written));
+      return;
+    }
+    TexHyphens hyphens;
     tex_hyphenate(rules.tex_patterns, input, rules.minimums, hyphens);
     if (hyphens.status == TexWordStatus::invalid_utf8) [[unlikely]]
       say_not_utf8(input);
-    // A line of the usual length is laid out in the output buffer itself.
-    if (input.size() <= kLaidOutLength) {
-      unsigned char* out =
-          reserve_output(standard_output, input.size() + kTexHyphenRoom * kLongestMark + 1);
-      auto* at = reinterpret_cast<char*>(out);
-      commit_output_line(standard_output, out,
-                         rules.hyphen_mark ? tex_write_hyphenated(input, hyphens, at)
-                                           : tex_write_marked(input, hyphens, rules.mark, at));
-      return;
-    }
     write_tex_hyphenated(standard_output, input, hyphens, rules.mark);
     write_byte(standard_output, '\n');
     return;

@@ -38,7 +38,6 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
     rules.tex = false;
     rules.tester = false;
     rules.mark = options.mark;
-    rules.hyphen_mark = rules.mark == "-";
     rules.shown = options.patterns != nullptr ? options.patterns : "";
     return load_dic_rules(command, options, rules.dic);
   }
@@ -54,7 +53,6 @@ bool load_word_rules(const Subcommand& command, const CommandOptions& options, W
     return false;
   }
   rules.mark = options.mark;
-  rules.hyphen_mark = rules.mark == "-";
   rules.shown = options.patterns != nullptr ? options.patterns : kTesterFileShown;
   std::vector<unsigned char> bytes;
   bool read = options.patterns != nullptr ? read_whole_file(options.patterns, bytes)
@@ -88,7 +86,6 @@ bool load_tex_rules_from(const Subcommand& command, const CommandOptions& option
   rules.tex = true;
   rules.tester = false;
   rules.mark = options.mark;
-  rules.hyphen_mark = rules.mark == "-";
   rules.shown = shown;
   rules.tex_patterns = TexPatternSet();
   rules.refused = false;

@@ -74,8 +74,7 @@ struct WordRules {
   const char* header_kind = nullptr;  // the header's kind of minimums taken
   // The comment lines that open the pattern file, each behind its "%".
   std::vector<std::string> header;
-  std::string_view mark;              // what marks a hyphen by TeX's rules
-  bool hyphen_mark;                   // it is "-"
+  std::string_view mark;  // what marks a hyphen by TeX's rules: --mark's text, a NUL behind
   std::size_t source_exceptions = 0;  // the first exceptions, from the pattern file
   bool refused = false;               // TeX refused something the files hold
   DicRules dic;

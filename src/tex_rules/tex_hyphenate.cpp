@@ -46,13 +46,16 @@ struct DottedGaps {
   std::uint8_t v[kTexWordLetters + 4];
 };
 
+[[gnu::always_inline]] inline void hyphenate_word(const TexPatternTables& set,
+                                                  std::string_view input, TexMinimums minimums,
+                                                  TexHyphens& hyphens);
 inline std::uint32_t next_code(const TexPatternTables& set, std::string_view input, std::size_t at,
                                int& length);
 inline void raise_gaps(const TexRaise* raise, std::uint8_t* behind);
 inline void raise_by_node(const TexPatternTables& set, std::uint32_t number, std::uint8_t* behind);
 template <bool kByAutomaton>
-bool take_word(const TexPatternTables& set, std::string_view input, std::size_t& at,
-               DottedWord& word, DottedGaps& gaps);
+[[gnu::always_inline]] inline bool take_word(const TexPatternTables& set, std::string_view input,
+                                             std::size_t& at, DottedWord& word, DottedGaps& gaps);
 std::uint64_t odd_gaps(const DottedGaps& gaps);
 void find_word(const TexPatternTables& set, std::string_view input, DottedWord& word);
 int find_exception(const TexPatternTables& set, const DottedWord& word);
@@ -71,60 +74,29 @@ char* write_marked(std::string_view input, const TexHyphens& hyphens, std::strin
 
 void tex_hyphenate(const TexPatternSet& patterns, std::string_view input, TexMinimums minimums,
                    TexHyphens& hyphens) {
-  const TexPatternTables& set = patterns.tables();
-  hyphens.count = 0;
-  if (!set.finished) {
-    hyphens.status =
-        valid_utf8_from(input, 0) ? TexWordStatus::no_letters : TexWordStatus::invalid_utf8;
-    return;
+  hyphenate_word(patterns.tables(), input, minimums, hyphens);
+}
+
+std::ptrdiff_t tex_hyphenate_into(const TexPatternSet& patterns, const char* input,
+                                  std::size_t size, int left, int right, const char* mark,
+                                  char* out, std::size_t out_size) {
+  const std::string_view word(input, size);
+  // Left as it is: hyphenate_word sets what is read of it.
+  TexHyphens hyphens;
+  hyphenate_word(patterns.tables(), word, TexMinimums{left, right}, hyphens);
+  const bool one_byte_mark = mark[1] == 0;
+  const std::size_t mark_size = one_byte_mark ? 1 : std::strlen(mark);
+  const std::size_t needed = size + static_cast<std::size_t>(hyphens.count) * mark_size + 1;
+  if (needed > out_size) [[unlikely]] {
+    if (out_size > 0)
+      out[0] = 0;
+    return kTexNoRoom;
   }
-  std::size_t at = 0;
-  for (int length = 1;; at += length) {
-    if (at == input.size()) {
-      hyphens.status = TexWordStatus::no_letters;
-      return;
-    }
-    if (next_code(set, input, at, length) != 0)
-      break;
-    if (length == 0) {
-      hyphens.status = TexWordStatus::invalid_utf8;
-      return;
-    }
-  }
-  // The word is taken and matched in one pass; the rest of the input is
-  // only checked for valid UTF-8.  Without the complete automaton (a set
-  // too large for it) the word is matched down the trie from each start.
-  const std::size_t begin = at;
-  DottedWord word;
-  DottedGaps gaps;
-  std::memset(&gaps, 0, sizeof gaps);
-  bool one_byte_letters = !set.automaton.empty() ? take_word<true>(set, input, at, word, gaps)
-                                                 : take_word<false>(set, input, at, word, gaps);
-  if (at != input.size() && !valid_utf8_from(input, at)) {
-    hyphens.status = TexWordStatus::invalid_utf8;
-    return;
-  }
-  hyphens.status = TexWordStatus::hyphenated;
-  const int k = word.letters;
-  if (k < minimums.left + minimums.right)
-    return;
-  // The gaps the minimums leave: from left to k - right.
-  std::uint64_t allowed =
-      ((std::uint64_t{2} << (k - minimums.right)) - 1) & ~((std::uint64_t{1} << minimums.left) - 1);
-  std::uint64_t chosen = odd_gaps(gaps) & allowed;
-  // Most words are no exception: the filter tells at once.
-  std::size_t filter_bits = set.exception_filter.size() * 64;
-  std::uint32_t bit = tex_exception_filter_bit(word.codes + 1, k, filter_bits);
-  if ((set.exception_filter[bit / 64] >> (bit % 64) & 1) != 0) {
-    int exception = find_exception(set, word);
-    if (exception >= 0)
-      chosen = set.exceptions[exception].hyphens & allowed;
-  }
-  for (; chosen != 0; chosen &= chosen - 1) {
-    int j = std::countr_zero(chosen);
-    hyphens.offsets[hyphens.count++] =
-        one_byte_letters ? static_cast<std::uint32_t>(begin + j) : word.offsets[j];
-  }
+  char* end = one_byte_mark
+                  ? write_marked<true>(word, hyphens, std::string_view(mark, 1), out)
+                  : write_marked<false>(word, hyphens, std::string_view(mark, mark_size), out);
+  *end = 0;
+  return hyphens.status == TexWordStatus::invalid_utf8 ? kTexInvalidUtf8 : end - out;
 }
 
 std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphens, char* out) {
@@ -271,10 +243,11 @@ inline void raise_by_node(const TexPatternTables& set, std::uint32_t number, std
 // that is no letter or the 63rd letter, and raises the gaps by the
 // patterns that occur in the dotted word; at is left behind the last
 // letter.  Returns true when every letter was one byte, and then leaves
-// word.offsets unset: letter j lies at the word's start plus j.
+// word.offsets unset: letter j lies at the word's start plus j.  Inlined
+// where a word is hyphenated, as its loop is most of the work.
 template <bool kByAutomaton>
-bool take_word(const TexPatternTables& set, std::string_view input, std::size_t& at,
-               DottedWord& word, DottedGaps& gaps) {
+inline bool take_word(const TexPatternTables& set, std::string_view input, std::size_t& at,
+                      DottedWord& word, DottedGaps& gaps) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
   const std::uint32_t* automaton = set.automaton.data();
   const std::uint32_t* rows = set.automaton_rows.data();
@@ -482,6 +455,64 @@ void find_occurrences_by_automaton(const TexPatternTables& set, const DottedWord
                                                        static_cast<std::uint8_t>(start)};
       }
     }
+  }
+}
+
+// The work of tex_hyphenate, in each function that hyphenates.
+inline void hyphenate_word(const TexPatternTables& set, std::string_view input,
+                           TexMinimums minimums, TexHyphens& hyphens) {
+  hyphens.count = 0;
+  if (!set.finished) {
+    hyphens.status =
+        valid_utf8_from(input, 0) ? TexWordStatus::no_letters : TexWordStatus::invalid_utf8;
+    return;
+  }
+  std::size_t at = 0;
+  for (int length = 1;; at += length) {
+    if (at == input.size()) {
+      hyphens.status = TexWordStatus::no_letters;
+      return;
+    }
+    if (next_code(set, input, at, length) != 0)
+      break;
+    if (length == 0) {
+      hyphens.status = TexWordStatus::invalid_utf8;
+      return;
+    }
+  }
+  // The word is taken and matched in one pass; the rest of the input is
+  // only checked for valid UTF-8.  Without the complete automaton (a set
+  // too large for it) the word is matched down the trie from each start.
+  const std::size_t begin = at;
+  DottedWord word;
+  DottedGaps gaps;
+  std::memset(&gaps, 0, sizeof gaps);
+  bool one_byte_letters = !set.automaton.empty() ? take_word<true>(set, input, at, word, gaps)
+                                                 : take_word<false>(set, input, at, word, gaps);
+  if (at != input.size() && !valid_utf8_from(input, at)) {
+    hyphens.status = TexWordStatus::invalid_utf8;
+    return;
+  }
+  hyphens.status = TexWordStatus::hyphenated;
+  const int k = word.letters;
+  if (k < minimums.left + minimums.right)
+    return;
+  // The gaps the minimums leave: from left to k - right.
+  std::uint64_t allowed =
+      ((std::uint64_t{2} << (k - minimums.right)) - 1) & ~((std::uint64_t{1} << minimums.left) - 1);
+  std::uint64_t chosen = odd_gaps(gaps) & allowed;
+  // Most words are no exception: the filter tells at once.
+  std::size_t filter_bits = set.exception_filter.size() * 64;
+  std::uint32_t bit = tex_exception_filter_bit(word.codes + 1, k, filter_bits);
+  if ((set.exception_filter[bit / 64] >> (bit % 64) & 1) != 0) {
+    int exception = find_exception(set, word);
+    if (exception >= 0)
+      chosen = set.exceptions[exception].hyphens & allowed;
+  }
+  for (; chosen != 0; chosen &= chosen - 1) {
+    int j = std::countr_zero(chosen);
+    hyphens.offsets[hyphens.count++] =
+        one_byte_letters ? static_cast<std::uint32_t>(begin + j) : word.offsets[j];
   }
 }
 

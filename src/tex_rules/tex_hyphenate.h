@@ -51,6 +51,23 @@ std::size_t tex_write_hyphenated(std::string_view input, const TexHyphens& hyphe
 std::size_t tex_write_marked(std::string_view input, const TexHyphens& hyphens,
                              std::string_view mark, char* out);
 
+// What tex_hyphenate_into gives in place of a size.
+constexpr std::ptrdiff_t kTexNoRoom = -2;       // nothing written but a NUL at out[0]
+constexpr std::ptrdiff_t kTexInvalidUtf8 = -3;  // the input written as it stands
+
+// Hyphenates the size bytes from input as tex_hyphenate does, with the
+// minimums left and right as tex_minimums gives them, and writes the word
+// as tex_write_marked does, with mark (a text of one or more bytes and a
+// NUL) at each hyphen and a NUL behind, into out's out_size bytes.
+// Returns the bytes in front of the NUL, or one of the two above; when the
+// answer does not fit, out[0] is NUL (out_size 0: nothing is written).
+// hyphpat hyphenate --tex and the C library answer a word through here:
+// the arguments are those of hyphpat_hyphenate, which hands them on as
+// they came once it has checked them.
+std::ptrdiff_t tex_hyphenate_into(const TexPatternSet& patterns, const char* input,
+                                  std::size_t size, int left, int right, const char* mark,
+                                  char* out, std::size_t out_size);
+
 // Where a run of letters lies in an input, in bytes.
 struct TexLetterRun {
   std::size_t begin;  // the input's size when there is none

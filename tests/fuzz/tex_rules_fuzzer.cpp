@@ -134,7 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_check(problem.line >= 1 && problem.line < line, "a problem's line is a line");
 
   static TexTrace trace;
-  static char out[(1 << 16) + kTexHyphenRoom];
+  // Room for a word and a mark of three bytes at each hyphen, and a NUL.
+  static char out[(1 << 16) + 3 * kTexHyphenRoom + 1];
+  static char answered[sizeof out];
   for (std::size_t at = 0; at < words.size();) {
     std::size_t end = std::min(words.find('\n', at), words.size());
     std::string_view word = words.substr(at, std::min<std::size_t>(end - at, 1 << 16));
@@ -168,6 +170,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     written = tex_write_marked(word, hyphens, "<=>", out);
     fuzz_check(written == word.size() + 3 * static_cast<std::size_t>(hyphens.count),
                "length with a mark of three bytes");
+    std::ptrdiff_t answer =
+        tex_hyphenate_into(by_automaton, word.data(), word.size(), minimums.left, minimums.right,
+                           "<=>", answered, sizeof answered);
+    fuzz_check(answer == (hyphens.status == TexWordStatus::invalid_utf8
+                              ? kTexInvalidUtf8
+                              : static_cast<std::ptrdiff_t>(written)),
+               "hyphenating into a room gives the size written");
+    fuzz_check(std::string_view(answered, written) == std::string_view(out, written) &&
+                   answered[written] == 0,
+               "hyphenating into a room writes what the writer does, and a NUL");
 
     // The runs of letters one after another, as --all-words takes them:
     // no letter between two, each a run of letters up to one that is none,

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <random>
 #include <set>
@@ -677,6 +678,55 @@ TEST(TexRules, WritingStopsAtHyphensThatDoNotFitTheInput) {
   out.assign(long_word.size() + 3 * kTexHyphenRoom, '\0');
   out.resize(tex_write_marked(long_word, many, "\xc2\xad", out.data()));
   EXPECT_EQ(out.size(), long_word.size() + 2 * kTexHyphenRoom);
+}
+
+// Hyphenating into a room answers as hyphenating and then writing do,
+// with a NUL behind; an answer that does not fit its room leaves only a
+// NUL at its start, and an input that is not UTF-8 stands as it is.
+TEST(TexRules, HyphenatingIntoARoom) {
+  TexPatternSet set = make_set({"a1b", "1c"});
+  const struct {
+    const char* word;
+    int left;
+    int right;
+    const char* mark;
+  } cases[] = {
+      {"abababab", 2, 3, "-"},   {"abababab", 1, 1, "\xc2\xad"},
+      {"xcab cab", 1, 1, "<=>"}, {"", 2, 3, "-"},
+      {"12 abab", 1, 2, "="},    {"abcabcabcabcabcabcabc", 1, 1, "-"},
+      {"ab\xff ab", 1, 1, "-"},
+  };
+  for (const auto& c : cases) {
+    const std::string_view word(c.word);
+    TexHyphens hyphens;
+    tex_hyphenate(set, word, tex_minimums(c.left, c.right), hyphens);
+    std::string expected(word.size() + kTexHyphenRoom * std::strlen(c.mark), '\0');
+    expected.resize(tex_write_marked(word, hyphens, c.mark, expected.data()));
+    const std::size_t needed = expected.size() + 1;
+    std::string out(needed, '*');
+    std::ptrdiff_t written = tex_hyphenate_into(set, word.data(), word.size(), c.left, c.right,
+                                                c.mark, out.data(), needed);
+    if (hyphens.status == TexWordStatus::invalid_utf8) {
+      EXPECT_EQ(written, kTexInvalidUtf8) << c.word;
+      EXPECT_EQ(out, std::string(word) + '\0') << c.word;
+    } else {
+      EXPECT_EQ(written, static_cast<std::ptrdiff_t>(expected.size())) << c.word;
+      EXPECT_EQ(out, expected + '\0') << c.word;
+    }
+    out.assign(needed, '*');
+    EXPECT_EQ(tex_hyphenate_into(set, word.data(), word.size(), c.left, c.right, c.mark, out.data(),
+                                 needed - 1),
+              kTexNoRoom)
+        << c.word;
+    // A room of no bytes gets nothing, not even the NUL.
+    std::string left_behind(needed, '*');
+    if (needed > 1)
+      left_behind[0] = '\0';
+    EXPECT_EQ(out, left_behind) << c.word;
+  }
+  char untouched = '*';
+  EXPECT_EQ(tex_hyphenate_into(set, "ab", 2, 1, 1, "-", &untouched, 0), kTexNoRoom);
+  EXPECT_EQ(untouched, '*');
 }
 
 // A file read whole, from a pipe too, whose size is no size; a file that
