@@ -254,6 +254,54 @@ for case in "abab ab-ab" "abdebab abd-eb-ab" "bóéb bo-éb"; do
     expect "$file: $word" 0 "$answer" "$hyphpat" hyphenate --libhyphen -p $file "$word"
   done
 done
+# The rewrite of files at the edges: comments behind the charset with LF
+# line ends, the last with none; a file of the charset line alone; changes
+# written as they were where their start and cut cannot be written again
+# (no cut, a start of 0, bytes that are no UTF-8), an 8-bit change by
+# bytes; a change whose line is libhyphen's whole piece of 99 bytes; a
+# NOHYPHEN line that a blank would take beyond the piece.
+printf 'ISO8859-1\n%%a\n%%b' >comments.dic
+printf 'ISO8859-1' >charset-only.dic
+printf 'UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nas5sz/sz=,2\nb1b/x=y,0,1\n\x80a1b/a=b,2,1\nó1é/o=é,1,2\n' \
+  >kept-changes.dic
+printf 'ISO8859-1\nc1k/k=k,1,1\n.c1k/k=k,1,1\n' >byte-change.dic
+printf 'ISO8859-1\na1b/%s=,1,1\n' "$(head -c 90 /dev/zero | tr '\0' x)" >piece-change.dic
+printf 'ISO8859-1\nNOHYPHEN %s,%s\n1a1\n' "$(head -c 45 /dev/zero | tr '\0' x)" \
+  "$(head -c 45 /dev/zero | tr '\0' y)" >long-nohyphen.dic
+x90=$(head -c 90 /dev/zero | tr '\0' x)
+x45=$(head -c 45 /dev/zero | tr '\0' x)
+y44=$(head -c 44 /dev/zero | tr '\0' y)
+while IFS='|' read -r file wanted; do
+  expect "convert $file" 0 "$(printf '%b' "$wanted")" "$hyphpat" convert --to=libhyphen "$file"
+done <<CASES
+comments.dic|ISO8859-1\n%a\n%b
+charset-only.dic|ISO8859-1
+kept-changes.dic|UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nas5sz/sz=,2\nb1b/x=y,0,1\n\x80a1b/a=b,2,1\nó1é/o=é,1,2
+byte-change.dic|ISO8859-1\nc1k/k=k,1,1\n.c1k/k=k,1,1
+piece-change.dic|ISO8859-1\na1b/$x90=,1,1
+long-nohyphen.dic|ISO8859-1\nNOHYPHEN$x45,$y44\ny\n1a1
+CASES
+for case in "byte-change.dic backen ck" "long-nohyphen.dic yay aya" "kept-changes.dic asszony bóéb"; do
+  read -r file words <<<"$case"
+  "$hyphpat" convert --to=libhyphen "$file" "rewritten-$file"
+  for word in $words; do
+    expect "$file rewritten: $word" 0 "$("$hyphpat" hyphenate --libhyphen -p "$file" "$word")" \
+      "$hyphpat" hyphenate --libhyphen -p "rewritten-$file" "$word"
+  done
+done
+# The first line TeX's patterns cannot stand for: a change whose letters
+# come again later keeps the place of the first; the compound level's
+# first pattern that stands; none when NEXTLEVEL opens the file.
+printf 'ISO8859-1\nab1c/x=y,1,1\nd1e/x=y,1,1\nab1c/q=r,1,1\n' >later-change.dic
+printf 'ISO8859-1\nx1y\nz1w\nx1y\nNEXTLEVEL\nab1c/x=y,1,1\n' >compound-again.dic
+printf 'ISO8859-1\nNEXTLEVEL\na1b\n' >no-compound.dic
+expect_error "convert, a change read again" 1 "later-change.dic:3: the non-standard pattern 'd1e/x=y,1,1'" \
+  "$hyphpat" convert --to=tex later-change.dic out.tex
+expect_error "convert, the compound level read again" 1 "compound-again.dic:3: a pattern of the compound level" \
+  "$hyphpat" convert --to=tex compound-again.dic out.tex
+expect "convert, an empty compound level" 0 '\patterns{
+a1b
+}' bash -c "'$hyphpat' convert --to=tex no-compound.dic | grep -v '^%'"
 gzip -dc "$data/libhyphen-dic/de/hyph_de_DE.dic.gz" >de.dic
 gzip -dc "$data/libhyphen-dic/de/words.txt.gz" >de-words
 "$hyphpat" convert --to=libhyphen de.dic rewritten.dic
