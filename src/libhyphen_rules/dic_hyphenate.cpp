@@ -174,7 +174,7 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
   // libhyphen's count from the right stops short of the first gap.  In a
   // part it takes the gap behind the last byte but one whatever the
   // minimum (in UTF-8 that may lie inside the last character).
-  if (!whole && end >= from + 2 && changed_room(end - 2, false) < std::max(right, 1))
+  if (!whole && end >= from + 2)
     take(end - 2);
   count = 0;
   for (std::size_t i = end; i-- > from;) {
