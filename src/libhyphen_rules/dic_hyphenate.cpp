@@ -43,9 +43,9 @@ void match_level(const DicLevel& level, std::uint8_t level_number, std::string_v
     // Of the gaps from the one in front of the change's first letter to the
     // one behind its last, only the last that the match makes odd takes
     // the change.  An odd gap that held a change keeps it, with the match's
-    // text in it, unless the match's change starts right behind it or as
-    // far back as the one there: inside the change's letters that ends the
-    // match's changes.
+    // text in it, unless the match's change starts where that one does or
+    // behind its letters; one starting among them ends the match's
+    // changes.
     std::ptrdiff_t changed = -1;  // in work's arrays
     bool ended = false;
     for (std::size_t k = 0; k < match.digits_length; k++) {
@@ -70,7 +70,10 @@ void match_level(const DicLevel& level, std::uint8_t level_number, std::string_v
           work.change[at] = static_cast<std::int32_t>(applied.match);
         continue;
       }
-      if (held && position != 0 && position != work.position[at]) {
+      // Where the change there starts, and where the match's would.
+      std::ptrdiff_t held_start = static_cast<std::ptrdiff_t>(at) - work.position[at];
+      std::ptrdiff_t start = static_cast<std::ptrdiff_t>(at) - position;
+      if (held && start != held_start && start < held_start + work.cut[at]) {
         if (changed >= 0)
           work.change[changed] = -1;
         changed = -1;
