@@ -592,18 +592,19 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
       if (rest < piece.size() && piece[rest] != '\0') {
         piece = before_nul(piece);
         std::string passed(piece.substr(rest, piece.find_first_of("\r\n", rest) - rest));
-        note(file, DicNoteKind::passed_over, piece_line,
-             token.empty() ? "'" + passed +
-                                 "' after a blank at the line's start: libhyphen reads a line's "
-                                 "pattern up to its first blank, here none"
-                           : "'" + passed + "' after the pattern '" + std::string(token) +
-                                 "': libhyphen reads one pattern a line, up to the first blank");
+        if (token.empty()) {
+          note(file, DicNoteKind::passed_over, piece_line,
+               "'" + passed +
+                   "' after a blank at the line's start: libhyphen reads a line's pattern up to "
+                   "its first blank, here none");
+        } else {
+          note(file, DicNoteKind::passed_over, piece_line,
+               "'" + passed + "' after the pattern '" + std::string(token) +
+                   "': libhyphen reads one pattern a line, up to the first blank");
+        }
       }
-      if (token.empty()) {
-        if (rest < piece.size() || piece.find_first_not_of("\r\n") != std::string_view::npos)
-          continue;
+      if (token.empty())
         continue;
-      }
       if (token[0] == '#') {
         note(file, DicNoteKind::malformed, piece_line,
              "'" + std::string(token) +
@@ -646,28 +647,6 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     own_compound_level(file);
   }
   return true;
-}
-
-bool looks_like_dic(std::string_view bytes) {
-  std::size_t end = bytes.find('\n');
-  std::string_view first = bytes.substr(0, end);
-  if (!first.empty() && first.back() == '\r')
-    first.remove_suffix(1);
-  if (first.empty() || first.size() > 40)
-    return false;
-  bool letter = false;
-  for (char c : first) {
-    bool is_letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!is_letter && !(c >= '0' && c <= '9') && c != '-' && c != '_')
-      return false;
-    letter = letter || is_letter;
-  }
-  if (!letter)
-    return false;
-  // A pattern has digits between letters; a charset's digits come after a
-  // letter and a "-" or stand at its end.
-  return dic_find_charset(first).known || first.find('-') != std::string_view::npos ||
-         first.find_first_of("0123456789") == std::string_view::npos;
 }
 
 }  // namespace libhyphen_rules

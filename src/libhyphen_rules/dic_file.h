@@ -112,11 +112,6 @@ inline std::string_view dic_pattern_text(const DicLevel& level, const DicMatch& 
   return std::string_view(level.texts).substr(match.text_offset, match.text_length);
 }
 
-// Whether a text starts a .dic rather than a TeX pattern file: its first
-// line is a charset name (letters, digits and "-", one of them a letter
-// or "-" after a letter, nothing a pattern would hold).
-bool looks_like_dic(std::string_view bytes);
-
 }  // namespace libhyphen_rules
 
 namespace libhyphen_rules {

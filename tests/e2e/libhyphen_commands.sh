@@ -89,9 +89,43 @@ for file in pl-lower.dic cp1250.dic; do
   expect "charset name of $file" 0 "ś-ć" "$hyphpat" hyphenate --libhyphen -p $file --left=1 \
     --right=1 ść
 done
+# Charset names: known ones in any case and with "ISO-", near misses not.
+known="UTF-8, ISO8859-1 to -5, -7, -9, -10, -13 to -15, KOI8-R, KOI8-U, microsoft-cp1250, -cp1251, -cp1252, -cp1257"
+while read -r name status; do
+  printf '%s\nab1c\n' "$name" >charset.dic
+  expect "charset $name" "$status" \
+    "$([ "$status" = 0 ] || echo "charset.dic:1: error: unknown charset '$name' (known: $known)")" \
+    "$hyphpat" check --libhyphen charset.dic
+done <<'CASES'
+ISO-8859-10 0
+iso8859-15 0
+KOI8-u 0
+Microsoft-CP1251 0
+IXO-8859-1 1
+ISX-8859-1 1
+ISO-8859-16 1
+UTF~8 1
+CASES
+# A character below U+0100 that the charset holds at another byte ("°" is
+# 0x9C in KOI8-R), and one that it holds nowhere.
+expect "KOI8-R: °" 0 "°" "$hyphpat" hyphenate --libhyphen -p ru.dic °
+expect_error "ISO8859-2: ñ" 0 "word 1: not UTF-8, or a character that the charset of pl.dic" \
+  "$hyphpat" hyphenate --libhyphen -p pl.dic ñ
+# The file's bytes in messages: one that stands for no character of its
+# charset as U+FFFD, KOI8-R's box drawing as three bytes of UTF-8.
+printf 'ISO8859-3\n#\xa5\n' >undefined.dic
+printf 'KOI8-R\n#\x80\xc1\n' >box.dic
+for case in "undefined.dic #�" "box.dic #─а"; do
+  read -r file shown <<<"$case"
+  expect "bytes of $file shown" 1 "$file:2: error: '$shown': libhyphen takes a line starting with '#' for a pattern, not a comment (comments start with '%')" \
+    "$hyphpat" check --libhyphen "$file"
+done
 # Bytes that are no UTF-8 are left as they stand: cut short, overlong, a
-# surrogate, beyond U+10FFFF, a character cut short behind a good one.
-for word in $'\xc3' $'\xe0\x80\x80' $'\xed\xa0\x80' $'\xf5\x80\x80\x80' $'\xc5\x9b\xc3'; do
+# surrogate, a lead byte beyond U+10FFFF, a character cut short behind a
+# good one, a lone continuation byte, a lead byte before no continuation,
+# beyond U+10FFFF in four bytes.
+for word in $'\xc3' $'\xe0\x80\x80' $'\xed\xa0\x80' $'\xf5\x80\x80\x80' $'\xc5\x9b\xc3' $'\x80' \
+  $'\xc3\x41' $'\xf4\x90\x80\x80'; do
   expect "not UTF-8: $(printf '%s' "$word" | od -An -tx1)" 0 "$word" \
     "$hyphpat" hyphenate --libhyphen -p pl.dic --left=1 --right=1 "$word"
   expect_error "not UTF-8, said" 0 "-:1: not UTF-8, or a character that the charset of pl.dic" \
@@ -138,6 +172,12 @@ levels.dic baba ba-ba
 negative.dic baba ba-b-a
 negative.dic aba ab-a
 CASES
+# An empty text among NOHYPHEN's in the compound level (libhyphen itself
+# crashes on it) takes no hyphen away: the answers are those without it.
+printf 'ISO8859-1\nNOHYPHEN a,,b\n1x1\nNEXTLEVEL\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n1a1\n1b1\n1c1\n' \
+  >empty-text.dic
+expect "NOHYPHEN with an empty text" 0 "$(cut -f 3 "$data/libhyphen-rules/nohyphen-compound.answers")" \
+  "$hyphpat" hyphenate --libhyphen -p empty-text.dic <"$data/libhyphen-rules/nohyphen-compound.words"
 expect "check, lines read otherwise" 0 "long.dic:4: warning: a line longer than 99 bytes: libhyphen reads each 99 bytes of it as a line of its own
 long.dic:4: warning: 'c1c' after a blank at the line's start: libhyphen reads a line's pattern up to its first blank, here none" \
   "$hyphpat" check --libhyphen long.dic
@@ -214,6 +254,54 @@ for case in "abab ab-ab" "abdebab abd-eb-ab" "bóéb bo-éb"; do
     expect "$file: $word" 0 "$answer" "$hyphpat" hyphenate --libhyphen -p $file "$word"
   done
 done
+# The rewrite of files at the edges: comments behind the charset with LF
+# line ends, the last with none; a file of the charset line alone; changes
+# written as they were where their start and cut cannot be written again
+# (no cut, a start of 0, bytes that are no UTF-8), an 8-bit change by
+# bytes; a change whose line is libhyphen's whole piece of 99 bytes; a
+# NOHYPHEN line that a blank would take beyond the piece.
+printf 'ISO8859-1\n%%a\n%%b' >comments.dic
+printf 'ISO8859-1' >charset-only.dic
+printf 'UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nas5sz/sz=,2\nb1b/x=y,0,1\n\x80a1b/a=b,2,1\nó1é/o=é,1,2\n' \
+  >kept-changes.dic
+printf 'ISO8859-1\nc1k/k=k,1,1\n.c1k/k=k,1,1\n' >byte-change.dic
+printf 'ISO8859-1\na1b/%s=,1,1\n' "$(head -c 90 /dev/zero | tr '\0' x)" >piece-change.dic
+printf 'ISO8859-1\nNOHYPHEN %s,%s\n1a1\n' "$(head -c 45 /dev/zero | tr '\0' x)" \
+  "$(head -c 45 /dev/zero | tr '\0' y)" >long-nohyphen.dic
+x90=$(head -c 90 /dev/zero | tr '\0' x)
+x45=$(head -c 45 /dev/zero | tr '\0' x)
+y44=$(head -c 44 /dev/zero | tr '\0' y)
+while IFS='|' read -r file wanted; do
+  expect "convert $file" 0 "$(printf '%b' "$wanted")" "$hyphpat" convert --to=libhyphen "$file"
+done <<CASES
+comments.dic|ISO8859-1\n%a\n%b
+charset-only.dic|ISO8859-1
+kept-changes.dic|UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nas5sz/sz=,2\nb1b/x=y,0,1\n\x80a1b/a=b,2,1\nó1é/o=é,1,2
+byte-change.dic|ISO8859-1\nc1k/k=k,1,1\n.c1k/k=k,1,1
+piece-change.dic|ISO8859-1\na1b/$x90=,1,1
+long-nohyphen.dic|ISO8859-1\nNOHYPHEN$x45,$y44\ny\n1a1
+CASES
+for case in "byte-change.dic backen ck" "long-nohyphen.dic yay aya" "kept-changes.dic asszony bóéb"; do
+  read -r file words <<<"$case"
+  "$hyphpat" convert --to=libhyphen "$file" "rewritten-$file"
+  for word in $words; do
+    expect "$file rewritten: $word" 0 "$("$hyphpat" hyphenate --libhyphen -p "$file" "$word")" \
+      "$hyphpat" hyphenate --libhyphen -p "rewritten-$file" "$word"
+  done
+done
+# The first line TeX's patterns cannot stand for: a change whose letters
+# come again later keeps the place of the first; the compound level's
+# first pattern that stands; none when NEXTLEVEL opens the file.
+printf 'ISO8859-1\nab1c/x=y,1,1\nd1e/x=y,1,1\nab1c/q=r,1,1\n' >later-change.dic
+printf 'ISO8859-1\nx1y\nz1w\nx1y\nNEXTLEVEL\nab1c/x=y,1,1\n' >compound-again.dic
+printf 'ISO8859-1\nNEXTLEVEL\na1b\n' >no-compound.dic
+expect_error "convert, a change read again" 1 "later-change.dic:3: the non-standard pattern 'd1e/x=y,1,1'" \
+  "$hyphpat" convert --to=tex later-change.dic out.tex
+expect_error "convert, the compound level read again" 1 "compound-again.dic:3: a pattern of the compound level" \
+  "$hyphpat" convert --to=tex compound-again.dic out.tex
+expect "convert, an empty compound level" 0 '\patterns{
+a1b
+}' bash -c "'$hyphpat' convert --to=tex no-compound.dic | grep -v '^%'"
 gzip -dc "$data/libhyphen-dic/de/hyph_de_DE.dic.gz" >de.dic
 gzip -dc "$data/libhyphen-dic/de/words.txt.gz" >de-words
 "$hyphpat" convert --to=libhyphen de.dic rewritten.dic
@@ -238,6 +326,10 @@ printf 'ISO8859-1\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nab1c\n1b\n' >inner.dic
 "$hyphpat" trace --libhyphen -p inner.dic abc >trace-inner
 grep -qF "TeX would apply 1b (line 5) too, which changes a hyphen" trace-inner ||
   { echo "trace does not say where TeX's matching differs"; cat trace-inner; failed=1; }
+
+"$hyphpat" trace --libhyphen -p "$data/libhyphen-rules/nohyphen-compound.dic" cacbc >trace-nohyphen
+grep -qxF 'NOHYPHEN takes the hyphen behind: "ca" "cac"' trace-nohyphen ||
+  { echo "trace does not say what NOHYPHEN takes"; cat trace-nohyphen; failed=1; }
 
 # check: each fault at its line, and the places TeX's matching differs.
 printf 'UTF-8\nab1c\n1b\nab1c\nx1y z1w\n#c1d\nNEXTLEVEL\n' >faults.dic

@@ -292,7 +292,8 @@ TEST(SearchLevels, RoundsOfNewSetsOfNoMoreLevelsThanRemain) {
     unsigned first_level;
     std::uint64_t seed;
   };
-  for (Case c : {Case{9, 1}, Case{8, 1}, Case{1, 1}, Case{1, 7}, Case{8, 42}, Case{2, 5}}) {
+  for (Case c : {Case{9, 1}, Case{8, 1}, Case{1, 1}, Case{1, 7}, Case{8, 42}, Case{2, 5},
+                 Case{1, 3}, Case{1, 11}, Case{7, 99}}) {
     unsigned first_level = c.first_level;
     RoundsSaid said;
     SearchSettings settings;
