@@ -200,6 +200,13 @@ changes.dic:5: error: non-standard pattern 'as5sz/sz=,0,1': start 0 and cut 1 re
 changes.dic:5: warning: pattern 'as5sz/sz=,0,1' has the letters of 'as4sz/sz=,2,1' at line 4: libhyphen keeps this one, the earlier is lost
 changes.dic:7: warning: 'LEFT' is no header keyword libhyphen knows; read as a pattern" \
   "$hyphpat" check --libhyphen changes.dic
+# A negative cut in UTF-8 (on which libhyphen crashes), an empty first line.
+printf 'UTF-8\nb1b/x=y,1,-1\n' >negative-cut.dic
+expect "check, a negative cut" 1 "negative-cut.dic:2: error: non-standard pattern 'b1b/x=y,1,-1': start 1 and cut -1 reach beyond its letters" \
+  "$hyphpat" check --libhyphen negative-cut.dic
+printf '\nab1c\n' >empty-charset.dic
+expect "check, an empty charset line" 1 "empty-charset.dic:1: error: unknown charset '' (known: $known)" \
+  "$hyphpat" check --libhyphen empty-charset.dic
 printf 'a1b.\nc1d\n' >no-charset.dic
 expect "a pattern for the charset" 1 "no-charset.dic:1: error: the first line 'a1b.' looks like a pattern, but libhyphen takes it for the charset's name" \
   "$hyphpat" check --libhyphen no-charset.dic
