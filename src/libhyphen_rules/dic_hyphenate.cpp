@@ -268,15 +268,16 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     }
     part_start = end + 1;
   }
-  // The whole word's minimums cut the breaks too; those of a part within
-  // it leave its breaks standing.
-  if (depth > 0)
-    return;
+  // The whole word's minimums cut the breaks too; of a part's within it,
+  // only the gap in front of its last byte goes, as in a part unbroken.
   if (trace != nullptr) {
     pass = trace->passes.size();
-    begin_pass(trace, kDicMinimumsPass, depth, from, to, left, shown_right);
+    begin_pass(trace, kDicMinimumsPass, depth, from, to, depth == 0 ? left : 0, shown_right);
   }
-  cut_minimums(file, word, from, to, left, right, true, hyphens, trace);
+  if (depth == 0)
+    cut_minimums(file, word, from, to, left, right, true, hyphens, trace);
+  else
+    cut_minimums(file, word, from, to, 0, 0, false, hyphens, trace);
   end_pass(trace, pass);
 }
 
