@@ -277,10 +277,8 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     pass = trace->passes.size();
     begin_pass(trace, kDicMinimumsPass, depth, from, to, depth == 0 ? left : 0, shown_right);
   }
-  if (depth == 0)
-    cut_minimums(file, word, from, to, left, right, true, hyphens, trace);
-  else
-    cut_minimums(file, word, from, to, 0, 0, false, hyphens, trace);
+  bool whole = depth == 0;
+  cut_minimums(file, word, from, to, whole ? left : 0, whole ? right : 0, whole, hyphens, trace);
   end_pass(trace, pass);
 }
 
