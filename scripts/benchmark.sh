@@ -250,17 +250,21 @@ echo "$base" | awk -v s="$tune_seconds" -v l="$(cut -d' ' -f1 /proc/loadavg)" -F
   - front.tsv
 
 # prune: the five levels' patterns of the English list on that list (goal:
-# at least 10% fewer), and hyph-de-1996 on the German word list; each kept
-# set answers every word as the set it was pruned from.
+# at least 10% fewer), keeping to the set's own patterns and with --shorter,
+# and hyph-de-1996 on the German word list; each kept set answers every word
+# as the set it was pruned from.
 # shellcheck disable=SC2086
 "$hyphpat" generate --quiet $levels -o en5.pat hyphenated
-"$hyphpat" prune -p en5.pat -o en5-pruned.pat hyphenated 2>pruned.said
 tr -d '-' <hyphenated >bare
-cmp -s <("$hyphpat" hyphenate --tex -p en5.pat <bare) <("$hyphpat" hyphenate --tex -p en5-pruned.pat <bare) ||
-  { echo "prune: the English patterns kept answer otherwise"; exit 1; }
-sed -n 's/.*kept \([0-9]*\) of \([0-9]*\) patterns.*/\1 \2/p' pruned.said | awk '{
-  printf "prune, the five levels on the English list: %d of %d patterns kept, %.1f%% fewer (goal: at least 10%%)\n",
-    $1, $2, 100 * ($2 - $1) / $2 }'
+for shorter in "" --shorter; do
+  # shellcheck disable=SC2086
+  "$hyphpat" prune $shorter -p en5.pat -o en5-pruned.pat hyphenated 2>pruned.said
+  cmp -s <("$hyphpat" hyphenate --tex -p en5.pat <bare) <("$hyphpat" hyphenate --tex -p en5-pruned.pat <bare) ||
+    { echo "prune $shorter: the English patterns kept answer otherwise"; exit 1; }
+  sed -n 's/.*kept \([0-9]*\) of \([0-9]*\) patterns.*/\1 \2/p' pruned.said | awk -v how="${shorter:-its own patterns}" '{
+    printf "prune, the five levels on the English list, %s: %d of %d patterns kept, %.1f%% fewer (goal: at least 10%%)\n",
+      how, $1, $2, 100 * ($2 - $1) / $2 }'
+done
 german=$root/tests/data/de/hyph-de-1996.pat.txt
 prune_start=$(date +%s)
 "$hyphpat" prune -p "$german" -o de-pruned.pat /usr/share/dict/ngerman 2>pruned.said

@@ -51,6 +51,7 @@ constexpr OptionEntry kOptionTable[] = {
     {kBudgetOption, 0, "budget", OptionValue::required},
     {kRoundsOption, 0, "rounds", OptionValue::required},
     {kLibhyphenOption, 0, "libhyphen", OptionValue::none},
+    {kShorterOption, 0, "shorter", OptionValue::none},
 };
 
 const OptionEntry* find_long(std::string_view name, std::uint32_t accepted);
@@ -169,6 +170,9 @@ std::optional<int> store_option(const Subcommand& command, const OptionEntry& en
       return std::nullopt;
     case kAllWordsOption:
       options.all_words = true;
+      return std::nullopt;
+    case kShorterOption:
+      options.shorter = true;
       return std::nullopt;
     case kTsvOption:
       options.tsv = true;

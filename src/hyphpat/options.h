@@ -39,6 +39,7 @@ enum CommandOption : std::uint32_t {
   kBudgetOption = 1U << 21,      // --budget=SECONDS
   kRoundsOption = 1U << 22,      // --rounds=N
   kLibhyphenOption = 1U << 23,   // --libhyphen
+  kShorterOption = 1U << 24,     // --shorter
 };
 
 // The options of a generation from a hyphenated list, which generate and
@@ -88,6 +89,7 @@ struct CommandOptions {
   bool list = false;  // --list, with or without a file
   bool quiet = false;
   bool all_words = false;
+  bool shorter = false;  // prune may cut patterns shorter
   unsigned left = kDefaultLeftMinimum;
   unsigned right = kDefaultRightMinimum;
   unsigned first_level = 0;  // 0: not given

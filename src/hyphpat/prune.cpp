@@ -22,9 +22,8 @@ namespace {
 constexpr auto kPruneHelp = joined_text(
     "Usage: hyphpat prune -p PATTERNS -o OUT [OPTIONS] WORDS\n"
     "Writes to OUT the fewest of the patterns of PATTERNS (a TeX source or a list of\n"
-    "patterns, read by TeX's rules), digits dropped where they count for nothing and\n"
-    "a pattern cut shorter by a character where it stands for several of them, that\n"
-    "give every word of WORDS, one a line, exactly the answer PATTERNS gives it\n"
+    "patterns, read by TeX's rules), digits dropped where they count for nothing,\n"
+    "that give every word of WORDS, one a line, exactly the answer PATTERNS gives it\n"
     "by TeX's rules with the same minimums and exceptions.  Hyphens in WORDS are\n"
     "passed over, so a hyphenated list will do; empty lines and lines starting with\n"
     "\"%\" are too.  Words outside WORDS may be hyphenated otherwise by OUT.  OUT is\n"
@@ -35,15 +34,17 @@ constexpr auto kPruneHelp = joined_text(
     "\n"
     "Options:\n"
     "  -p FILE, --patterns=FILE  the patterns to prune\n"
-    "  -o FILE, --output=FILE    where the patterns kept go (\"-\": standard output)\n",
+    "  -o FILE, --output=FILE    where the patterns kept go (\"-\": standard output)\n"
+    "  --shorter                 may also keep a pattern cut shorter by a character\n"
+    "                            where it stands for several of PATTERNS' patterns\n",
     kMinimumsHelp,
     "\n"
     "Exit status: 0 when all went well, 2 for a usage error or a file that cannot\n"
     "be read or written, or patterns TeX would refuse.  OUT is written whole or not\n"
     "at all.\n");
 
-constexpr std::uint32_t kPruneOptions =
-    kPatternsOption | kLeftOption | kRightOption | kExceptionsOption | kOutputOption;
+constexpr std::uint32_t kPruneOptions = kPatternsOption | kLeftOption | kRightOption |
+                                        kExceptionsOption | kOutputOption | kShorterOption;
 
 int run_prune(const Subcommand& self, Arguments args);
 void read_words(const std::vector<unsigned char>& bytes, std::string& bare,
@@ -85,7 +86,8 @@ int run_prune(const Subcommand& self, Arguments args) {
   read_words(bytes, bare, words);
 
   PrunedPatterns pruned;
-  prune_patterns(given.tex_patterns, words, given.minimums, pruned);
+  prune_patterns(given.tex_patterns, words, given.minimums,
+                 options.shorter ? PruneShorter::yes : PruneShorter::no, pruned);
   std::string out = pruned_file(given, pruned);
   // What is written answers every word as the patterns given do, or
   // nothing is written.

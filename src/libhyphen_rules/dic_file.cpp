@@ -487,11 +487,8 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
   std::uint32_t piece_line = 0;
   next_piece(piece, piece_line);
   piece = before_nul(piece);
-  std::string_view name = piece;
-  if (!name.empty() && name.back() == '\n')
-    name.remove_suffix(1);
-  if (!name.empty() && name.back() == '\r')
-    name.remove_suffix(1);
+  // libhyphen's charset ends at the line's first CR.
+  std::string_view name = piece.substr(0, piece.find_first_of("\r\n"));
   file.charset_name = std::string(name.substr(0, 19));
   file.utf8 = file.charset_name == "UTF-8";
   file.charset = dic_find_charset(file.charset_name);

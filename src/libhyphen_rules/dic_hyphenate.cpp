@@ -43,9 +43,9 @@ void match_level(const DicLevel& level, std::uint8_t level_number, std::string_v
     // Of the gaps from the one in front of the change's first letter to the
     // one behind its last, only the last that the match makes odd takes
     // the change.  An odd gap that held a change keeps it, with the match's
-    // text in it, unless the match's change starts right behind it or as
-    // far back as the one there: inside the change's letters that ends the
-    // match's changes.
+    // text in it, unless the match's change starts where that one does or
+    // behind its letters; one starting among them ends the match's
+    // changes.
     std::ptrdiff_t changed = -1;  // in work's arrays
     bool ended = false;
     for (std::size_t k = 0; k < match.digits_length; k++) {
@@ -70,7 +70,10 @@ void match_level(const DicLevel& level, std::uint8_t level_number, std::string_v
           work.change[at] = static_cast<std::int32_t>(applied.match);
         continue;
       }
-      if (held && position != 0 && position != work.position[at]) {
+      // Where the change there starts, and where the match's would.
+      std::ptrdiff_t held_start = static_cast<std::ptrdiff_t>(at) - work.position[at];
+      std::ptrdiff_t start = static_cast<std::ptrdiff_t>(at) - position;
+      if (held && start != held_start && start < held_start + work.cut[at]) {
         if (changed >= 0)
           work.change[changed] = -1;
         changed = -1;
@@ -174,7 +177,7 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
   // libhyphen's count from the right stops short of the first gap.  In a
   // part it takes the gap behind the last byte but one whatever the
   // minimum (in UTF-8 that may lie inside the last character).
-  if (!whole && end >= from + 2 && changed_room(end - 2, false) < std::max(right, 1))
+  if (!whole && end >= from + 2)
     take(end - 2);
   count = 0;
   for (std::size_t i = end; i-- > from;) {
@@ -268,15 +271,16 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     }
     part_start = end + 1;
   }
-  // The whole word's minimums cut the breaks too; those of a part within
-  // it leave its breaks standing.
-  if (depth > 0)
-    return;
+  // The whole word's minimums cut the breaks too; of a part's within it,
+  // only the gap in front of its last byte goes, as in a part unbroken.
   if (trace != nullptr) {
     pass = trace->passes.size();
-    begin_pass(trace, kDicMinimumsPass, depth, from, to, left, shown_right);
+    begin_pass(trace, kDicMinimumsPass, depth, from, to, depth == 0 ? left : 0, shown_right);
   }
-  cut_minimums(file, word, from, to, left, right, true, hyphens, trace);
+  if (depth == 0)
+    cut_minimums(file, word, from, to, left, right, true, hyphens, trace);
+  else
+    cut_minimums(file, word, from, to, 0, 0, false, hyphens, trace);
   end_pass(trace, pass);
 }
 

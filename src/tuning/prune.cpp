@@ -121,14 +121,15 @@ std::string pruned_pattern_text(const TexPatternSet& set, std::uint32_t p,
 }  // namespace
 
 void prune_patterns(const TexPatternSet& set, std::span<const std::string_view> words,
-                    TexMinimums minimums, PrunedPatterns& pruned) {
+                    TexMinimums minimums, PruneShorter shorter, PrunedPatterns& pruned) {
   pruned = PrunedPatterns();
-  // The set's patterns and the shorter ones together, when TeX takes them
-  // all and reads every word alike with them; else the set's alone.
+  // The set's patterns and the shorter ones together, when asked for and
+  // when TeX takes them all and reads every word alike with them; else the
+  // set's alone.
   auto joined = std::make_unique<TexPatternSet>();
   const std::size_t given = tex_pattern_count(set);
   const TexPatternSet* candidates = &set;
-  if (join_shorter_patterns(set, words, minimums, *joined))
+  if (shorter == PruneShorter::yes && join_shorter_patterns(set, words, minimums, *joined))
     candidates = joined.get();
   DigitValues digits;
   read_digits(*candidates, digits);

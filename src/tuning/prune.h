@@ -1,8 +1,8 @@
 // The pruning of patterns: the fewest of a set's patterns, their digits
 // lowered where that changes nothing, that give every word of a list the
-// answer the whole set gives it by TeX's rules.  A pattern cut shorter by
-// a character at either end may stand for several of those it was cut
-// from.  Words outside the list may come out otherwise.
+// answer the whole set gives it by TeX's rules.  Where asked, a pattern cut
+// shorter by a character at either end may stand for several of those it
+// was cut from.  Words outside the list may come out otherwise.
 #pragma once
 
 #include <cstddef>
@@ -27,11 +27,15 @@ struct PrunedPatterns {
   std::size_t shortened = 0;  // patterns kept that are cut from one of the set
 };
 
+// Whether pruning keeps to the set's own patterns or may also take up
+// patterns cut shorter from them.
+enum class PruneShorter { no, yes };
+
 // Prunes the patterns of set, finished, for words (each an input as
 // tex_hyphenate takes it) with minimums.  The words an exception answers
 // ask nothing of the patterns.
 void prune_patterns(const tex_rules::TexPatternSet& set, std::span<const std::string_view> words,
-                    tex_rules::TexMinimums minimums, PrunedPatterns& pruned);
+                    tex_rules::TexMinimums minimums, PruneShorter shorter, PrunedPatterns& pruned);
 
 // The first of words that the two sets hyphenate otherwise with minimums,
 // or words.size() when none does.

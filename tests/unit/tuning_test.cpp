@@ -110,6 +110,7 @@ TEST(TuningPrune, KeepsTheFewestPatternsThatAnswerAlike) {
     int right;
     const char* kept;           // the patterns kept, one a line
     std::size_t shortened = 0;  // of them, those cut from a longer one
+    PruneShorter shorter = PruneShorter::no;
   };
   const Case cases[] = {
       // Two patterns give the same hyphen: the one that "ab" needs stays.
@@ -132,21 +133,28 @@ TEST(TuningPrune, KeepsTheFewestPatternsThatAnswerAlike) {
        "a1b\nx\xE2\x80\xA6y\nx\xF0\x9F\x98\x80y\n"},
       // A hyphen outside the minimums asks for nothing.
       {"a1b\n", {"ab"}, 2, 2, ""},
-      // Three patterns give way to the shorter one they have in common,
-      // which meets no other word.
-      {"xa1b\nya1b\nza1b\n", {"xab", "yab", "zab", "xyz"}, 1, 1, "a1b\n", 1},
+      // Where asked, three patterns give way to the shorter one they have
+      // in common, which meets no other word; unasked, they stay.
+      {"xa1b\nya1b\nza1b\n", {"xab", "yab", "zab", "xyz"}, 1, 1, "a1b\n", 1, PruneShorter::yes},
+      {"xa1b\nya1b\nza1b\n", {"xab", "yab", "zab", "xyz"}, 1, 1, "xa1b\nya1b\nza1b\n"},
       // Not where the shorter one would hyphenate another word otherwise:
       // "wab" has no hyphen.
-      {"xa1b\nya1b\nza1b\n", {"xab", "yab", "zab", "wab"}, 1, 1, "xa1b\nya1b\nza1b\n"},
+      {"xa1b\nya1b\nza1b\n",
+       {"xab", "yab", "zab", "wab"},
+       1,
+       1,
+       "xa1b\nya1b\nza1b\n",
+       0,
+       PruneShorter::yes},
       // Nor for one pattern alone: that gains nothing.
-      {"xa1b\n", {"xab"}, 1, 1, "xa1b\n"},
+      {"xa1b\n", {"xab"}, 1, 1, "xa1b\n", 0, PruneShorter::yes},
   };
   for (const Case& c : cases) {
     auto set = std::make_unique<TexPatternSet>();
     ASSERT_TRUE(tex_add_pattern_list(*set, c.patterns));
     ASSERT_TRUE(tex_finish_patterns(*set));
     PrunedPatterns pruned;
-    prune_patterns(*set, c.words, tex_minimums(c.left, c.right), pruned);
+    prune_patterns(*set, c.words, tex_minimums(c.left, c.right), c.shorter, pruned);
     std::string kept;
     for (const std::string& text : pruned.texts)
       kept += text + "\n";

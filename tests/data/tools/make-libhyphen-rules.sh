@@ -20,7 +20,7 @@ gcc -O2 -o "$work/libhyphen_words" "$here/libhyphen_words.c" -lhyphen
 driver=$work/libhyphen_words
 for dic in "$out"/*.dic; do
   name=${dic%.dic}
-  charset=$(head -n 1 "$dic" | tr -d '\r')
+  charset=$(head -n 1 "$dic" | cut -d $'\r' -f 1)
   [ "$charset" = UTF-8 ] || charset=ISO-8859-1
   iconv -f UTF-8 -t "$charset" "$name.words" >"$work/words"
   fields=$("$driver" -d "$dic" | head -n 1)
