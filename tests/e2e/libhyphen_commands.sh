@@ -304,6 +304,9 @@ printf 'ISO8859-1\nx1y\nz1w\nx1y\nNEXTLEVEL\nab1c/x=y,1,1\n' >compound-again.dic
 printf 'ISO8859-1\nNEXTLEVEL\na1b\n' >no-compound.dic
 expect_error "convert, a change read again" 1 "later-change.dic:3: the non-standard pattern 'd1e/x=y,1,1'" \
   "$hyphpat" convert --to=tex later-change.dic out.tex
+printf 'ISO8859-1\nab1c/x=y,1,1\nd1e/x=y,1,1\n' >two-changes.dic
+expect_error "convert, two changes" 1 "two-changes.dic:2: the non-standard pattern 'ab1c/x=y,1,1'" \
+  "$hyphpat" convert --to=tex two-changes.dic out.tex
 expect_error "convert, the compound level read again" 1 "compound-again.dic:3: a pattern of the compound level" \
   "$hyphpat" convert --to=tex compound-again.dic out.tex
 expect "convert, an empty compound level" 0 '\patterns{
