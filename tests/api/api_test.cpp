@@ -3,15 +3,44 @@
 // the room given.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "hyphpat.h"
+
+// Allocations that fail on purpose: the library's calls to operator new
+// come here too (but on Windows, whose DLL has a runtime of its own).
+namespace {
+thread_local long allocations_left = -1;  // below 0: none fails
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (allocations_left == 0)
+    throw std::bad_alloc();
+  if (allocations_left > 0)
+    allocations_left--;
+  void* block = std::malloc(size != 0 ? size : 1);
+  if (block == nullptr)
+    throw std::bad_alloc();
+  return block;
+}
+
+void operator delete(void* block) noexcept {
+  std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+  std::free(block);
+}
 
 namespace {
 
@@ -221,6 +250,12 @@ TEST(Api, BadArgumentsToTheWordFunctions) {
        HYPHPAT_ERROR_UTF8},
       {"an overlong form", set.get(), "\xc0\xafzz", 4, 1, 1, "-", out, sizeof out,
        HYPHPAT_ERROR_UTF8},
+      // Refused before a byte of the word is read.
+      {"a size no word has", set.get(), "abab", SIZE_MAX, 1, 1, "-", out, sizeof out,
+       HYPHPAT_ERROR_ARGUMENT},
+      {"a byte more than an answer's length leaves room for", set.get(), "abab",
+       std::size_t{LONG_MAX} - HYPHPAT_MOST_LETTERS * HYPHPAT_LONGEST_MARK, 2, 3, "-", out,
+       sizeof out, HYPHPAT_ERROR_ARGUMENT},
   };
   for (const Case& c : cases) {
     std::memset(out, '#', sizeof out);
@@ -239,6 +274,10 @@ TEST(Api, BadArgumentsToTheWordFunctions) {
         std::strlen(c.mark) <= HYPHPAT_LONGEST_MARK && c.out != nullptr) {
       EXPECT_EQ(hyphpat_positions(c.set, c.word, c.size, c.left, c.right, positions, 63), c.code)
           << c.what;
+      if (c.left >= 0 && c.left <= 999 && c.right >= 0 && c.right <= 999) {
+        EXPECT_EQ(hyphpat_trace(c.set, c.word, c.size, &letters, nullptr, 0, nullptr, 0), c.code)
+            << c.what;
+      }
     }
   }
   EXPECT_EQ(hyphpat_positions(set.get(), "abab", 4, 1, 1, nullptr, 5), HYPHPAT_ERROR_ARGUMENT);
@@ -390,6 +429,66 @@ TEST(Api, LoadingFromMemory) {
   EXPECT_EQ(hyphenate(set, "abab", 1, 1), "abab");
   hyphpat_free(set);
 }
+
+// More letters than TeX has codes for: a fault of the set as a whole,
+// named without a line.
+TEST(Api, TooManyLettersIsAFaultOfNoLine) {
+  std::string patterns;
+  std::uint32_t letters = 0;
+  for (std::uint32_t point = 0x20000; letters <= 65533; point++, letters++) {
+    // Four bytes of UTF-8, each a letter of no case.
+    patterns += static_cast<char>(0xF0 | point >> 18);
+    patterns += static_cast<char>(0x80 | (point >> 12 & 0x3F));
+    patterns += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+    patterns += static_cast<char>(0x80 | (point & 0x3F));
+    patterns += "1\n";
+  }
+  hyphpat_patterns* set = nullptr;
+  char message[256];
+  EXPECT_EQ(hyphpat_load_memory(patterns.data(), patterns.size(), nullptr, 0, &set, message,
+                                sizeof message),
+            HYPHPAT_ERROR_PATTERNS);
+  EXPECT_EQ(set, nullptr);
+  EXPECT_STREQ(message,
+               "patterns: more than 65,533 letters: no code is left for the letters of no pattern");
+}
+
+#if !defined(_WIN32)
+// Out of memory at each allocation in turn: each call then gives its code
+// and message and no set, and leaks nothing; with room enough it loads.
+TEST(Api, OutOfMemoryAtEveryStepOfALoad) {
+  const std::string patterns = write_file("memory.tex", kPatterns);
+  const std::string exceptions = write_file("memory.hyp", "ta-ble\n");
+  for (bool from_file : {false, true}) {
+    int code = HYPHPAT_ERROR_MEMORY;
+    long failing = 0;
+    for (; code == HYPHPAT_ERROR_MEMORY && failing < 10000; failing++) {
+      hyphpat_patterns* set = reinterpret_cast<hyphpat_patterns*>(&set);  // must become NULL
+      char message[256];
+      allocations_left = failing;
+      code = from_file ? hyphpat_load_file(patterns.c_str(), exceptions.c_str(), &set, message,
+                                           sizeof message)
+                       : hyphpat_load_memory(kPatterns, sizeof kPatterns - 1, "ta-ble\n", 7, &set,
+                                             message, sizeof message);
+      allocations_left = -1;
+      if (code == HYPHPAT_ERROR_MEMORY) {
+        EXPECT_EQ(set, nullptr) << failing;
+        EXPECT_STREQ(message, "out of memory") << failing;
+      } else {
+        ASSERT_EQ(code, HYPHPAT_OK) << failing << ": " << message;
+        EXPECT_EQ(hyphpat_exception_count(set), 2U);
+        EXPECT_EQ(hyphenate(set, "hyphenation"), "hy-phen-ation");
+        hyphpat_free(set);
+      }
+    }
+    EXPECT_EQ(code, HYPHPAT_OK) << from_file;
+    // The failures reached every part of the load, the first allocation on.
+    EXPECT_GT(failing, 3) << from_file;
+  }
+  std::remove(patterns.c_str());
+  std::remove(exceptions.c_str());
+}
+#endif
 
 TEST(Api, ErrorNamesAndVersion) {
   const int codes[] = {
