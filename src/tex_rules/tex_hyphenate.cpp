@@ -532,6 +532,18 @@ bool valid_utf8_from(std::string_view input, std::size_t at) {
   return true;
 }
 
+// Copies size bytes, from sizeof(Unit) to twice that, as two overlapping
+// units: the first and the last.
+template <typename Unit>
+inline void copy_two_units(char* to, const char* from, std::size_t size) {
+  Unit head;
+  Unit tail;
+  std::memcpy(&head, from, sizeof(Unit));
+  std::memcpy(&tail, from + size - sizeof(Unit), sizeof(Unit));
+  std::memcpy(to, &head, sizeof(Unit));
+  std::memcpy(to + size - sizeof(Unit), &tail, sizeof(Unit));
+}
+
 // Copies a piece of input, as short as those between hyphens mostly are,
 // in two overlapping loads and stores rather than by a call.  Nothing is
 // read for a piece of no bytes, so an empty view's null data is never used.
@@ -541,26 +553,11 @@ inline void copy_piece(char* to, const char* from, std::size_t size) {
       std::memcpy(to, from, size);
       return;
     }
-    std::uint64_t head;
-    std::uint64_t tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + size - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + size - 8, &tail, 8);
+    copy_two_units<std::uint64_t>(to, from, size);
   } else if (size >= 4) {
-    std::uint32_t head;
-    std::uint32_t tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + size - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + size - 4, &tail, 4);
+    copy_two_units<std::uint32_t>(to, from, size);
   } else if (size >= 2) {
-    std::uint16_t head;
-    std::uint16_t tail;
-    std::memcpy(&head, from, 2);
-    std::memcpy(&tail, from + size - 2, 2);
-    std::memcpy(to, &head, 2);
-    std::memcpy(to + size - 2, &tail, 2);
+    copy_two_units<std::uint16_t>(to, from, size);
   } else if (size == 1) {
     *to = *from;
   }
