@@ -111,6 +111,7 @@ TEST(TuningPrune, KeepsTheFewestPatternsThatAnswerAlike) {
     const char* kept;           // the patterns kept, one a line
     std::size_t shortened = 0;  // of them, those cut from a longer one
     PruneShorter shorter = PruneShorter::no;
+    const char* exception = nullptr;  // one of the set's own
   };
   const Case cases[] = {
       // Two patterns give the same hyphen: the one that "ab" needs stays.
@@ -148,10 +149,46 @@ TEST(TuningPrune, KeepsTheFewestPatternsThatAnswerAlike) {
        PruneShorter::yes},
       // Nor for one pattern alone: that gains nothing.
       {"xa1b\n", {"xab"}, 1, 1, "xa1b\n", 0, PruneShorter::yes},
+      // Nor for patterns of one character: nothing is shorter.
+      {"1b\n", {"ab"}, 1, 1, "1b\n", 0, PruneShorter::yes},
+      // A shorter one of letters of two bytes, beside a pattern of the
+      // word's start.
+      {"x\xC3\xA9"
+       "1b\ny\xC3\xA9"
+       "1b\nz\xC3\xA9"
+       "1b\n.1q\n",
+       {"x\xC3\xA9"
+        "b",
+        "y\xC3\xA9"
+        "b",
+        "z\xC3\xA9"
+        "b",
+        "xyz"},
+       1,
+       1,
+       "\xC3\xA9"
+       "1b\n",
+       1,
+       PruneShorter::yes},
+      // The set's exceptions stay with the shorter ones: "wab" keeps its
+      // answer, no hyphen, though "a1b" meets it.
+      {"xa1b\nya1b\nza1b\n",
+       {"xab", "yab", "zab", "wab", "xyz"},
+       1,
+       1,
+       "a1b\n",
+       1,
+       PruneShorter::yes,
+       "wab"},
+      // A digit 0 stands for nothing: the others keep their places.
+      {"a0b1c\n", {"abc"}, 1, 1, "ab1c\n"},
   };
   for (const Case& c : cases) {
     auto set = std::make_unique<TexPatternSet>();
     ASSERT_TRUE(tex_add_pattern_list(*set, c.patterns));
+    if (c.exception != nullptr) {
+      ASSERT_TRUE(tex_add_exception(*set, c.exception, 1));
+    }
     ASSERT_TRUE(tex_finish_patterns(*set));
     PrunedPatterns pruned;
     prune_patterns(*set, c.words, tex_minimums(c.left, c.right), c.shorter, pruned);
@@ -162,6 +199,9 @@ TEST(TuningPrune, KeepsTheFewestPatternsThatAnswerAlike) {
     EXPECT_EQ(pruned.shortened, c.shortened) << c.patterns;
     auto again = std::make_unique<TexPatternSet>();
     ASSERT_TRUE(tex_add_pattern_list(*again, kept));
+    if (c.exception != nullptr) {
+      ASSERT_TRUE(tex_add_exception(*again, c.exception, 1));
+    }
     ASSERT_TRUE(tex_finish_patterns(*again));
     EXPECT_EQ(first_different_word(*set, *again, c.words, tex_minimums(c.left, c.right)),
               c.words.size());
