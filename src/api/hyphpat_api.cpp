@@ -296,26 +296,20 @@ int load(std::vector<unsigned char>&& bytes, const std::vector<unsigned char>* e
     if (!tex_load_sources(patterns->set, std::move(bytes),
                           exception_bytes != nullptr ? &exceptions : nullptr, TexLoadOptions{},
                           loaded)) {
+      // The first error names the fault: the loader gives one with every
+      // refusal, so "refused" is but a fallback.
+      std::string text = std::string(patterns_name) + ": refused";
       std::size_t errors = 0;
-      const TexLoadProblem* first = nullptr;
       for (const TexLoadProblem& problem : loaded.problems) {
-        if (problem.is_error) {
-          errors++;
-          if (first == nullptr)
-            first = &problem;
-        }
+        if (!problem.is_error || errors++ != 0)
+          continue;
+        text = problem.file == TexLoadFile::exceptions ? exceptions_name : patterns_name;
+        if (problem.line != 0)
+          text.append(":").append(std::to_string(problem.line));
+        text.append(": ").append(problem.message);
       }
-      std::string text;
-      if (first != nullptr) {
-        text = first->file == TexLoadFile::exceptions ? exceptions_name : patterns_name;
-        if (first->line != 0)
-          text.append(":").append(std::to_string(first->line));
-        text.append(": ").append(first->message);
-        if (errors > 1)
-          text.append(" (and ").append(std::to_string(errors - 1)).append(" more)");
-      } else {
-        text = std::string(patterns_name) + ": refused";
-      }
+      if (errors > 1)
+        text.append(" (and ").append(std::to_string(errors - 1)).append(" more)");
       put_message(message, message_size, text);
       return HYPHPAT_ERROR_PATTERNS;
     }
