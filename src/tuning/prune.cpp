@@ -105,6 +105,8 @@ struct Mender {
 };
 
 int patterns_gained(const Mender& mender);
+void undo_changes(std::vector<RaiseValue>& undo, std::size_t from,
+                  std::vector<std::uint8_t>& values);
 
 bool gap_right(const GapTable& table, const std::vector<std::uint8_t>& values, std::uint32_t g);
 bool mend(Mender& mender, unsigned depth);
@@ -258,8 +260,7 @@ void take_away(GapTable& table, DigitValues& digits, const std::vector<std::uint
         gained = true;
         continue;
       }
-      for (std::size_t k = mender.undo.size(); k > 0; k--)
-        digits.values[mender.undo[k - 1].raise] = mender.undo[k - 1].value;
+      undo_changes(mender.undo, 0, digits.values);
     }
   }
 }
@@ -282,6 +283,15 @@ bool raise_right(const GapTable& table, const std::vector<std::uint8_t>& values,
       return false;
   }
   return true;
+}
+
+// Puts back the values that the changes of undo from from on replaced, the
+// latest first, and forgets those changes.
+void undo_changes(std::vector<RaiseValue>& undo, std::size_t from,
+                  std::vector<std::uint8_t>& values) {
+  for (std::size_t k = undo.size(); k > from; k--)
+    values[undo[k - 1].raise] = undo[k - 1].value;
+  undo.resize(from);
 }
 
 // Takes up each shorter pattern (from given on) that is not kept, each
@@ -352,13 +362,10 @@ bool take_up_shorter(GapTable& table, DigitValues& digits,
           gone++;
           continue;
         }
-        for (std::size_t k = undo.size(); k > mark; k--)
-          digits.values[undo[k - 1].raise] = undo[k - 1].value;
-        undo.resize(mark);
+        undo_changes(undo, mark, digits.values);
       }
       if (gone < 2) {
-        for (std::size_t k = undo.size(); k > 0; k--)
-          digits.values[undo[k - 1].raise] = undo[k - 1].value;
+        undo_changes(undo, 0, digits.values);
         continue;
       }
       gained = true;
@@ -376,6 +383,14 @@ struct CutPattern {
   std::vector<std::string_view> characters;
   std::vector<std::uint8_t> digits;
 };
+
+// The letters of characters, one text.
+std::string letters_of(const std::vector<std::string_view>& characters) {
+  std::string letters;
+  for (std::string_view c : characters)
+    letters += c;
+  return letters;
+}
 
 void cut_pattern(std::string_view text, CutPattern& cut) {
   cut.characters.clear();
@@ -406,10 +421,7 @@ bool join_shorter_patterns(const TexPatternSet& set, std::span<const std::string
   CutPattern cut;
   for (std::uint32_t p = 0; p < given; p++) {
     cut_pattern(tex_pattern_text(set, p).text, cut);
-    std::string letters;
-    for (std::string_view c : cut.characters)
-      letters += c;
-    letters_given.insert(letters);
+    letters_given.insert(letters_of(cut.characters));
   }
   // The shorter patterns by their letters, in the order first made.
   std::map<std::string, std::size_t> index;
@@ -426,9 +438,7 @@ bool join_shorter_patterns(const TexPatternSet& set, std::span<const std::string
                              cut.characters.begin() + static_cast<std::ptrdiff_t>(from + count));
       part.digits.assign(cut.digits.begin() + static_cast<std::ptrdiff_t>(from),
                          cut.digits.begin() + static_cast<std::ptrdiff_t>(from + count + 1));
-      std::string letters;
-      for (std::string_view c : part.characters)
-        letters += c;
+      std::string letters = letters_of(part.characters);
       if (letters == "." || letters_given.count(letters) != 0 ||
           std::all_of(part.digits.begin(), part.digits.end(),
                       [](std::uint8_t d) { return d == 0; }))
