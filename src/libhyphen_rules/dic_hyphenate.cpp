@@ -248,6 +248,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
   // from the first: a part writes only its own gaps, the last of them its
   // break, which is put back.
   std::size_t part_start = from;
+  std::size_t previous_length = 0;  // of the part before, in bytes
   while (part_start < to) {
     std::size_t end = part_start;  // the part's last byte
     while (end + 1 < to && ((hyphens.values[end] - '0') & 1) == 0)
@@ -259,6 +260,11 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     std::int16_t position = hyphens.change_position[end];
     std::int16_t cut = hyphens.change_cut[end];
     int part_left = part_start == from ? left : minimums.compound_left;
+    // libhyphen counts one character less in front of a part's hyphens
+    // when the part starts with a digit and the part before it has three
+    // bytes or more.
+    if (part_start != from && digit(word[part_start]) && previous_length >= 3)
+      part_left++;
     int part_right = at_break ? minimums.compound_right : right;
     hyphenate_part(file, word, part_start, end + 1, part_left, part_right, minimums, hyphens,
                    depth + 1, trace);
@@ -269,6 +275,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
       hyphens.change_position[end] = position;
       hyphens.change_cut[end] = cut;
     }
+    previous_length = end + 1 - part_start;
     part_start = end + 1;
   }
   // The whole word's minimums cut the breaks too; of a part's within it,
