@@ -36,7 +36,7 @@ constexpr char kEvaluateHelp[] =
     "  --seed=N             which lines go to which fold (default 1): the same seed\n"
     "                       gives the same folds on every machine\n"
     "  --keep=DIR           write DIR/N.train, DIR/N.test and DIR/N.pat for each\n"
-    "                       fold N (from 1)\n"
+    "                       fold N (from 1), making the folder DIR if need be\n"
     "  --tsv                a tab-separated table: fold, train, test, patterns,\n"
     "                       good, bad, missed (held out), a last row all\n"
     "Generate's options: --level, --first-level, --params, -p, --translate,\n"
@@ -87,6 +87,9 @@ int run_evaluate(const Subcommand& self, Arguments args) {
           read_folded_list(self, operands[0], start, options.folds, options.seed, bytes, list))
     return *status;
 
+  // The folder first, so that a folder that cannot be made costs no folds.
+  if (options.keep != nullptr && !make_folder(options.keep))
+    return kExitTrouble;
   MeasureSettings settings;
   settings.jobs = options.jobs != 0 ? options.jobs : available_cores();
   settings.score_training = !options.tsv;

@@ -168,6 +168,13 @@ bool close_output_file(OutputStream& out) {
   return written;
 }
 
+bool make_folder(const char* path) {
+  if (system_make_folder(path))
+    return true;
+  report_error(std::string("cannot make the folder ") + path + ": " + system_error_text());
+  return false;
+}
+
 bool write_whole_files(std::span<const WholeFile> files) {
   // How each file is written, decided before anything is, so that a file
   // written here is not taken for what stood there.  Of a path given twice

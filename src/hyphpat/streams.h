@@ -92,6 +92,10 @@ struct WholeFile {
 // old file is kept).
 bool write_whole_files(std::span<const WholeFile> files);
 
+// Makes the folder at path where none stands; says why on standard error
+// and returns false when it cannot.
+bool make_folder(const char* path);
+
 // Writes one file whole or not at all, as write_whole_files does.
 inline bool write_whole_file(const char* path, std::string_view bytes) {
   const WholeFile file{path, bytes};

@@ -10,24 +10,28 @@ namespace libhyphen_rules {
 
 namespace {
 
-// A pattern's token as scanned from the start of a line piece: where it
-// ends and where its "/" stands, its letters and the values between them.
-struct ScannedToken {
-  std::size_t end = 0;
-  std::size_t slash = 0;  // end when there is none
+// The letters and values at the start of a line piece, walked down a
+// level's trie as they are read: where they stop (at a "/", a blank, a line
+// end, a NUL or the piece's end) and the node of the last letter.  The
+// letters themselves are the reader's path.
+struct WalkedToken {
+  std::size_t stop = 0;
   std::size_t letter_count = 0;
-  char letters[kDicLinePiece];
-  char values[kDicLinePiece + 1];
+  std::uint32_t node = 0;
+  // Each gap's value, '0' where none is written; twice the room, so that a
+  // piece's worth can be copied from any gap on.
+  char values[2 * (kDicLinePiece + 1)] = {};
 };
 
-// A node of the trie of a level's letters as they are read: its first
-// child, its next sibling (the siblings in the order of their bytes), its
-// byte, and the match of the pattern it ends (-1: none).
+// A node of the trie of a level's letters as they are read: its first and
+// last child, its next sibling (the siblings in the order of their bytes),
+// its byte, and the match of the pattern it ends (-1: none).
 struct TrieNode {
   std::int32_t child = -1;
+  std::int32_t last_child = -1;
   std::int32_t sibling = -1;
-  unsigned char byte = 0;
   std::int32_t pattern = -1;
+  unsigned char byte = 0;
 };
 
 // The trie of a level's patterns as they come, and where the level's text
@@ -42,6 +46,7 @@ struct LevelReader {
   std::uint32_t path_nodes[kDicLinePiece];
   std::size_t path_length = 0;
   std::uint32_t keyword_lines = 0;
+  std::size_t digit_count = 0;  // the level's digits written, in room made ahead
   LevelReader() {
     for (std::int32_t& child : root_children)
       child = -1;
@@ -61,16 +66,33 @@ std::uint32_t trie_child(LevelReader& reader, std::uint32_t node, unsigned char 
     reader.root_children[byte] = found;
     return static_cast<std::uint32_t>(found);
   }
-  // The siblings are kept in the order of their bytes: the search stops at
-  // the first that is not smaller, and a new child goes in there.
+  // The siblings are kept in the order of their bytes.  In a sorted file
+  // a new child comes after all the others, with no search.
   TrieNode* nodes = reader.nodes.data();
+  std::int32_t last = nodes[node].last_child;
+  if (last < 0 || nodes[last].byte < byte) {
+    auto found = static_cast<std::int32_t>(reader.nodes.size());
+    TrieNode fresh;
+    fresh.byte = byte;
+    reader.nodes.push_back(fresh);
+    nodes = reader.nodes.data();
+    if (last < 0) {
+      nodes[node].child = found;
+    } else {
+      nodes[last].sibling = found;
+    }
+    nodes[node].last_child = found;
+    return static_cast<std::uint32_t>(found);
+  }
+  // Otherwise the search stops at the first that is not smaller, and a new
+  // child goes in there.
   std::int32_t previous = -1;  // the sibling in front of it
   std::int32_t next = nodes[node].child;
-  while (next >= 0 && nodes[next].byte < byte) {
+  while (nodes[next].byte < byte) {
     previous = next;
     next = nodes[next].sibling;
   }
-  if (next >= 0 && nodes[next].byte == byte)
+  if (nodes[next].byte == byte)
     return static_cast<std::uint32_t>(next);
   auto found = static_cast<std::int32_t>(reader.nodes.size());
   TrieNode fresh;
@@ -130,39 +152,65 @@ constexpr std::array<TokenByte, 256> token_bytes() {
 }
 constexpr std::array<TokenByte, 256> kTokenBytes = token_bytes();
 
-// Scans the token at the start of text, up to its first blank or line end
-// (at most a line piece), in one pass.
-void scan_token(std::string_view text, ScannedToken& scanned) {
-  text = text.substr(0, kDicLinePiece);
-  const char* from = text.data();
-  const char* at = from;
-  const char* end = from + text.size();
-  char* letter = scanned.letters;
-  char* value = scanned.values;
-  *value = '0';
-  for (; at != end; at++) {
-    char c = *at;
-    TokenByte kind = kTokenBytes[static_cast<unsigned char>(c)];
+// Reads the letters and values at the start of text (room bytes, at most a
+// line piece) in one pass, walking the letters down reader's trie as they
+// come: while they are the last pattern's, the next node is the one on its
+// path, with no look-up.  The trie has room for them (make_room).
+void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedToken& walked) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  std::size_t shared = reader.path_length;  // 0 once the letters leave the path
+  std::uint32_t node = 0;
+  std::size_t letter = 0;
+  char* values = walked.values;
+  values[0] = '0';
+  std::size_t at = 0;
+  for (; at < room; at++) {
+    unsigned char c = bytes[at];
+    TokenByte kind = kTokenBytes[c];
     if (kind == TokenByte::letter) {
-      *letter++ = c;
-      *++value = '0';
+      if (letter < shared && reader.path_bytes[letter] == c) {
+        node = reader.path_nodes[letter];
+      } else {
+        shared = 0;
+        node = trie_child(reader, node, c);
+        reader.path_bytes[letter] = c;
+        reader.path_nodes[letter] = node;
+      }
+      values[++letter] = '0';
     } else if (kind == TokenByte::digit) {
-      *value = c;
+      values[letter] = static_cast<char>(c);
     } else {
       break;
     }
   }
-  scanned.slash = static_cast<std::size_t>(at - from);
-  while (at != end && kTokenBytes[static_cast<unsigned char>(*at)] < TokenByte::end)
-    at++;
-  scanned.end = static_cast<std::size_t>(at - from);
-  scanned.letter_count = static_cast<std::size_t>(letter - scanned.letters);
+  reader.path_length = letter;
+  walked.stop = at;
+  walked.letter_count = letter;
+  walked.node = node;
 }
 
-// Makes room in reader for the patterns of bytes more of the file, a trie
-// node a letter at most.
-void make_room(LevelReader& reader, std::size_t bytes) {
-  reader.nodes.reserve(bytes / 3 + 16);
+// Where the token that reaches from at on ends in text: at its first
+// blank, line end or NUL.
+std::size_t token_end(std::string_view text, std::size_t at) {
+  while (at < text.size() && kTokenBytes[static_cast<unsigned char>(text[at])] < TokenByte::end)
+    at++;
+  return at;
+}
+
+// Makes room in reader and level for one more pattern of the level, whose
+// bytes left in the file are bytes: its trie nodes, a letter each at most,
+// and its values (make_room below).  The first pattern makes room for many.
+[[gnu::noinline]] void grow_room(LevelReader& reader, DicLevel& level, std::size_t bytes) {
+  if (level.digits.empty()) {
+    reader.nodes.reserve(bytes / 3 + 16);
+    level.matches.reserve(bytes / 8 + 4);
+  }
+  level.digits.resize(std::max(2 * level.digits.size(), bytes / 2) + kDicLinePiece + 1);
+}
+
+inline void make_room(LevelReader& reader, DicLevel& level, std::size_t bytes) {
+  if (level.digits.size() < reader.digit_count + kDicLinePiece + 1)
+    grow_room(reader, level, bytes);
 }
 
 // Values as libhyphen keeps a standard pattern's: its leading zeros dropped.
@@ -270,48 +318,36 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
            (same ? ": a duplicate" : ": libhyphen keeps this one, the earlier is lost"));
 }
 
-// Reads one pattern token, scanned, into level's matches and digits, its
-// letters into reader's trie; returns whether it is non-standard.  The
-// token lies in the level's text.  A pattern of the letters of an earlier
-// one takes its place.
+// Reads one pattern token, its letters and values walked, into level's
+// matches and digits (made room for); returns whether it is non-standard.
+// The token lies in the level's text, its "/" at slash (its size when it
+// has none).  A pattern of the letters of an earlier one takes its place.
 bool read_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std::string_view token,
-                  const ScannedToken& scanned, std::uint32_t line) {
+                  std::size_t slash, const WalkedToken& walked, std::uint32_t line) {
   DicMatch match;
   match.line = line;
   bool nonstandard = false;
   std::string_view replacement;
-  std::size_t slash = scanned.slash;
-  std::string_view letters(scanned.letters, scanned.letter_count);
-  std::string_view values(scanned.values, scanned.letter_count + 1);
-  // The letters the last pattern starts with lead down its nodes.
-  std::size_t shared = 0;
-  std::size_t last_length = std::min(reader.path_length, letters.size());
-  while (shared < last_length &&
-         reader.path_bytes[shared] == static_cast<unsigned char>(letters[shared]))
-    shared++;
-  std::uint32_t node = shared == 0 ? 0 : reader.path_nodes[shared - 1];
-  for (std::size_t k = shared; k < letters.size(); k++) {
-    auto byte = static_cast<unsigned char>(letters[k]);
-    node = trie_child(reader, node, byte);
-    reader.path_bytes[k] = byte;
-    reader.path_nodes[k] = node;
-  }
-  reader.path_length = letters.size();
+  std::string_view letters(reinterpret_cast<const char*>(reader.path_bytes), walked.letter_count);
+  std::string_view values(walked.values, walked.letter_count + 1);
   if (slash < token.size()) {
     nonstandard = true;
     replacement = read_change(file, token, slash, letters, values, line, match);
   }
   std::string_view digits = nonstandard ? values : without_leading_zeros(values);
-  match.digits_offset = static_cast<std::uint32_t>(level.digits.size());
+  match.digits_offset = static_cast<std::uint32_t>(reader.digit_count);
   match.digits_length = static_cast<std::uint16_t>(digits.size());
-  level.digits.append(digits);
+  // The room holds a whole piece's values: copying as many is one move of
+  // a known size, and what lies behind this pattern's is written over.
+  std::memcpy(level.digits.data() + reader.digit_count, digits.data(), kDicLinePiece + 1);
+  reader.digit_count += digits.size();
   if (nonstandard) {
     match.replacement = static_cast<std::int32_t>(replacement.data() - reader.text_start);
     match.replacement_length = static_cast<std::uint16_t>(replacement.size());
   }
   match.text_offset = static_cast<std::uint32_t>(token.data() - reader.text_start);
   match.text_length = static_cast<std::uint16_t>(token.size());
-  std::int32_t& standing = reader.nodes[node].pattern;
+  std::int32_t& standing = reader.nodes[walked.node].pattern;
   if (standing < 0) {
     standing = static_cast<std::int32_t>(level.matches.size());
     level.matches.push_back(match);
@@ -324,13 +360,32 @@ bool read_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std::stri
   return nonstandard;
 }
 
+// A pattern read, counted.
+void add_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std::string_view token,
+                 std::size_t slash, const WalkedToken& walked, std::uint32_t line) {
+  if (read_pattern(file, reader, level, token, slash, walked, line))
+    file.nonstandard_count++;
+  file.pattern_count++;
+}
+
+[[gnu::noinline]] void note_hash_line(DicFile& file, std::string_view token, std::uint32_t line) {
+  std::string message = "'";
+  message += token;
+  message +=
+      "': libhyphen takes a line starting with '#' for a pattern, not a comment (comments start "
+      "with '%')";
+  note(file, DicNoteKind::malformed, line, std::move(message));
+}
+
 // Builds a level's automaton from its patterns in one breadth-first pass
 // over the trie: the states are its nodes in that order, each one's
 // transitions sorted by byte, and each one's fallback the state of its
 // longest proper suffix that is one, reached from its parent's fallback
 // (a state met before) by its byte; a state's match is its node's.  The
-// tables are sized first and written through their own pointers.
+// tables are sized first and written through their own pointers; the
+// level's digits are cut to those written.
 void build_level(const LevelReader& reader, DicLevel& level) {
+  level.digits.resize(reader.digit_count);
   std::size_t node_count = reader.nodes.size();
   const TrieNode* nodes = reader.nodes.data();
   std::vector<std::uint32_t> order(node_count);  // the trie node of each state
@@ -412,12 +467,13 @@ void own_compound_level(DicFile& file) {
   }
   LevelReader reader;
   reader.text_start = level.texts.data();
-  ScannedToken scanned;
+  WalkedToken walked;
   std::string_view rest = level.texts;
   while (!rest.empty()) {
     std::string_view token = rest.substr(0, rest.find(' '));
-    scan_token(token, scanned);
-    read_pattern(file, reader, level, token, scanned, 0);
+    make_room(reader, level, rest.size());
+    walk_token(reader, token.data(), token.size(), walked);
+    read_pattern(file, reader, level, token, walked.stop, walked, 0);
     rest.remove_prefix(std::min(rest.size(), token.size() + 1));
   }
   DicLevel& parts = file.levels[1];
@@ -516,12 +572,13 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
   LevelReader readers[2];
   readers[0].text_start = bytes.data();
   std::size_t second_start = bytes.size();
-  ScannedToken scanned;
+  WalkedToken walked;
   int level = 0;
   std::uint32_t next_level_line = 0;
   bool ended = false;
-  while (next_piece(piece, piece_line)) {
+  while (at < bytes.size()) {
     if (ended) {
+      next_piece(piece, piece_line);
       note(file, DicNoteKind::passed_over, piece_line,
            "after a second NEXTLEVEL: libhyphen reads no more of the file");
       // One note says it for the rest.
@@ -529,10 +586,33 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     }
     DicLevel& current = file.levels[level];
     LevelReader& reader = readers[level];
-    if (piece[0] == '\0' || piece[0] == '%')
-      continue;
+    const char* start = bytes.data() + at;
+    char first = *start;
     // Only a line that starts with a capital can hold a keyword.
-    bool capital = piece[0] >= 'A' && piece[0] <= 'Z';
+    bool capital = first >= 'A' && first <= 'Z';
+    bool walked_here = first != '\0' && first != '%' && !capital;
+    if (walked_here) {
+      // A pattern's line: its letters are walked before its end is known.
+      std::size_t room = std::min(bytes.size() - at, kDicLinePiece);
+      make_room(reader, current, bytes.size() - at);
+      walk_token(reader, start, room, walked);
+      if (walked.stop < room && start[walked.stop] == '\n') {
+        // The common line, a pattern and its line feed, read at once.
+        std::uint32_t pattern_line = line++;
+        line_started = false;
+        at += walked.stop + 1;
+        if (walked.stop != 0) {
+          std::string_view token(start, walked.stop);
+          if (first == '#')
+            note_hash_line(file, token, pattern_line);
+          add_pattern(file, reader, current, token, walked.stop, walked, pattern_line);
+        }
+        continue;
+      }
+    }
+    next_piece(piece, piece_line);
+    if (first == '\0' || first == '%')
+      continue;
     if (capital)
       piece = before_nul(piece);
     if (capital && starts_with(piece, "LEFTHYPHENMIN")) {
@@ -580,9 +660,13 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
       next_level_line = piece_line;
       file.next_level = true;
     } else {
-      scan_token(piece, scanned);
-      std::size_t end = scanned.end;
-      std::string_view token = piece.substr(0, end);
+      if (!walked_here) {
+        make_room(reader, current, bytes.size() - at);
+        walk_token(reader, piece.data(), piece.size(), walked);
+      }
+      std::size_t slash = walked.stop;
+      std::string_view token = piece.substr(0, token_end(piece, slash));
+      std::size_t end = token.size();
       std::size_t rest = end;
       while (rest < piece.size() && ends_token(piece[rest]))
         rest++;
@@ -602,23 +686,15 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
       }
       if (token.empty())
         continue;
-      if (token[0] == '#') {
-        note(file, DicNoteKind::malformed, piece_line,
-             "'" + std::string(token) +
-                 "': libhyphen takes a line starting with '#' for a pattern, not a comment "
-                 "(comments start with '%')");
-      }
+      if (token[0] == '#')
+        note_hash_line(file, token, piece_line);
       if (reader.keyword_lines == 0 && token[0] >= 'A' && token[0] <= 'Z' &&
           token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos) {
         note(
             file, DicNoteKind::keyword_out_of_place, piece_line,
             "'" + std::string(token) + "' is no header keyword libhyphen knows; read as a pattern");
       }
-      if (current.matches.empty())
-        make_room(reader, bytes.size() - at);
-      if (read_pattern(file, reader, current, token, scanned, piece_line))
-        file.nonstandard_count++;
-      file.pattern_count++;
+      add_pattern(file, reader, current, token, slash, walked, piece_line);
     }
   }
   if (file.next_level && file.levels[1].matches.empty()) {

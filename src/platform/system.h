@@ -89,6 +89,11 @@ bool system_rename_file(const char* from, const char* to);
 // Removes the file at path; false when it cannot.
 bool system_remove_file(const char* path);
 
+// Makes the folder at path, its parent being there already; true too when
+// a folder stands there.  False when it cannot, or something else stands
+// there.
+bool system_make_folder(const char* path);
+
 // The system's words for why the last call failed.
 const char* system_error_text();
 

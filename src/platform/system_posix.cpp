@@ -162,6 +162,18 @@ bool system_remove_file(const char* path) {
   return unlink(path) == 0;
 }
 
+bool system_make_folder(const char* path) {
+  if (mkdir(path, 0777) == 0)
+    return true;
+  if (errno != EEXIST)
+    return false;
+  struct stat status;
+  if (stat(path, &status) == 0 && S_ISDIR(status.st_mode))
+    return true;
+  errno = ENOTDIR;
+  return false;
+}
+
 const char* system_error_text() {
   return std::strerror(errno);
 }

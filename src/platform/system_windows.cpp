@@ -297,6 +297,23 @@ bool system_remove_file(const char* path) {
   return removed;
 }
 
+bool system_make_folder(const char* path) {
+  std::wstring wide;
+  bool wide_path = to_wide(path, wide);
+  if (wide_path ? CreateDirectoryW(wide.c_str(), nullptr) != 0
+                : CreateDirectoryA(path, nullptr) != 0)
+    return true;
+  if (GetLastError() != ERROR_ALREADY_EXISTS) {
+    keep_system_error();
+    return false;
+  }
+  DWORD attributes = wide_path ? GetFileAttributesW(wide.c_str()) : GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return true;
+  errno = ENOTDIR;
+  return false;
+}
+
 const char* system_error_text() {
   return std::strerror(errno);
 }

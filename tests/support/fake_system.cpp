@@ -281,4 +281,13 @@ bool system_remove_file(const char* path) {
   return true;
 }
 
+// Folders are not kept: a path stands for one unless a file stands there.
+bool system_make_folder(const char* path) {
+  if (done.folder.count(path) != 0) {
+    fail("Not a directory");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace hyphtest

@@ -171,6 +171,19 @@ TEST(SystemCalls, PathKindsAndARenameOverAFile) {
   EXPECT_STREQ(system_error_text(), std::strerror(ENOENT));
 }
 
+TEST(SystemCalls, AFolderIsMadeOrFoundButNotOverAFile) {
+  InFolder folder;
+  InFolder::make("file", "bytes");
+  EXPECT_TRUE(system_make_folder("made"));
+  EXPECT_EQ(system_path_kind("made"), PathKind::other);
+  EXPECT_TRUE(system_make_folder("made"));
+  EXPECT_FALSE(system_make_folder("file"));
+  EXPECT_STREQ(system_error_text(), std::strerror(ENOTDIR));
+  EXPECT_FALSE(system_make_folder("missing/made"));
+  EXPECT_STREQ(system_error_text(), std::strerror(ENOENT));
+  EXPECT_EQ(rmdir("made"), 0);
+}
+
 TEST(SystemCalls, ANewFileIsMadeOnlyWhereNothingStands) {
   InFolder folder;
   InFolder::make("victim", "precious");
