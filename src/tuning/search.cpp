@@ -301,10 +301,11 @@ void refine(LevelParameters& level, RandomSequence& random) {
                               : which == 1 ? level.bad_weight
                                            : level.threshold;
   unsigned long long highest = which == 2 ? kHighestThreshold : kHighestWeight;
-  if (random_below(random, 2) == 0)
+  if (random_below(random, 2) == 0) {
     value = value > 1 ? value - 1 : 1;
-  else
+  } else {
     value = std::min(value + 1, highest);
+  }
 }
 
 // The thresholds above one a quarter up or down together, each by one at
