@@ -475,6 +475,24 @@ inline void add_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std
   note(file, DicNoteKind::malformed, line, std::move(message));
 }
 
+// The target of the transition by byte from the first of state f and its
+// fallbacks that has one, -1 for none: where a child's fallback lies when
+// its parent's fallback has no transition by its byte.
+std::int32_t deeper_fallback(const DicState* states, const DicTransition* transitions,
+                             const std::int32_t* from_root, std::int32_t f, unsigned char byte) {
+  for (; f >= 0; f = states[f].fallback) {
+    if (f == 0)
+      return from_root[byte];
+    const DicTransition* t = transitions + states[f].first_transition;
+    const DicTransition* last = t + states[f].transition_count;
+    while (t != last && t->byte < byte)
+      t++;
+    if (t != last && t->byte == byte)
+      return static_cast<std::int32_t>(t->target);
+  }
+  return -1;
+}
+
 // Builds a level's automaton from its patterns in one breadth-first pass
 // over the trie: the states are its nodes in that order, each one's
 // transitions sorted by byte, and each one's fallback the state of its
@@ -510,17 +528,25 @@ void build_level(const LevelReader& reader, DicLevel& level) {
   states[0].transition_count = queued - 1;
   std::uint32_t transition_count = queued - 1;
   for (std::uint32_t at = 1; at < queued; at++) {
-    DicState& state = states[at];
     const TrieNode& node = nodes[queue[at]];
+    DicState& state = states[at];
+    std::int32_t parent_fallback = state.fallback;
     state.first_transition = transition_count;
     state.match = static_cast<std::int32_t>(node.pattern) - 1;
+    std::uint32_t c = node.child;
+    if (c == 0)
+      continue;  // a leaf, most of the states
     // The children come in the order of their bytes, as the transitions of
-    // the parent's fallback do: one walk along those serves them all.
-    std::int32_t parent_fallback = state.fallback;
-    const DicTransition* along = transitions + states[parent_fallback].first_transition;
-    const DicTransition* along_end = along + states[parent_fallback].transition_count;
-    for (std::uint32_t c = node.child; c != 0; c = nodes[c].sibling) {
-      unsigned char byte = nodes[c].byte;
+    // the parent's fallback do: one walk along those serves them all.  The
+    // values are taken into locals first, since the tables' stores could
+    // otherwise change them for the compiler.
+    const DicState fallback_state = states[parent_fallback];
+    const DicTransition* along = transitions + fallback_state.first_transition;
+    const DicTransition* along_end = along + fallback_state.transition_count;
+    std::uint32_t first_transition = transition_count;
+    do {
+      const TrieNode child = nodes[c];
+      unsigned char byte = child.byte;
       std::uint32_t target = queued++;
       queue[target] = c;
       transitions[transition_count++] = {byte, target};
@@ -532,23 +558,14 @@ void build_level(const LevelReader& reader, DicLevel& level) {
           along++;
         if (along != along_end && along->byte == byte)
           fallback = static_cast<std::int32_t>(along->target);
-        for (std::int32_t f = states[parent_fallback].fallback; fallback < 0 && f >= 0;
-             f = states[f].fallback) {
-          if (f == 0) {
-            fallback = from_root[byte];
-            break;
-          }
-          const DicTransition* t = transitions + states[f].first_transition;
-          const DicTransition* last = t + states[f].transition_count;
-          while (t != last && t->byte < byte)
-            t++;
-          if (t != last && t->byte == byte)
-            fallback = static_cast<std::int32_t>(t->target);
+        if (fallback < 0) {
+          fallback = deeper_fallback(states, transitions, from_root, fallback_state.fallback, byte);
         }
       }
       states[target].fallback = std::max(fallback, 0);
-    }
-    state.transition_count = transition_count - state.first_transition;
+      c = child.sibling;
+    } while (c != 0);
+    states[at].transition_count = transition_count - first_transition;
   }
 }
 
