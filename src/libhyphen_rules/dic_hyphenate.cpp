@@ -19,6 +19,113 @@ struct LevelWork {
 };
 LevelWork work;
 
+// The first letter of the change held at gap at, in work's gaps.
+std::ptrdiff_t held_start(std::size_t at) {
+  return static_cast<std::ptrdiff_t>(at) - work.position[at];
+}
+
+// Takes the changes away whose first letter lies in [from, to).
+void drop_changes_starting(std::ptrdiff_t from, std::ptrdiff_t to, std::size_t length) {
+  for (std::size_t at = 0; at < length + 3; at++) {
+    if (work.change[at] >= 0 && held_start(at) >= from && held_start(at) < to)
+      work.change[at] = -1;
+  }
+}
+
+// Applies a match with a change (number index, its first value at the gap
+// behind dotted[offset]) to work, over a part of length bytes.  A change
+// belongs to the gaps from the one in front of its first letter to the one
+// behind its last, and one change stands for its letters: the match takes
+// the last of those gaps that it makes odd, and a change held elsewhere
+// that starts among its letters goes.  It takes none when it would start
+// among the letters of a change held anywhere (but not at its start); a
+// gap it makes odd that holds a change keeps that change's place and
+// length with the match's text, as does the gap it would take when the
+// change held there starts behind the match's letters.  A gap it does not
+// raise but whose change starts where its own does takes its length.
+void apply_change_match(const DicMatch& match, std::int32_t index, std::ptrdiff_t offset,
+                        const char* digits, std::size_t length) {
+  std::ptrdiff_t start = offset + 1 + match.change_start;
+  std::ptrdiff_t end = start + match.change_cut;  // behind its last letter
+  auto in_change = [&](std::size_t k) {
+    int position = static_cast<int>(k) - match.change_start;
+    return position >= 0 && position <= match.change_cut;
+  };
+  auto odd = [](unsigned char value) { return ((value - '0') & 1) != 0; };
+  std::ptrdiff_t last = -1;  // the last gap of the change it makes odd
+  for (std::size_t k = 0; k < match.digits_length; k++) {
+    std::ptrdiff_t gap = offset + static_cast<std::ptrdiff_t>(k);
+    auto value = static_cast<unsigned char>(digits[k]);
+    if (gap >= -1 && odd(value) && in_change(k) && work.values[gap + 1] < value)
+      last = gap + 1;
+  }
+  bool ended = false;
+  for (std::size_t at = 0; at < length + 3; at++) {
+    if (work.change[at] >= 0 && held_start(at) < start && start < held_start(at) + work.cut[at])
+      ended = true;
+  }
+  std::ptrdiff_t taken = -1;  // the gap it holds its change at
+  auto release = [&] {
+    if (taken >= 0)
+      work.change[taken] = -1;
+    taken = -1;
+  };
+  for (std::size_t k = 0; k < match.digits_length; k++) {
+    std::ptrdiff_t gap = offset + static_cast<std::ptrdiff_t>(k);
+    if (gap < -1)
+      continue;
+    auto at = static_cast<std::size_t>(gap + 1);
+    auto value = static_cast<unsigned char>(digits[k]);
+    bool raised = work.values[at] < value;
+    if (raised)
+      work.values[at] = value;
+    bool held = work.change[at] >= 0;
+    // A gap of the change that it does not raise, odd or even, whose change
+    // starts where its own does.
+    if (!raised) {
+      if (held && in_change(k) && held_start(at) == start && !ended) {
+        if (taken != static_cast<std::ptrdiff_t>(at))
+          release();
+        work.cut[at] = match.change_cut;
+        taken = static_cast<std::ptrdiff_t>(at);
+      }
+      if (!odd(value) || !held || !in_change(k) || held_start(at) == start)
+        continue;
+    }
+    if (!odd(value))
+      continue;
+    if (!in_change(k)) {
+      if (raised && held)
+        work.change[at] = index;
+      continue;
+    }
+    std::ptrdiff_t other = held ? held_start(at) : 0;
+    if (held && other < start && start < other + work.cut[at]) {
+      if (raised)
+        work.change[at] = index;
+      release();
+      ended = true;
+      continue;
+    }
+    if (!raised)
+      continue;
+    if (ended)
+      continue;
+    bool keeps =
+        static_cast<std::ptrdiff_t>(at) == last ? held && end <= other : held && other != start;
+    if (keeps) {
+      work.change[at] = index;
+      continue;
+    }
+    release();
+    drop_changes_starting(start, end, length);
+    work.position[at] = static_cast<std::int16_t>(static_cast<int>(k) - match.change_start);
+    work.cut[at] = match.change_cut;
+    work.change[at] = index;
+    taken = static_cast<std::ptrdiff_t>(at);
+  }
+}
+
 // Runs level over word[from, to), leaving each gap's value behind a byte
 // of it in hyphens.values[from ...] and the changes beside them.
 void match_level(const DicLevel& level, std::uint8_t level_number, std::string_view word,
@@ -40,56 +147,20 @@ void match_level(const DicLevel& level, std::uint8_t level_number, std::string_v
     std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(applied.end) + 1 -
                             static_cast<std::ptrdiff_t>(match.digits_length);
     const char* digits = level.digits.data() + match.digits_offset;
-    // Of the gaps from the one in front of the change's first letter to the
-    // one behind its last, only the last that the match makes odd takes
-    // the change.  An odd gap that held a change keeps it, with the match's
-    // text in it, unless the match's change starts where that one does or
-    // behind its letters; one starting among them ends the match's
-    // changes.
-    std::ptrdiff_t changed = -1;  // in work's arrays
-    bool ended = false;
-    for (std::size_t k = 0; k < match.digits_length; k++) {
-      std::ptrdiff_t gap = offset + static_cast<std::ptrdiff_t>(k);  // behind dotted[gap]
-      if (gap < -1)
-        continue;
-      auto value = static_cast<unsigned char>(digits[k]);
-      std::size_t at = static_cast<std::size_t>(gap + 1);
-      if (work.values[at] >= value)
-        continue;
-      work.values[at] = value;
-      if (((value - '0') & 1) == 0)
-        continue;
-      if (match.replacement < 0) {
-        work.change[at] = -1;
-        continue;
+    if (match.replacement < 0) {
+      // An odd value without a change takes the gap's change away.
+      for (std::size_t k = 0; k < match.digits_length; k++) {
+        std::ptrdiff_t gap = offset + static_cast<std::ptrdiff_t>(k);  // behind dotted[gap]
+        auto value = static_cast<unsigned char>(digits[k]);
+        if (gap < -1 || work.values[gap + 1] >= value)
+          continue;
+        work.values[gap + 1] = value;
+        if (((value - '0') & 1) != 0)
+          work.change[gap + 1] = -1;
       }
-      int position = static_cast<int>(k) - match.change_start;
-      bool held = work.change[at] >= 0;
-      if (position < 0 || position > match.change_cut) {
-        if (held)
-          work.change[at] = static_cast<std::int32_t>(applied.match);
-        continue;
-      }
-      // Where the change there starts, and where the match's would.
-      std::ptrdiff_t held_start = static_cast<std::ptrdiff_t>(at) - work.position[at];
-      std::ptrdiff_t start = static_cast<std::ptrdiff_t>(at) - position;
-      if (held && start != held_start && start < held_start + work.cut[at]) {
-        if (changed >= 0)
-          work.change[changed] = -1;
-        changed = -1;
-        work.change[at] = static_cast<std::int32_t>(applied.match);
-        ended = true;
-        continue;
-      }
-      if (ended)
-        continue;
-      if (changed >= 0)
-        work.change[changed] = -1;
-      changed = static_cast<std::ptrdiff_t>(at);
-      work.position[at] = static_cast<std::int16_t>(position);
-      work.cut[at] = match.change_cut;
-      work.change[at] = static_cast<std::int32_t>(applied.match);
+      return;
     }
+    apply_change_match(match, static_cast<std::int32_t>(applied.match), offset, digits, length);
   });
   // The gap behind word byte i is the one behind dotted[i + 1].
   for (std::size_t i = 0; i < length; i++) {
@@ -248,6 +319,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
   // from the first: a part writes only its own gaps, the last of them its
   // break, which is put back.
   std::size_t part_start = from;
+  std::size_t previous_length = 0;  // of the part before, in bytes
   while (part_start < to) {
     std::size_t end = part_start;  // the part's last byte
     while (end + 1 < to && ((hyphens.values[end] - '0') & 1) == 0)
@@ -259,6 +331,11 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     std::int16_t position = hyphens.change_position[end];
     std::int16_t cut = hyphens.change_cut[end];
     int part_left = part_start == from ? left : minimums.compound_left;
+    // libhyphen counts one character less in front of a part's hyphens
+    // when the part starts with a digit and the part before it has three
+    // bytes or more.
+    if (part_start != from && digit(word[part_start]) && previous_length >= 3)
+      part_left++;
     int part_right = at_break ? minimums.compound_right : right;
     hyphenate_part(file, word, part_start, end + 1, part_left, part_right, minimums, hyphens,
                    depth + 1, trace);
@@ -269,6 +346,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
       hyphens.change_position[end] = position;
       hyphens.change_cut[end] = cut;
     }
+    previous_length = end + 1 - part_start;
     part_start = end + 1;
   }
   // The whole word's minimums cut the breaks too; of a part's within it,
