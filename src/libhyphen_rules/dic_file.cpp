@@ -14,8 +14,8 @@ namespace libhyphen_rules {
 namespace {
 
 // The room a pattern's values take at most in a level's digits, as they
-// are copied: a piece's worth and a last copy's 16 bytes.
-constexpr std::size_t kValueRoom = kDicLinePiece + 1 + 15;
+// are copied: a piece's worth and a last copy's 32 bytes.
+constexpr std::size_t kValueRoom = kDicLinePiece + 1 + 31;
 
 // The letters and values at the start of a line piece, walked down a
 // level's trie as they are read: where they stop (at a "/", a blank, a line
@@ -451,17 +451,17 @@ inline void add_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std
   }
   first = std::min(first, value_count);
   std::size_t length = value_count - first;
-  // Copied 16 bytes at a time: the room and the values have space behind.
+  // Copied 32 bytes at a time, most patterns' in one: the room and the
+  // values have space behind.
   const char* from = walked.values + first;
   char* to = level.digits.data() + reader.digit_count;
-  for (std::size_t done = 0; done < length; done += 16)
-    std::memcpy(to + done, from + done, 16);
-  DicMatch& match = level.matches.emplace_back();
-  match.line = line;
-  match.digits_offset = static_cast<std::uint32_t>(reader.digit_count);
-  match.digits_length = static_cast<std::uint16_t>(length);
-  match.text_offset = static_cast<std::uint32_t>(token.data() - reader.text_start);
-  match.text_length = static_cast<std::uint16_t>(token.size());
+  std::memcpy(to, from, 32);
+  for (std::size_t done = 32; done < length; done += 32)
+    std::memcpy(to + done, from + done, 32);
+  level.matches.push_back({line, static_cast<std::uint32_t>(reader.digit_count),
+                           static_cast<std::uint16_t>(length), -1, 0, 0, 0,
+                           static_cast<std::uint32_t>(token.data() - reader.text_start),
+                           static_cast<std::uint16_t>(token.size())});
   reader.digit_count += length;
   standing = static_cast<std::uint32_t>(level.matches.size());
 }
