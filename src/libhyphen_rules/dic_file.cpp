@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -88,7 +89,9 @@ struct LevelReader {
   std::uint32_t path_nodes[kDicLinePiece];
   std::size_t path_length = 0;
   std::uint32_t keyword_lines = 0;
-  std::size_t digit_count = 0;  // the level's digits written, in room made ahead
+  // The level's digits as written, in room made ahead, and their count.
+  std::vector<char, DicZeroed<char>> digits;
+  std::size_t digit_count = 0;
 };
 
 // The child of node by byte in reader's trie, made when missing.
@@ -257,20 +260,20 @@ std::size_t token_end(std::string_view text, std::size_t at) {
 // bytes left in the file are bytes: its trie nodes, a letter each at most,
 // and its values (make_room below).  The first pattern makes room for many.
 [[gnu::noinline]] void grow_room(LevelReader& reader, DicLevel& level, std::size_t bytes) {
-  if (level.digits.empty()) {
+  if (reader.digits.empty()) {
     reader.nodes.resize(bytes / 3 + kDicLinePiece + 1);
     level.matches.reserve(bytes / 8 + 4);
-    level.digits.resize(bytes / 2 + kValueRoom);
+    reader.digits.resize(bytes / 2 + kValueRoom);
   }
   if (reader.nodes.size() < reader.node_count + kDicLinePiece)
     reader.nodes.resize(2 * reader.nodes.size() + kDicLinePiece);
-  if (level.digits.size() < reader.digit_count + kValueRoom)
-    level.digits.resize(2 * level.digits.size() + kValueRoom);
+  if (reader.digits.size() < reader.digit_count + kValueRoom)
+    reader.digits.resize(2 * reader.digits.size() + kValueRoom);
 }
 
 inline void make_room(LevelReader& reader, DicLevel& level, std::size_t bytes) {
   if (reader.nodes.size() < reader.node_count + kDicLinePiece ||
-      level.digits.size() < reader.digit_count + kValueRoom)
+      reader.digits.size() < reader.digit_count + kValueRoom)
     grow_room(reader, level, bytes);
 }
 
@@ -359,11 +362,11 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
 
 // Notes a pattern of the letters of an earlier one, which it replaces.
 [[gnu::noinline]] void note_duplicate(DicFile& file, const LevelReader& reader,
-                                      const DicLevel& level, const DicMatch& earlier,
-                                      std::string_view token, std::string_view values,
-                                      std::string_view replacement, std::uint32_t line) {
+                                      const DicMatch& earlier, std::string_view token,
+                                      std::string_view values, std::string_view replacement,
+                                      std::uint32_t line) {
   std::string_view earlier_digits =
-      std::string_view(level.digits).substr(earlier.digits_offset, earlier.digits_length);
+      std::string_view(reader.digits.data() + earlier.digits_offset, earlier.digits_length);
   std::string_view earlier_replacement =
       earlier.replacement < 0
           ? std::string_view()
@@ -409,7 +412,7 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
   match.digits_length = static_cast<std::uint16_t>(digits.size());
   // The room holds a whole piece's values: copying as many is one move of
   // a known size, and what lies behind this pattern's is written over.
-  std::memcpy(level.digits.data() + reader.digit_count, digits.data(), kDicLinePiece + 1);
+  std::memcpy(reader.digits.data() + reader.digit_count, digits.data(), kDicLinePiece + 1);
   static_assert(kDicLinePiece + 1 <= kValueRoom);
   reader.digit_count += digits.size();
   if (nonstandard) {
@@ -426,7 +429,7 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
   }
   // The earlier pattern's digits stay in the table, unused.
   DicMatch& earlier = level.matches[standing - 1];
-  note_duplicate(file, reader, level, earlier, token, values, replacement, line);
+  note_duplicate(file, reader, earlier, token, values, replacement, line);
   earlier = match;
   return nonstandard;
 }
@@ -454,7 +457,7 @@ inline void add_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std
   // Copied 32 bytes at a time, most patterns' in one: the room and the
   // values have space behind.
   const char* from = walked.values + first;
-  char* to = level.digits.data() + reader.digit_count;
+  char* to = reader.digits.data() + reader.digit_count;
   std::memcpy(to, from, 32);
   for (std::size_t done = 32; done < length; done += 32)
     std::memcpy(to + done, from + done, 32);
@@ -499,15 +502,16 @@ std::int32_t deeper_fallback(const DicState* states, const DicTransition* transi
 // longest proper suffix that is one, reached from its parent's fallback
 // (a state met before) by its byte; a state's match is its node's.  The
 // tables are sized first and written through their own pointers; the
-// level's digits are cut to those written.
+// level's digits are those written.
 void build_level(const LevelReader& reader, DicLevel& level) {
-  level.digits.resize(reader.digit_count);
+  level.digits.assign(reader.digits.data(), reader.digit_count);
   std::size_t node_count = reader.node_count;
   const TrieNode* nodes = reader.nodes.data();
-  std::vector<std::uint32_t> order(node_count);  // the trie node of each state
+  // The trie node of each state.
+  auto order = std::make_unique_for_overwrite<std::uint32_t[]>(node_count);
   level.states.assign(node_count, DicState());
   level.transitions.resize(node_count - 1);
-  std::uint32_t* queue = order.data();
+  std::uint32_t* queue = order.get();
   DicState* states = level.states.data();
   DicTransition* transitions = level.transitions.data();
   // The root's transitions, found at once: most fallbacks end there.
@@ -858,7 +862,6 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     file.levels[1].compound_right = file.levels[0].compound_right;
     file.levels[1].no_hyphen = std::move(file.levels[0].no_hyphen);
     file.levels[1].matches = std::move(file.levels[0].matches);
-    file.levels[1].digits = std::move(file.levels[0].digits);
     file.levels[1].texts = std::string(bytes);
     build_level(readers[0], file.levels[1]);
     file.levels[0] = DicLevel();
