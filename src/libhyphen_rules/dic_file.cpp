@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,7 +27,6 @@ struct WalkedToken {
   std::size_t stop = 0;
   std::size_t letter_count = 0;
   std::uint32_t node = 0;
-  std::size_t first_value = 0;  // the first gap written a value other than 0, if any
   // Each gap's value, '0' where none is written; twice the room, so that a
   // piece's worth can be copied from any gap on.
   char values[2 * (kDicLinePiece + 1)] = {};
@@ -197,14 +197,12 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
   std::size_t letter = 0;
   char* values = walked.values;
   std::memset(values, '0', kDicLinePiece + 1);
-  constexpr std::size_t kNone = kDicLinePiece + 1;
-  std::size_t first_value = kNone;  // the first gap given a value other than 0
   std::size_t at = 0;
   unsigned char c = 0;
   // Along the last pattern's path.
   for (;; at++) {
     if (at == room)
-      goto done;
+      goto along_path;
     c = bytes[at];
     if (letter < shared && c == reader.path_bytes[letter]) {
       node = reader.path_nodes[letter++];
@@ -213,12 +211,10 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
     TokenByte kind = kTokenBytes[c];
     if (kind == TokenByte::digit) {
       values[letter] = static_cast<char>(c);
-      if (c != '0')
-        first_value = std::min(first_value, letter);
       continue;
     }
     if (kind != TokenByte::letter)
-      goto done;
+      goto along_path;
     break;
   }
   // Off it: each letter a node looked up or made.
@@ -236,16 +232,16 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
       if (kind != TokenByte::digit)
         goto done;
       values[letter] = static_cast<char>(c);
-      if (c != '0')
-        first_value = std::min(first_value, letter);
     }
   }
 done:
   reader.path_length = letter;
+along_path:
+  // A pattern that keeps to the path leaves it whole: the nodes of the
+  // longer pattern's letters behind it are still theirs.
   walked.stop = at;
   walked.letter_count = letter;
   walked.node = node;
-  walked.first_value = first_value;
 }
 
 // Where the token that reaches from at on ends in text: at its first
@@ -382,6 +378,31 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
            (same ? ": a duplicate" : ": libhyphen keeps this one, the earlier is lost"));
 }
 
+// The first of a walked token's values that is not 0, its value count when
+// there is none: where a standard pattern's values start as libhyphen keeps
+// them.  The values are looked at 8 at a time; the room behind them holds
+// 0s up to a piece's end and then zero bytes, which stop the search.
+std::size_t first_value(const WalkedToken& walked) {
+  std::size_t value_count = walked.letter_count + 1;
+  std::size_t first = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kZeros = 0x3030303030303030;
+    for (;;) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, walked.values + first, sizeof eight);
+      if (eight != kZeros) {
+        first += static_cast<std::size_t>(std::countr_zero(eight ^ kZeros)) / 8;
+        break;
+      }
+      first += 8;
+    }
+  } else {
+    while (walked.values[first] == '0')
+      first++;
+  }
+  return std::min(first, value_count);
+}
+
 // Reads one pattern token, its letters and values walked, into level's
 // matches and digits (made room for); returns whether it is non-standard.
 // The token lies in the level's text, its "/" at slash (its size when it
@@ -402,11 +423,7 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
   }
   std::string_view digits = values;
   if (!nonstandard) {
-    // The first value written stands unless a 0 followed it in its gap.
-    std::size_t first = walked.first_value;
-    if (first < values.size() && values[first] == '0')
-      first += without_leading_zeros(values.substr(first)).data() - (values.data() + first);
-    digits = values.substr(std::min(first, values.size()));
+    digits = values.substr(first_value(walked));
   }
   match.digits_offset = static_cast<std::uint32_t>(reader.digit_count);
   match.digits_length = static_cast<std::uint16_t>(digits.size());
@@ -444,15 +461,9 @@ inline void add_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std
       file.nonstandard_count++;
     return;
   }
-  // A standard pattern's values without their leading zeros: the first
-  // value written stands unless a 0 followed it in its gap.
+  // A standard pattern's values without their leading zeros.
   std::size_t value_count = walked.letter_count + 1;
-  std::size_t first = walked.first_value;
-  if (first < value_count && walked.values[first] == '0') {
-    while (first < value_count && walked.values[first] == '0')
-      first++;
-  }
-  first = std::min(first, value_count);
+  std::size_t first = first_value(walked);
   std::size_t length = value_count - first;
   // Copied 32 bytes at a time, most patterns' in one: the room and the
   // values have space behind.
