@@ -92,6 +92,9 @@ struct LevelReader {
   // The level's digits as written, in room made ahead, and their count.
   std::vector<char, DicZeroed<char>> digits;
   std::size_t digit_count = 0;
+  // The counts up to which one more pattern surely fits.
+  std::size_t node_limit = 0;
+  std::size_t digit_limit = 0;
 };
 
 // The child of node by byte in reader's trie, made when missing.
@@ -265,11 +268,12 @@ std::size_t token_end(std::string_view text, std::size_t at) {
     reader.nodes.resize(2 * reader.nodes.size() + kDicLinePiece);
   if (reader.digits.size() < reader.digit_count + kValueRoom)
     reader.digits.resize(2 * reader.digits.size() + kValueRoom);
+  reader.node_limit = reader.nodes.size() - kDicLinePiece;
+  reader.digit_limit = reader.digits.size() - kValueRoom;
 }
 
 inline void make_room(LevelReader& reader, DicLevel& level, std::size_t bytes) {
-  if (reader.nodes.size() < reader.node_count + kDicLinePiece ||
-      reader.digits.size() < reader.digit_count + kValueRoom)
+  if (reader.node_count > reader.node_limit || reader.digit_count > reader.digit_limit)
     grow_room(reader, level, bytes);
 }
 
