@@ -143,7 +143,8 @@ bool digit(char c) {
 // dots, are outside it: no hyphen stands among them, and they count for
 // neither minimum; in a part they are letters like any other.
 void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, std::size_t to,
-                  int left, int right, bool whole, DicHyphens& hyphens, DicTrace* trace) {
+                  int left, int right, bool whole, bool left_short, DicHyphens& hyphens,
+                  DicTrace* trace) {
   // A hyphen taken away is told to trace.
   auto take = [&](std::size_t gap) {
     if (trace != nullptr && ((hyphens.values[gap] - '0') & 1) != 0)
@@ -191,7 +192,7 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
     return characters(text.substr(equals + 1)) +
            (after < to ? characters(word.substr(after, to - after)) : 0);
   };
-  int count = 0;
+  int count = left_short ? -1 : 0;
   for (std::size_t i = first; i < to; i++) {
     if (!continuation(file, word[i]))
       count++;
@@ -252,8 +253,8 @@ void end_pass(DicTrace* trace, std::size_t pass) {
 }
 
 void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from, std::size_t to,
-                    int left, int right, const DicMinimums& minimums, DicHyphens& hyphens,
-                    int depth, DicTrace* trace) {
+                    int left, int right, bool left_short, const DicMinimums& minimums,
+                    DicHyphens& hyphens, int depth, DicTrace* trace) {
   std::size_t pass = trace != nullptr ? trace->passes.size() : 0;
   // A part keeps at least 2 letters on the right, as trace shows it.
   int shown_right = depth > 0 ? std::max(right, 2) : right;
@@ -267,7 +268,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     pass = trace != nullptr ? trace->passes.size() : 0;
     begin_pass(trace, 1, depth, from, to, left, shown_right);
     match_level(file.levels[1], 1, word, from, to, hyphens, trace);
-    cut_minimums(file, word, from, to, left, right, depth == 0, hyphens, trace);
+    cut_minimums(file, word, from, to, left, right, depth == 0, left_short, hyphens, trace);
     end_pass(trace, pass);
     return;
   }
@@ -290,12 +291,12 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     int part_left = part_start == from ? left : minimums.compound_left;
     // libhyphen counts one character less in front of a part's hyphens
     // when the part starts with a digit and the part before it has three
-    // bytes or more.
-    if (part_start != from && digit(word[part_start]) && previous_length >= 3)
-      part_left++;
+    // bytes or more (not in the room a change leaves).
+    bool part_short =
+        part_start == from ? left_short : digit(word[part_start]) && previous_length >= 3;
     int part_right = at_break ? minimums.compound_right : right;
-    hyphenate_part(file, word, part_start, end + 1, part_left, part_right, minimums, hyphens,
-                   depth + 1, trace);
+    hyphenate_part(file, word, part_start, end + 1, part_left, part_right, part_short, minimums,
+                   hyphens, depth + 1, trace);
     if (at_break) {
       hyphens.values[end] = value;
       hyphens.change_match[end] = change;
@@ -313,7 +314,8 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     begin_pass(trace, kDicMinimumsPass, depth, from, to, depth == 0 ? left : 0, shown_right);
   }
   bool whole = depth == 0;
-  cut_minimums(file, word, from, to, whole ? left : 0, whole ? right : 0, whole, hyphens, trace);
+  cut_minimums(file, word, from, to, whole ? left : 0, whole ? right : 0, whole, false, hyphens,
+               trace);
   end_pass(trace, pass);
 }
 
@@ -340,7 +342,7 @@ void dic_hyphenate(const DicFile& file, std::string_view word, const DicMinimums
                         std::max(minimums.compound_right, first.compound_right)};
   int left = larger.left > 0 ? larger.left : 2;
   int right = larger.right > 0 ? larger.right : 2;
-  hyphenate_part(file, word, 0, word.size(), left, right, larger, hyphens, 0, trace);
+  hyphenate_part(file, word, 0, word.size(), left, right, false, larger, hyphens, 0, trace);
   // Never a hyphen behind the word.
   if (!word.empty())
     hyphens.values[word.size() - 1] = '0';
