@@ -20,7 +20,9 @@ constexpr unsigned long long kHighestThreshold = 10000;
 // The starting points: TeX's own English levels, shorter and longer runs
 // of them, and plainer ones; then the same with the last levels more
 // demanding, which reach toward fewer patterns, and with a looser first
-// level.
+// level; last, long runs whose thresholds fall to one, where the last
+// levels take whatever they find, and the last of eight is of short
+// patterns only.
 const char* const kFirstCandidates[] = {
     "2-5:1,2,20 2-5:2,1,8 2-6:1,4,7 2-7:3,2,1 2-8:1,4,1",
     "2-5:1,2,20 2-5:2,1,8 2-6:1,4,7 2-7:3,2,1",
@@ -34,12 +36,16 @@ const char* const kFirstCandidates[] = {
     "2-4:1,3,10 2-6:1,2,6 2-6:1,2,3 2-7:3,2,2 2-8:1,4,1",
     "2-4:1,3,10 2-6:1,2,6 2-6:1,2,3 2-7:1,2,3 2-8:1,4,1",
     "2-5:2,3,22 2-5:1,2,5 1-6:1,2,4 2-7:1,2,2 2-6:1,1,2",
+    "2-5:1,3,10 2-4:1,2,5 2-6:1,2,4 2-8:1,2,3 2-7:1,1,2 2-7:1,1,3 2-7:1,1,1 2-3:1,2,1",
+    "2-5:1,3,12 2-4:1,2,5 2-6:1,2,4 2-7:1,1,2 2-8:1,2,3 2-8:1,1,1 2-7:1,1,2 2-8:1,1,3 2-7:1,1,1",
 };
 
 std::vector<LevelParameters> parse_levels(const char* text);
 bool mutate(std::vector<LevelParameters>& levels, unsigned most_levels, RandomSequence& random);
 unsigned long long step(unsigned long long value, unsigned long long highest,
                         RandomSequence& random);
+void refine(LevelParameters& level, RandomSequence& random);
+void scale_thresholds(std::vector<LevelParameters>& levels, RandomSequence& random);
 std::vector<std::vector<LevelParameters>> next_round(const std::vector<MeasuredLevels>& measured,
                                                      unsigned most_levels,
                                                      std::set<std::string>& seen,
@@ -196,17 +202,36 @@ std::vector<std::vector<LevelParameters>> next_round(const std::vector<MeasuredL
   return candidates;
 }
 
-// Changes one thing of levels: a threshold, a weight, a length, or a
-// level added or dropped.  False when the change left them as they were.
+// Changes one thing of levels: a threshold, a weight, a length, the
+// weights in finer steps, all thresholds together, or a level added or
+// dropped.  False when the change left them as they were.
 bool mutate(std::vector<LevelParameters>& levels, unsigned most_levels, RandomSequence& random) {
   std::size_t k = random_below(random, levels.size());
   LevelParameters& level = levels[k];
   const std::vector<LevelParameters> before = levels;
-  switch (random_below(random, 10)) {
+  switch (random_below(random, 13)) {
     case 0:
     case 1:
     case 2:
       level.threshold = step(level.threshold, kHighestThreshold, random);
+      break;
+    case 10:
+      refine(level, random);
+      break;
+    case 11:
+      if (levels.size() < most_levels) {
+        // A last level of short patterns that takes whatever it finds:
+        // the few letters about each error the levels before left.
+        LevelParameters added = levels.back();
+        added.longest = std::min(added.shortest + 1, kLongestSearched);
+        added.good_weight = 1;
+        added.bad_weight = 1;
+        added.threshold = 1;
+        levels.push_back(added);
+      }
+      break;
+    case 12:
+      scale_thresholds(levels, random);
       break;
     case 3:
       level.good_weight = step(level.good_weight, kHighestWeight, random);
@@ -258,6 +283,43 @@ unsigned long long step(unsigned long long value, unsigned long long highest,
   if (random_below(random, 2) == 0)
     return value > by ? value - by : 1;
   return std::min(value + by, highest);
+}
+
+// A level's weights and threshold in finer steps: all three times two or
+// three, which chooses as before, then one of them a step of one up or
+// down, so that the ratios between them move by less than a step of step.
+void refine(LevelParameters& level, RandomSequence& random) {
+  unsigned long long times = 2 + random_below(random, 2);
+  if (level.good_weight * times <= kHighestWeight && level.bad_weight * times <= kHighestWeight &&
+      level.threshold * times <= kHighestThreshold) {
+    level.good_weight *= times;
+    level.bad_weight *= times;
+    level.threshold *= times;
+  }
+  std::uint64_t which = random_below(random, 3);
+  unsigned long long& value = which == 0   ? level.good_weight
+                              : which == 1 ? level.bad_weight
+                                           : level.threshold;
+  unsigned long long highest = which == 2 ? kHighestThreshold : kHighestWeight;
+  if (random_below(random, 2) == 0) {
+    value = value > 1 ? value - 1 : 1;
+  } else {
+    value = std::min(value + 1, highest);
+  }
+}
+
+// The thresholds above one a quarter up or down together, each by one at
+// least: fewer patterns or fewer errors with the levels' shares kept.  A
+// threshold of one, a level that takes all it finds, stays.
+void scale_thresholds(std::vector<LevelParameters>& levels, RandomSequence& random) {
+  bool up = random_below(random, 2) == 0;
+  for (LevelParameters& level : levels) {
+    if (level.threshold < 2)
+      continue;
+    unsigned long long by = std::max<unsigned long long>(1, level.threshold / 4);
+    level.threshold = up ? std::min(level.threshold + by, kHighestThreshold)
+                         : std::max<unsigned long long>(2, level.threshold - by);
+  }
 }
 
 }  // namespace
