@@ -3,12 +3,21 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 
 namespace libhyphen_rules {
 
 namespace {
+
+// The room a pattern's values take at most in a level's digits, as they
+// are copied: a piece's worth and a last copy's 32 bytes.
+constexpr std::size_t kValueRoom = kDicLinePiece + 1 + 31;
 
 // The letters and values at the start of a line piece, walked down a
 // level's trie as they are read: where they stop (at a "/", a blank, a line
@@ -25,87 +34,114 @@ struct WalkedToken {
 
 // A node of the trie of a level's letters as they are read: its first and
 // last child, its next sibling (the siblings in the order of their bytes),
-// its byte, and the match of the pattern it ends (-1: none).
+// the match of the pattern it ends, plus one, and its byte.  0 is none (the
+// root is no node's child or sibling), so that a fresh node is zero bytes.
 struct TrieNode {
-  std::int32_t child = -1;
-  std::int32_t last_child = -1;
-  std::int32_t sibling = -1;
-  std::int32_t pattern = -1;
-  unsigned char byte = 0;
+  std::uint32_t child;
+  std::uint32_t last_child;
+  std::uint32_t sibling;
+  std::uint32_t pattern;
+  unsigned char byte;
+};
+
+// An allocator whose new elements are zero bytes taken from calloc: the
+// trie's room ahead stays the system's fresh zero pages until it is used.
+template <typename T>
+struct DicZeroed {
+  using value_type = T;
+  DicZeroed() = default;
+  template <typename U>
+  DicZeroed(const DicZeroed<U>& /*other*/) noexcept {}  // NOLINT(google-explicit-constructor)
+  T* allocate(std::size_t n) {
+    void* place = std::calloc(n, sizeof(T));
+    if (place == nullptr)
+      throw std::bad_alloc();
+    return static_cast<T*>(place);
+  }
+  void deallocate(T* place, std::size_t /*n*/) noexcept {
+    std::free(place);
+  }
+  // Leaves a new element as its bytes are, zero.
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const DicZeroed& /*a*/, const DicZeroed& /*b*/) {
+    return true;
+  }
 };
 
 // The trie of a level's patterns as they come, and where the level's text
 // starts: its patterns' texts are offsets from there.
 struct LevelReader {
   const char* text_start = nullptr;
-  std::vector<TrieNode> nodes = std::vector<TrieNode>(1);
-  std::int32_t root_children[256];  // the root's, found at once
+  // The nodes, the root first, in room made ahead (make_room).
+  std::vector<TrieNode, DicZeroed<TrieNode>> nodes = std::vector<TrieNode, DicZeroed<TrieNode>>(1);
+  std::uint32_t node_count = 1;
+  std::uint32_t root_children[256] = {};  // the root's, found at once
   // The last pattern's letters and the node after each: a file's patterns
   // mostly come in order, so the next one often starts the same way.
   unsigned char path_bytes[kDicLinePiece];
   std::uint32_t path_nodes[kDicLinePiece];
   std::size_t path_length = 0;
   std::uint32_t keyword_lines = 0;
-  std::size_t digit_count = 0;  // the level's digits written, in room made ahead
-  LevelReader() {
-    for (std::int32_t& child : root_children)
-      child = -1;
-  }
+  // The level's digits as written, in room made ahead, and their count.
+  std::vector<char, DicZeroed<char>> digits;
+  std::size_t digit_count = 0;
+  // The counts up to which one more pattern surely fits.
+  std::size_t node_limit = 0;
+  std::size_t digit_limit = 0;
 };
 
 // The child of node by byte in reader's trie, made when missing.
-std::uint32_t trie_child(LevelReader& reader, std::uint32_t node, unsigned char byte) {
+inline std::uint32_t trie_child(LevelReader& reader, std::uint32_t node, unsigned char byte) {
+  TrieNode* nodes = reader.nodes.data();
   if (node == 0) {
-    std::int32_t found = reader.root_children[byte];
-    if (found >= 0)
-      return static_cast<std::uint32_t>(found);
-    found = static_cast<std::int32_t>(reader.nodes.size());
-    TrieNode fresh;
-    fresh.byte = byte;
-    reader.nodes.push_back(fresh);
+    std::uint32_t found = reader.root_children[byte];
+    if (found != 0)
+      return found;
+    found = reader.node_count++;
+    nodes[found].byte = byte;
     reader.root_children[byte] = found;
-    return static_cast<std::uint32_t>(found);
+    return found;
   }
   // The siblings are kept in the order of their bytes.  In a sorted file
   // a new child comes after all the others, with no search.
-  TrieNode* nodes = reader.nodes.data();
-  std::int32_t last = nodes[node].last_child;
-  if (last < 0 || nodes[last].byte < byte) {
-    auto found = static_cast<std::int32_t>(reader.nodes.size());
-    TrieNode fresh;
-    fresh.byte = byte;
-    reader.nodes.push_back(fresh);
-    nodes = reader.nodes.data();
-    if (last < 0) {
+  std::uint32_t last = nodes[node].last_child;
+  if (last == 0 || nodes[last].byte < byte) {
+    std::uint32_t found = reader.node_count++;
+    nodes[found].byte = byte;
+    if (last == 0) {
       nodes[node].child = found;
     } else {
       nodes[last].sibling = found;
     }
     nodes[node].last_child = found;
-    return static_cast<std::uint32_t>(found);
+    return found;
   }
   // Otherwise the search stops at the first that is not smaller, and a new
   // child goes in there.
-  std::int32_t previous = -1;  // the sibling in front of it
-  std::int32_t next = nodes[node].child;
+  std::uint32_t previous = 0;  // the sibling in front of it
+  std::uint32_t next = nodes[node].child;
   while (nodes[next].byte < byte) {
     previous = next;
     next = nodes[next].sibling;
   }
   if (nodes[next].byte == byte)
-    return static_cast<std::uint32_t>(next);
-  auto found = static_cast<std::int32_t>(reader.nodes.size());
-  TrieNode fresh;
-  fresh.byte = byte;
-  fresh.sibling = next;
-  reader.nodes.push_back(fresh);
-  nodes = reader.nodes.data();
-  if (previous < 0) {
+    return next;
+  std::uint32_t found = reader.node_count++;
+  nodes[found].byte = byte;
+  nodes[found].sibling = next;
+  if (previous == 0) {
     nodes[node].child = found;
   } else {
     nodes[previous].sibling = found;
   }
-  return static_cast<std::uint32_t>(found);
+  return found;
 }
 
 // C's atoi, as libhyphen reads a number: blanks, a sign, digits; kept in a
@@ -155,35 +191,57 @@ constexpr std::array<TokenByte, 256> kTokenBytes = token_bytes();
 // Reads the letters and values at the start of text (room bytes, at most a
 // line piece) in one pass, walking the letters down reader's trie as they
 // come: while they are the last pattern's, the next node is the one on its
-// path, with no look-up.  The trie has room for them (make_room).
+// path, with no look-up and no test of what the byte is.  The trie has room
+// for them (make_room).
 void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedToken& walked) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  std::size_t shared = reader.path_length;  // 0 once the letters leave the path
+  std::size_t shared = reader.path_length;
   std::uint32_t node = 0;
   std::size_t letter = 0;
   char* values = walked.values;
-  values[0] = '0';
+  std::memset(values, '0', kDicLinePiece + 1);
   std::size_t at = 0;
-  for (; at < room; at++) {
-    unsigned char c = bytes[at];
+  unsigned char c = 0;
+  // Along the last pattern's path.
+  for (;; at++) {
+    if (at == room)
+      goto along_path;
+    c = bytes[at];
+    if (letter < shared && c == reader.path_bytes[letter]) {
+      node = reader.path_nodes[letter++];
+      continue;
+    }
     TokenByte kind = kTokenBytes[c];
-    if (kind == TokenByte::letter) {
-      if (letter < shared && reader.path_bytes[letter] == c) {
-        node = reader.path_nodes[letter];
-      } else {
-        shared = 0;
-        node = trie_child(reader, node, c);
-        reader.path_bytes[letter] = c;
-        reader.path_nodes[letter] = node;
-      }
-      values[++letter] = '0';
-    } else if (kind == TokenByte::digit) {
+    if (kind == TokenByte::digit) {
       values[letter] = static_cast<char>(c);
-    } else {
-      break;
+      continue;
+    }
+    if (kind != TokenByte::letter)
+      goto along_path;
+    break;
+  }
+  // Off it: each letter a node looked up or made.
+  for (;;) {
+    node = trie_child(reader, node, c);
+    reader.path_bytes[letter] = c;
+    reader.path_nodes[letter++] = node;
+    for (;;) {
+      if (++at == room)
+        goto done;
+      c = bytes[at];
+      TokenByte kind = kTokenBytes[c];
+      if (kind == TokenByte::letter)
+        break;
+      if (kind != TokenByte::digit)
+        goto done;
+      values[letter] = static_cast<char>(c);
     }
   }
+done:
   reader.path_length = letter;
+along_path:
+  // A pattern that keeps to the path leaves it whole: the nodes of the
+  // longer pattern's letters behind it are still theirs.
   walked.stop = at;
   walked.letter_count = letter;
   walked.node = node;
@@ -201,15 +259,21 @@ std::size_t token_end(std::string_view text, std::size_t at) {
 // bytes left in the file are bytes: its trie nodes, a letter each at most,
 // and its values (make_room below).  The first pattern makes room for many.
 [[gnu::noinline]] void grow_room(LevelReader& reader, DicLevel& level, std::size_t bytes) {
-  if (level.digits.empty()) {
-    reader.nodes.reserve(bytes / 3 + 16);
+  if (reader.digits.empty()) {
+    reader.nodes.resize(bytes / 3 + kDicLinePiece + 1);
     level.matches.reserve(bytes / 8 + 4);
+    reader.digits.resize(bytes / 2 + kValueRoom);
   }
-  level.digits.resize(std::max(2 * level.digits.size(), bytes / 2) + kDicLinePiece + 1);
+  if (reader.nodes.size() < reader.node_count + kDicLinePiece)
+    reader.nodes.resize(2 * reader.nodes.size() + kDicLinePiece);
+  if (reader.digits.size() < reader.digit_count + kValueRoom)
+    reader.digits.resize(2 * reader.digits.size() + kValueRoom);
+  reader.node_limit = reader.nodes.size() - kDicLinePiece;
+  reader.digit_limit = reader.digits.size() - kValueRoom;
 }
 
 inline void make_room(LevelReader& reader, DicLevel& level, std::size_t bytes) {
-  if (level.digits.size() < reader.digit_count + kDicLinePiece + 1)
+  if (reader.node_count > reader.node_limit || reader.digit_count > reader.digit_limit)
     grow_room(reader, level, bytes);
 }
 
@@ -298,11 +362,11 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
 
 // Notes a pattern of the letters of an earlier one, which it replaces.
 [[gnu::noinline]] void note_duplicate(DicFile& file, const LevelReader& reader,
-                                      const DicLevel& level, const DicMatch& earlier,
-                                      std::string_view token, std::string_view values,
-                                      std::string_view replacement, std::uint32_t line) {
+                                      const DicMatch& earlier, std::string_view token,
+                                      std::string_view values, std::string_view replacement,
+                                      std::uint32_t line) {
   std::string_view earlier_digits =
-      std::string_view(level.digits).substr(earlier.digits_offset, earlier.digits_length);
+      std::string_view(reader.digits.data() + earlier.digits_offset, earlier.digits_length);
   std::string_view earlier_replacement =
       earlier.replacement < 0
           ? std::string_view()
@@ -318,12 +382,39 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
            (same ? ": a duplicate" : ": libhyphen keeps this one, the earlier is lost"));
 }
 
+// The first of a walked token's values that is not 0, its value count when
+// there is none: where a standard pattern's values start as libhyphen keeps
+// them.  The values are looked at 8 at a time; the room behind them holds
+// 0s up to a piece's end and then zero bytes, which stop the search.
+std::size_t first_value(const WalkedToken& walked) {
+  std::size_t value_count = walked.letter_count + 1;
+  std::size_t first = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kZeros = 0x3030303030303030;
+    for (;;) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, walked.values + first, sizeof eight);
+      if (eight != kZeros) {
+        first += static_cast<std::size_t>(std::countr_zero(eight ^ kZeros)) / 8;
+        break;
+      }
+      first += 8;
+    }
+  } else {
+    while (walked.values[first] == '0')
+      first++;
+  }
+  return std::min(first, value_count);
+}
+
 // Reads one pattern token, its letters and values walked, into level's
 // matches and digits (made room for); returns whether it is non-standard.
 // The token lies in the level's text, its "/" at slash (its size when it
 // has none).  A pattern of the letters of an earlier one takes its place.
-bool read_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std::string_view token,
-                  std::size_t slash, const WalkedToken& walked, std::uint32_t line) {
+// add_pattern below reads the common one, standard and new, itself.
+[[gnu::noinline]] bool read_pattern(DicFile& file, LevelReader& reader, DicLevel& level,
+                                    std::string_view token, std::size_t slash,
+                                    const WalkedToken& walked, std::uint32_t line) {
   DicMatch match;
   match.line = line;
   bool nonstandard = false;
@@ -334,12 +425,16 @@ bool read_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std::stri
     nonstandard = true;
     replacement = read_change(file, token, slash, letters, values, line, match);
   }
-  std::string_view digits = nonstandard ? values : without_leading_zeros(values);
+  std::string_view digits = values;
+  if (!nonstandard) {
+    digits = values.substr(first_value(walked));
+  }
   match.digits_offset = static_cast<std::uint32_t>(reader.digit_count);
   match.digits_length = static_cast<std::uint16_t>(digits.size());
   // The room holds a whole piece's values: copying as many is one move of
   // a known size, and what lies behind this pattern's is written over.
-  std::memcpy(level.digits.data() + reader.digit_count, digits.data(), kDicLinePiece + 1);
+  std::memcpy(reader.digits.data() + reader.digit_count, digits.data(), kDicLinePiece + 1);
+  static_assert(kDicLinePiece + 1 <= kValueRoom);
   reader.digit_count += digits.size();
   if (nonstandard) {
     match.replacement = static_cast<std::int32_t>(replacement.data() - reader.text_start);
@@ -347,25 +442,46 @@ bool read_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std::stri
   }
   match.text_offset = static_cast<std::uint32_t>(token.data() - reader.text_start);
   match.text_length = static_cast<std::uint16_t>(token.size());
-  std::int32_t& standing = reader.nodes[walked.node].pattern;
-  if (standing < 0) {
-    standing = static_cast<std::int32_t>(level.matches.size());
+  std::uint32_t& standing = reader.nodes[walked.node].pattern;
+  if (standing == 0) {
     level.matches.push_back(match);
+    standing = static_cast<std::uint32_t>(level.matches.size());
     return nonstandard;
   }
   // The earlier pattern's digits stay in the table, unused.
-  DicMatch& earlier = level.matches[static_cast<std::size_t>(standing)];
-  note_duplicate(file, reader, level, earlier, token, values, replacement, line);
+  DicMatch& earlier = level.matches[standing - 1];
+  note_duplicate(file, reader, earlier, token, values, replacement, line);
   earlier = match;
   return nonstandard;
 }
 
-// A pattern read, counted.
-void add_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std::string_view token,
-                 std::size_t slash, const WalkedToken& walked, std::uint32_t line) {
-  if (read_pattern(file, reader, level, token, slash, walked, line))
-    file.nonstandard_count++;
+// A pattern read, as read_pattern reads it, and counted.
+inline void add_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std::string_view token,
+                        std::size_t slash, const WalkedToken& walked, std::uint32_t line) {
   file.pattern_count++;
+  std::uint32_t& standing = reader.nodes[walked.node].pattern;
+  if (slash < token.size() || standing != 0) {
+    if (read_pattern(file, reader, level, token, slash, walked, line))
+      file.nonstandard_count++;
+    return;
+  }
+  // A standard pattern's values without their leading zeros.
+  std::size_t value_count = walked.letter_count + 1;
+  std::size_t first = first_value(walked);
+  std::size_t length = value_count - first;
+  // Copied 32 bytes at a time, most patterns' in one: the room and the
+  // values have space behind.
+  const char* from = walked.values + first;
+  char* to = reader.digits.data() + reader.digit_count;
+  std::memcpy(to, from, 32);
+  for (std::size_t done = 32; done < length; done += 32)
+    std::memcpy(to + done, from + done, 32);
+  level.matches.push_back({line, static_cast<std::uint32_t>(reader.digit_count),
+                           static_cast<std::uint16_t>(length), -1, 0, 0, 0,
+                           static_cast<std::uint32_t>(token.data() - reader.text_start),
+                           static_cast<std::uint16_t>(token.size())});
+  reader.digit_count += length;
+  standing = static_cast<std::uint32_t>(level.matches.size());
 }
 
 [[gnu::noinline]] void note_hash_line(DicFile& file, std::string_view token, std::uint32_t line) {
@@ -377,21 +493,40 @@ void add_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std::strin
   note(file, DicNoteKind::malformed, line, std::move(message));
 }
 
+// The target of the transition by byte from the first of state f and its
+// fallbacks that has one, -1 for none: where a child's fallback lies when
+// its parent's fallback has no transition by its byte.
+std::int32_t deeper_fallback(const DicState* states, const DicTransition* transitions,
+                             const std::int32_t* from_root, std::int32_t f, unsigned char byte) {
+  for (; f >= 0; f = states[f].fallback) {
+    if (f == 0)
+      return from_root[byte];
+    const DicTransition* t = transitions + states[f].first_transition;
+    const DicTransition* last = t + states[f].transition_count;
+    while (t != last && t->byte < byte)
+      t++;
+    if (t != last && t->byte == byte)
+      return static_cast<std::int32_t>(t->target);
+  }
+  return -1;
+}
+
 // Builds a level's automaton from its patterns in one breadth-first pass
 // over the trie: the states are its nodes in that order, each one's
 // transitions sorted by byte, and each one's fallback the state of its
 // longest proper suffix that is one, reached from its parent's fallback
 // (a state met before) by its byte; a state's match is its node's.  The
 // tables are sized first and written through their own pointers; the
-// level's digits are cut to those written.
+// level's digits are those written.
 void build_level(const LevelReader& reader, DicLevel& level) {
-  level.digits.resize(reader.digit_count);
-  std::size_t node_count = reader.nodes.size();
+  level.digits.assign(reader.digits.data(), reader.digit_count);
+  std::size_t node_count = reader.node_count;
   const TrieNode* nodes = reader.nodes.data();
-  std::vector<std::uint32_t> order(node_count);  // the trie node of each state
+  // The trie node of each state.
+  auto order = std::make_unique_for_overwrite<std::uint32_t[]>(node_count);
   level.states.assign(node_count, DicState());
   level.transitions.resize(node_count - 1);
-  std::uint32_t* queue = order.data();
+  std::uint32_t* queue = order.get();
   DicState* states = level.states.data();
   DicTransition* transitions = level.transitions.data();
   // The root's transitions, found at once: most fallbacks end there.
@@ -400,31 +535,39 @@ void build_level(const LevelReader& reader, DicLevel& level) {
   queue[0] = 0;
   for (int byte = 0; byte < 256; byte++) {
     from_root[byte] = -1;
-    if (reader.root_children[byte] >= 0) {
+    if (reader.root_children[byte] != 0) {
       from_root[byte] = static_cast<std::int32_t>(queued);
       transitions[queued - 1] = {static_cast<unsigned char>(byte), queued};
-      queue[queued] = static_cast<std::uint32_t>(reader.root_children[byte]);
+      queue[queued] = reader.root_children[byte];
       states[queued].fallback = 0;
       queued++;
     }
   }
-  states[0].match = nodes[0].pattern;
+  states[0].match = static_cast<std::int32_t>(nodes[0].pattern) - 1;
   states[0].transition_count = queued - 1;
   std::uint32_t transition_count = queued - 1;
   for (std::uint32_t at = 1; at < queued; at++) {
-    DicState& state = states[at];
     const TrieNode& node = nodes[queue[at]];
-    state.first_transition = transition_count;
-    state.match = node.pattern;
-    // The children come in the order of their bytes, as the transitions of
-    // the parent's fallback do: one walk along those serves them all.
+    DicState& state = states[at];
     std::int32_t parent_fallback = state.fallback;
-    const DicTransition* along = transitions + states[parent_fallback].first_transition;
-    const DicTransition* along_end = along + states[parent_fallback].transition_count;
-    for (std::int32_t c = node.child; c >= 0; c = nodes[c].sibling) {
-      unsigned char byte = nodes[c].byte;
+    state.first_transition = transition_count;
+    state.match = static_cast<std::int32_t>(node.pattern) - 1;
+    std::uint32_t c = node.child;
+    if (c == 0)
+      continue;  // a leaf, most of the states
+    // The children come in the order of their bytes, as the transitions of
+    // the parent's fallback do: one walk along those serves them all.  The
+    // values are taken into locals first, since the tables' stores could
+    // otherwise change them for the compiler.
+    const DicState fallback_state = states[parent_fallback];
+    const DicTransition* along = transitions + fallback_state.first_transition;
+    const DicTransition* along_end = along + fallback_state.transition_count;
+    std::uint32_t first_transition = transition_count;
+    do {
+      const TrieNode child = nodes[c];
+      unsigned char byte = child.byte;
       std::uint32_t target = queued++;
-      queue[target] = static_cast<std::uint32_t>(c);
+      queue[target] = c;
       transitions[transition_count++] = {byte, target};
       std::int32_t fallback = -1;
       if (parent_fallback == 0) {
@@ -434,23 +577,14 @@ void build_level(const LevelReader& reader, DicLevel& level) {
           along++;
         if (along != along_end && along->byte == byte)
           fallback = static_cast<std::int32_t>(along->target);
-        for (std::int32_t f = states[parent_fallback].fallback; fallback < 0 && f >= 0;
-             f = states[f].fallback) {
-          if (f == 0) {
-            fallback = from_root[byte];
-            break;
-          }
-          const DicTransition* t = transitions + states[f].first_transition;
-          const DicTransition* last = t + states[f].transition_count;
-          while (t != last && t->byte < byte)
-            t++;
-          if (t != last && t->byte == byte)
-            fallback = static_cast<std::int32_t>(t->target);
+        if (fallback < 0) {
+          fallback = deeper_fallback(states, transitions, from_root, fallback_state.fallback, byte);
         }
       }
       states[target].fallback = std::max(fallback, 0);
-    }
-    state.transition_count = transition_count - state.first_transition;
+      c = child.sibling;
+    } while (c != 0);
+    states[at].transition_count = transition_count - first_transition;
   }
 }
 
@@ -492,6 +626,51 @@ void own_compound_level(DicFile& file) {
   } else {
     level.no_hyphen = {"'", "-"};
   }
+}
+
+// Whether a line starting with byte c can be a pattern's.
+constexpr std::array<bool, 256> pattern_line_starts() {
+  std::array<bool, 256> starts{};
+  for (int c = 0; c < 256; c++)
+    starts[static_cast<std::size_t>(c)] = c != '\0' && c != '%' && (c < 'A' || c > 'Z');
+  return starts;
+}
+constexpr std::array<bool, 256> kPatternLineStarts = pattern_line_starts();
+
+// Reads the lines of bytes from at on that are the common kind, a pattern
+// and its line feed, into level, up to a line of another kind or the end;
+// at and line come to it.  When that line's first byte is a pattern's,
+// its letters are walked already.  Returns whether a line was read.
+bool read_pattern_lines(DicFile& file, LevelReader& reader, DicLevel& level, std::string_view bytes,
+                        std::size_t& at, std::uint32_t& line, WalkedToken& walked) {
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  std::size_t here = at;
+  std::uint32_t number = line;
+  while (here < size) {
+    const char* start = data + here;
+    auto first = static_cast<unsigned char>(*start);
+    if (!kPatternLineStarts[first])
+      break;
+    std::size_t room = std::min(size - here, kDicLinePiece);
+    make_room(reader, level, size - here);
+    walk_token(reader, start, room, walked);
+    std::size_t stop = walked.stop;
+    if (stop == room || start[stop] != '\n')
+      break;
+    here += stop + 1;
+    if (stop != 0) {
+      std::string_view token(start, stop);
+      if (first == '#')
+        note_hash_line(file, token, number);
+      add_pattern(file, reader, level, token, stop, walked, number);
+    }
+    number++;
+  }
+  bool read = here != at;
+  at = here;
+  line = number;
+  return read;
 }
 
 }  // namespace
@@ -586,30 +765,15 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     }
     DicLevel& current = file.levels[level];
     LevelReader& reader = readers[level];
-    const char* start = bytes.data() + at;
-    char first = *start;
+    if (read_pattern_lines(file, reader, current, bytes, at, line, walked))
+      line_started = false;
+    if (at == bytes.size())
+      break;
+    char first = bytes[at];
     // Only a line that starts with a capital can hold a keyword.
     bool capital = first >= 'A' && first <= 'Z';
+    // A pattern's line that is not one of those: its letters are walked.
     bool walked_here = first != '\0' && first != '%' && !capital;
-    if (walked_here) {
-      // A pattern's line: its letters are walked before its end is known.
-      std::size_t room = std::min(bytes.size() - at, kDicLinePiece);
-      make_room(reader, current, bytes.size() - at);
-      walk_token(reader, start, room, walked);
-      if (walked.stop < room && start[walked.stop] == '\n') {
-        // The common line, a pattern and its line feed, read at once.
-        std::uint32_t pattern_line = line++;
-        line_started = false;
-        at += walked.stop + 1;
-        if (walked.stop != 0) {
-          std::string_view token(start, walked.stop);
-          if (first == '#')
-            note_hash_line(file, token, pattern_line);
-          add_pattern(file, reader, current, token, walked.stop, walked, pattern_line);
-        }
-        continue;
-      }
-    }
     next_piece(piece, piece_line);
     if (first == '\0' || first == '%')
       continue;
@@ -713,7 +877,6 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     file.levels[1].compound_right = file.levels[0].compound_right;
     file.levels[1].no_hyphen = std::move(file.levels[0].no_hyphen);
     file.levels[1].matches = std::move(file.levels[0].matches);
-    file.levels[1].digits = std::move(file.levels[0].digits);
     file.levels[1].texts = std::string(bytes);
     build_level(readers[0], file.levels[1]);
     file.levels[0] = DicLevel();

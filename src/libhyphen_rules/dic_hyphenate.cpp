@@ -9,120 +9,75 @@ namespace libhyphen_rules {
 namespace {
 
 // The word with its dots, and one level's values over it; static for
-// their size (the program hyphenates one word at a time).
+// their size (the program hyphenates one word at a time).  A gap holds the
+// text of the last match with a change that made it odd; each change is
+// kept by the byte it starts at (in work's gaps, the gap in front of it),
+// with the gap it stands at and its length, until the level is done.
 struct LevelWork {
   char dotted[kDicLongestWord + 2];
   unsigned char values[kDicLongestWord + 3];  // values[g + 1]: the gap behind dotted[g]
-  std::int32_t change[kDicLongestWord + 3];
+  std::int32_t change[kDicLongestWord + 3];   // the match whose text the gap holds
   std::int16_t position[kDicLongestWord + 3];
   std::int16_t cut[kDicLongestWord + 3];
+  std::int32_t start_gap[kDicLongestWord + 3];  // by its start: the change's gap, or -1
+  std::int16_t start_cut[kDicLongestWord + 3];
+  bool placed[kDicLongestWord + 3];
 };
 LevelWork work;
 
-// The first letter of the change held at gap at, in work's gaps.
-std::ptrdiff_t held_start(std::size_t at) {
-  return static_cast<std::ptrdiff_t>(at) - work.position[at];
-}
-
-// Takes the changes away whose first letter lies in [from, to).
-void drop_changes_starting(std::ptrdiff_t from, std::ptrdiff_t to, std::size_t length) {
-  for (std::size_t at = 0; at < length + 3; at++) {
-    if (work.change[at] >= 0 && held_start(at) >= from && held_start(at) < to)
-      work.change[at] = -1;
-  }
-}
-
 // Applies a match with a change (number index, its first value at the gap
-// behind dotted[offset]) to work, over a part of length bytes.  A change
-// belongs to the gaps from the one in front of its first letter to the one
-// behind its last, and one change stands for its letters: the match takes
-// the last of those gaps that it makes odd, and a change held elsewhere
-// that starts among its letters goes.  It takes none when it would start
-// among the letters of a change held anywhere (but not at its start); a
-// gap it makes odd that holds a change keeps that change's place and
-// length with the match's text, as does the gap it would take when the
-// change held there starts behind the match's letters.  A gap it does not
-// raise but whose change starts where its own does takes its length.
+// behind dotted[offset]) to work, over a part of length bytes.  Each gap
+// it makes odd takes its text; of the gaps from the one in front of the
+// change's first letter to the one behind its last, the last it makes odd
+// is where the change that starts there stands now.  A match that makes
+// none of them odd still gives such a change its length.
 void apply_change_match(const DicMatch& match, std::int32_t index, std::ptrdiff_t offset,
                         const char* digits, std::size_t length) {
   std::ptrdiff_t start = offset + 1 + match.change_start;
-  std::ptrdiff_t end = start + match.change_cut;  // behind its last letter
-  auto in_change = [&](std::size_t k) {
-    int position = static_cast<int>(k) - match.change_start;
-    return position >= 0 && position <= match.change_cut;
-  };
-  auto odd = [](unsigned char value) { return ((value - '0') & 1) != 0; };
-  std::ptrdiff_t last = -1;  // the last gap of the change it makes odd
+  std::ptrdiff_t last = -1;
   for (std::size_t k = 0; k < match.digits_length; k++) {
     std::ptrdiff_t gap = offset + static_cast<std::ptrdiff_t>(k);
     auto value = static_cast<unsigned char>(digits[k]);
-    if (gap >= -1 && odd(value) && in_change(k) && work.values[gap + 1] < value)
+    if (gap < -1 || work.values[gap + 1] >= value)
+      continue;
+    work.values[gap + 1] = value;
+    if (((value - '0') & 1) == 0)
+      continue;
+    work.change[gap + 1] = index;
+    int position = static_cast<int>(k) - match.change_start;
+    if (position >= 0 && position <= match.change_cut)
       last = gap + 1;
   }
-  bool ended = false;
-  for (std::size_t at = 0; at < length + 3; at++) {
-    if (work.change[at] >= 0 && held_start(at) < start && start < held_start(at) + work.cut[at])
-      ended = true;
+  if (start < 0 || start >= static_cast<std::ptrdiff_t>(length) + 3)
+    return;
+  auto at = static_cast<std::size_t>(start);
+  if (last >= 0)
+    work.start_gap[at] = static_cast<std::int32_t>(last);
+  if (work.start_gap[at] >= 0)
+    work.start_cut[at] = match.change_cut;
+}
+
+// Places the changes kept by their starts at their gaps, from the first
+// start on: one change stands for its letters, so a change that starts
+// among the letters of one placed before it is not placed, nor one at a
+// gap that holds no text (a pattern without a change made it odd since).
+void place_changes(std::size_t length) {
+  std::fill(work.placed, work.placed + length + 3, false);
+  std::ptrdiff_t covered = 0;  // behind the letters of the changes placed
+  for (std::size_t start = 0; start < length + 3; start++) {
+    std::int32_t gap = work.start_gap[start];
+    if (gap < 0 || work.change[gap] < 0 || static_cast<std::ptrdiff_t>(start) < covered)
+      continue;
+    work.position[gap] = static_cast<std::int16_t>(gap - static_cast<std::int32_t>(start));
+    work.cut[gap] = work.start_cut[start];
+    work.placed[gap] = true;
+    covered = std::max<std::ptrdiff_t>(
+        covered, static_cast<std::ptrdiff_t>(start) + std::max<int>(work.start_cut[start], 0));
   }
-  std::ptrdiff_t taken = -1;  // the gap it holds its change at
-  auto release = [&] {
-    if (taken >= 0)
-      work.change[taken] = -1;
-    taken = -1;
-  };
-  for (std::size_t k = 0; k < match.digits_length; k++) {
-    std::ptrdiff_t gap = offset + static_cast<std::ptrdiff_t>(k);
-    if (gap < -1)
-      continue;
-    auto at = static_cast<std::size_t>(gap + 1);
-    auto value = static_cast<unsigned char>(digits[k]);
-    bool raised = work.values[at] < value;
-    if (raised)
-      work.values[at] = value;
-    bool held = work.change[at] >= 0;
-    // A gap of the change that it does not raise, odd or even, whose change
-    // starts where its own does.
-    if (!raised) {
-      if (held && in_change(k) && held_start(at) == start && !ended) {
-        if (taken != static_cast<std::ptrdiff_t>(at))
-          release();
-        work.cut[at] = match.change_cut;
-        taken = static_cast<std::ptrdiff_t>(at);
-      }
-      if (!odd(value) || !held || !in_change(k) || held_start(at) == start)
-        continue;
-    }
-    if (!odd(value))
-      continue;
-    if (!in_change(k)) {
-      if (raised && held)
-        work.change[at] = index;
-      continue;
-    }
-    std::ptrdiff_t other = held ? held_start(at) : 0;
-    if (held && other < start && start < other + work.cut[at]) {
-      if (raised)
-        work.change[at] = index;
-      release();
-      ended = true;
-      continue;
-    }
-    if (!raised)
-      continue;
-    if (ended)
-      continue;
-    bool keeps =
-        static_cast<std::ptrdiff_t>(at) == last ? held && end <= other : held && other != start;
-    if (keeps) {
-      work.change[at] = index;
-      continue;
-    }
-    release();
-    drop_changes_starting(start, end, length);
-    work.position[at] = static_cast<std::int16_t>(static_cast<int>(k) - match.change_start);
-    work.cut[at] = match.change_cut;
-    work.change[at] = index;
-    taken = static_cast<std::ptrdiff_t>(at);
+  // Only a gap where a change was placed keeps its text.
+  for (std::size_t at = 0; at < length + 3; at++) {
+    if (!work.placed[at])
+      work.change[at] = -1;
   }
 }
 
@@ -139,6 +94,7 @@ void match_level(const DicLevel& level, std::uint8_t level_number, std::string_v
   work.dotted[length + 1] = '.';
   std::memset(work.values, '0', length + 3);
   std::fill(work.change, work.change + length + 3, -1);
+  std::fill(work.start_gap, work.start_gap + length + 3, -1);
   dic_walk(level, std::string_view(work.dotted, length + 2), [&](DicApplied applied) {
     if (trace != nullptr)
       trace->applied.push_back(applied);
@@ -162,6 +118,7 @@ void match_level(const DicLevel& level, std::uint8_t level_number, std::string_v
     }
     apply_change_match(match, static_cast<std::int32_t>(applied.match), offset, digits, length);
   });
+  place_changes(length);
   // The gap behind word byte i is the one behind dotted[i + 1].
   for (std::size_t i = 0; i < length; i++) {
     hyphens.values[from + i] = work.values[i + 2];
@@ -186,7 +143,8 @@ bool digit(char c) {
 // dots, are outside it: no hyphen stands among them, and they count for
 // neither minimum; in a part they are letters like any other.
 void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, std::size_t to,
-                  int left, int right, bool whole, DicHyphens& hyphens, DicTrace* trace) {
+                  int left, int right, bool whole, bool left_short, DicHyphens& hyphens,
+                  DicTrace* trace) {
   // A hyphen taken away is told to trace.
   auto take = [&](std::size_t gap) {
     if (trace != nullptr && ((hyphens.values[gap] - '0') & 1) != 0)
@@ -234,7 +192,7 @@ void cut_minimums(const DicFile& file, std::string_view word, std::size_t from, 
     return characters(text.substr(equals + 1)) +
            (after < to ? characters(word.substr(after, to - after)) : 0);
   };
-  int count = 0;
+  int count = left_short ? -1 : 0;
   for (std::size_t i = first; i < to; i++) {
     if (!continuation(file, word[i]))
       count++;
@@ -295,8 +253,8 @@ void end_pass(DicTrace* trace, std::size_t pass) {
 }
 
 void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from, std::size_t to,
-                    int left, int right, const DicMinimums& minimums, DicHyphens& hyphens,
-                    int depth, DicTrace* trace) {
+                    int left, int right, bool left_short, const DicMinimums& minimums,
+                    DicHyphens& hyphens, int depth, DicTrace* trace) {
   std::size_t pass = trace != nullptr ? trace->passes.size() : 0;
   // A part keeps at least 2 letters on the right, as trace shows it.
   int shown_right = depth > 0 ? std::max(right, 2) : right;
@@ -310,7 +268,7 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     pass = trace != nullptr ? trace->passes.size() : 0;
     begin_pass(trace, 1, depth, from, to, left, shown_right);
     match_level(file.levels[1], 1, word, from, to, hyphens, trace);
-    cut_minimums(file, word, from, to, left, right, depth == 0, hyphens, trace);
+    cut_minimums(file, word, from, to, left, right, depth == 0, left_short, hyphens, trace);
     end_pass(trace, pass);
     return;
   }
@@ -333,12 +291,12 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     int part_left = part_start == from ? left : minimums.compound_left;
     // libhyphen counts one character less in front of a part's hyphens
     // when the part starts with a digit and the part before it has three
-    // bytes or more.
-    if (part_start != from && digit(word[part_start]) && previous_length >= 3)
-      part_left++;
+    // bytes or more (not in the room a change leaves).
+    bool part_short =
+        part_start == from ? left_short : digit(word[part_start]) && previous_length >= 3;
     int part_right = at_break ? minimums.compound_right : right;
-    hyphenate_part(file, word, part_start, end + 1, part_left, part_right, minimums, hyphens,
-                   depth + 1, trace);
+    hyphenate_part(file, word, part_start, end + 1, part_left, part_right, part_short, minimums,
+                   hyphens, depth + 1, trace);
     if (at_break) {
       hyphens.values[end] = value;
       hyphens.change_match[end] = change;
@@ -356,7 +314,8 @@ void hyphenate_part(const DicFile& file, std::string_view word, std::size_t from
     begin_pass(trace, kDicMinimumsPass, depth, from, to, depth == 0 ? left : 0, shown_right);
   }
   bool whole = depth == 0;
-  cut_minimums(file, word, from, to, whole ? left : 0, whole ? right : 0, whole, hyphens, trace);
+  cut_minimums(file, word, from, to, whole ? left : 0, whole ? right : 0, whole, false, hyphens,
+               trace);
   end_pass(trace, pass);
 }
 
@@ -383,7 +342,7 @@ void dic_hyphenate(const DicFile& file, std::string_view word, const DicMinimums
                         std::max(minimums.compound_right, first.compound_right)};
   int left = larger.left > 0 ? larger.left : 2;
   int right = larger.right > 0 ? larger.right : 2;
-  hyphenate_part(file, word, 0, word.size(), left, right, larger, hyphens, 0, trace);
+  hyphenate_part(file, word, 0, word.size(), left, right, false, larger, hyphens, 0, trace);
   // Never a hyphen behind the word.
   if (!word.empty())
     hyphens.values[word.size() - 1] = '0';

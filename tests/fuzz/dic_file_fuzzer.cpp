@@ -78,6 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view word = words.substr(0, end);
     words = end == std::string_view::npos ? std::string_view() : words.substr(end + 1);
     dic_hyphenate(file, word, minimums, hyphens);
+    if (hyphens.too_long) {
+      // Beyond libhyphen's limit: left whole, no values to check.
+      fuzz_check(hyphens.length == 0, "a word too long is not hyphenated");
+      continue;
+    }
     for (std::size_t i = 0; i < word.size(); i++) {
       fuzz_check(hyphens.values[i] >= '0' && hyphens.values[i] <= '9', "a value is a digit");
       DicChange change;
