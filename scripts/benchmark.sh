@@ -389,28 +389,38 @@ awk -v n="$dic_count" -v os="$ours_start" -v ow="$ours_words" -v ts="$theirs_sta
 # Loading a .dic beside loading TeX's patterns: hyphenate --libhyphen and
 # hyphenate --tex on an empty input, so that each run is the start-up and
 # the loading, in instructions a byte of the file and a pattern; German
-# (Debian's hyph_de_DE.dic, two levels, and hyph-de-1996) and Hungarian
-# (Debian's hyph_hu_HU.dic, 2,223 non-standard patterns, and hyph-utf8's).
-# Beside each .dic, its loading before the reader was made lean (commit
-# 8592b11).
+# (Debian's hyph_de_DE.dic, two levels, and hyph-de-1996), Hungarian
+# (Debian's hyph_hu_HU.dic, 2,223 non-standard patterns, and hyph-utf8's),
+# and hyph-de-1996 itself as hyphpat convert writes it as a .dic, the same
+# patterns by both rule sets.  Beside each .dic, its loading before the
+# reader was made lean (commit 8592b11) and before its letters were walked
+# down the trie as read (commit 6e9db33).
 bash "$root/scripts/install-deps.sh" hyphen-hu
+"$hyphpat" convert --to=libhyphen "$german_patterns" hyph-de-1996.dic
 declare -A dic_loaded_first=([hyph_de_DE.dic]=241538765 [hyph_hu_HU.dic]=181591867)
+declare -A dic_loaded_before=([hyph_de_DE.dic]=92751799 [hyph_hu_HU.dic]=76529240
+  [hyph-de-1996.dic]=30837034)
 # The patterns of a .dic: its lines after the charset but comments, header
 # keywords and blank lines; of a TeX list, its words.
 dic_patterns() {
   awk 'NR > 1 && NF && $1 !~ /^%/ && $1 !~ /^(LEFT|RIGHT|COMPOUNDLEFT|COMPOUNDRIGHT)HYPHENMIN|^NOHYPHEN|^NEXTLEVEL/' "$1" | wc -l
 }
 echo "loading, a .dic beside TeX's patterns (empty input), instructions:"
-for pair in "$dic $german_patterns" "/usr/share/hyphen/hyph_hu_HU.dic $hungarian"; do
+for pair in "$dic $german_patterns" "/usr/share/hyphen/hyph_hu_HU.dic $hungarian" \
+  "hyph-de-1996.dic $german_patterns"; do
   read -r dic_file tex_file <<<"$pair"
   dic_load=$(instructions_of empty "$hyphpat" hyphenate --libhyphen -p "$dic_file")
   tex_load=$(instructions_of empty "$hyphpat" hyphenate --tex -p "$tex_file")
   name=$(basename "$dic_file")
   awk -v dic="$name" -v tex="$(basename "$tex_file")" -v dl="$dic_load" -v tl="$tex_load" \
     -v db="$(wc -c <"$dic_file")" -v tb="$(wc -c <"$tex_file")" -v dp="$(dic_patterns "$dic_file")" \
-    -v tp="$(wc -w <"$tex_file")" -v first="${dic_loaded_first[$name]}" 'BEGIN {
-      printf "  %-21s %7d bytes, %6d patterns: %11d, %5.1f a byte, %4.0f a pattern (first %.0f a byte)\n",
-        dic, db, dp, dl, dl / db, dl / dp, first / db
+    -v tp="$(wc -w <"$tex_file")" -v first="${dic_loaded_first[$name]:-0}" \
+    -v before="${dic_loaded_before[$name]}" 'BEGIN {
+      printf "  %-21s %7d bytes, %6d patterns: %11d, %5.1f a byte, %4.0f a pattern (",
+        dic, db, dp, dl, dl / db, dl / dp
+      if (first > 0)
+        printf "first %.0f a byte, ", first / db
+      printf "before %.1f a byte)\n", before / db
       printf "  %-21s %7d bytes, %6d patterns: %11d, %5.1f a byte, %4.0f a pattern\n",
         tex, tb, tp, tl, tl / tb, tl / tp }'
 done

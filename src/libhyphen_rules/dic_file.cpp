@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -14,8 +16,8 @@ namespace libhyphen_rules {
 namespace {
 
 // The room a pattern's values take at most in a level's digits, as they
-// are copied: a piece's worth and a last copy's 16 bytes.
-constexpr std::size_t kValueRoom = kDicLinePiece + 1 + 15;
+// are copied: a piece's worth and a last copy's 32 bytes.
+constexpr std::size_t kValueRoom = kDicLinePiece + 1 + 31;
 
 // The letters and values at the start of a line piece, walked down a
 // level's trie as they are read: where they stop (at a "/", a blank, a line
@@ -25,7 +27,6 @@ struct WalkedToken {
   std::size_t stop = 0;
   std::size_t letter_count = 0;
   std::uint32_t node = 0;
-  std::size_t first_value = 0;  // the first gap written a value other than 0, if any
   // Each gap's value, '0' where none is written; twice the room, so that a
   // piece's worth can be copied from any gap on.
   char values[2 * (kDicLinePiece + 1)] = {};
@@ -88,7 +89,12 @@ struct LevelReader {
   std::uint32_t path_nodes[kDicLinePiece];
   std::size_t path_length = 0;
   std::uint32_t keyword_lines = 0;
-  std::size_t digit_count = 0;  // the level's digits written, in room made ahead
+  // The level's digits as written, in room made ahead, and their count.
+  std::vector<char, DicZeroed<char>> digits;
+  std::size_t digit_count = 0;
+  // The counts up to which one more pattern surely fits.
+  std::size_t node_limit = 0;
+  std::size_t digit_limit = 0;
 };
 
 // The child of node by byte in reader's trie, made when missing.
@@ -194,14 +200,12 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
   std::size_t letter = 0;
   char* values = walked.values;
   std::memset(values, '0', kDicLinePiece + 1);
-  constexpr std::size_t kNone = kDicLinePiece + 1;
-  std::size_t first_value = kNone;  // the first gap given a value other than 0
   std::size_t at = 0;
   unsigned char c = 0;
   // Along the last pattern's path.
   for (;; at++) {
     if (at == room)
-      goto done;
+      goto along_path;
     c = bytes[at];
     if (letter < shared && c == reader.path_bytes[letter]) {
       node = reader.path_nodes[letter++];
@@ -210,12 +214,10 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
     TokenByte kind = kTokenBytes[c];
     if (kind == TokenByte::digit) {
       values[letter] = static_cast<char>(c);
-      if (c != '0')
-        first_value = std::min(first_value, letter);
       continue;
     }
     if (kind != TokenByte::letter)
-      goto done;
+      goto along_path;
     break;
   }
   // Off it: each letter a node looked up or made.
@@ -233,16 +235,16 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
       if (kind != TokenByte::digit)
         goto done;
       values[letter] = static_cast<char>(c);
-      if (c != '0')
-        first_value = std::min(first_value, letter);
     }
   }
 done:
   reader.path_length = letter;
+along_path:
+  // A pattern that keeps to the path leaves it whole: the nodes of the
+  // longer pattern's letters behind it are still theirs.
   walked.stop = at;
   walked.letter_count = letter;
   walked.node = node;
-  walked.first_value = first_value;
 }
 
 // Where the token that reaches from at on ends in text: at its first
@@ -257,20 +259,21 @@ std::size_t token_end(std::string_view text, std::size_t at) {
 // bytes left in the file are bytes: its trie nodes, a letter each at most,
 // and its values (make_room below).  The first pattern makes room for many.
 [[gnu::noinline]] void grow_room(LevelReader& reader, DicLevel& level, std::size_t bytes) {
-  if (level.digits.empty()) {
+  if (reader.digits.empty()) {
     reader.nodes.resize(bytes / 3 + kDicLinePiece + 1);
     level.matches.reserve(bytes / 8 + 4);
-    level.digits.resize(bytes / 2 + kValueRoom);
+    reader.digits.resize(bytes / 2 + kValueRoom);
   }
   if (reader.nodes.size() < reader.node_count + kDicLinePiece)
     reader.nodes.resize(2 * reader.nodes.size() + kDicLinePiece);
-  if (level.digits.size() < reader.digit_count + kValueRoom)
-    level.digits.resize(2 * level.digits.size() + kValueRoom);
+  if (reader.digits.size() < reader.digit_count + kValueRoom)
+    reader.digits.resize(2 * reader.digits.size() + kValueRoom);
+  reader.node_limit = reader.nodes.size() - kDicLinePiece;
+  reader.digit_limit = reader.digits.size() - kValueRoom;
 }
 
 inline void make_room(LevelReader& reader, DicLevel& level, std::size_t bytes) {
-  if (reader.nodes.size() < reader.node_count + kDicLinePiece ||
-      level.digits.size() < reader.digit_count + kValueRoom)
+  if (reader.node_count > reader.node_limit || reader.digit_count > reader.digit_limit)
     grow_room(reader, level, bytes);
 }
 
@@ -359,11 +362,11 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
 
 // Notes a pattern of the letters of an earlier one, which it replaces.
 [[gnu::noinline]] void note_duplicate(DicFile& file, const LevelReader& reader,
-                                      const DicLevel& level, const DicMatch& earlier,
-                                      std::string_view token, std::string_view values,
-                                      std::string_view replacement, std::uint32_t line) {
+                                      const DicMatch& earlier, std::string_view token,
+                                      std::string_view values, std::string_view replacement,
+                                      std::uint32_t line) {
   std::string_view earlier_digits =
-      std::string_view(level.digits).substr(earlier.digits_offset, earlier.digits_length);
+      std::string_view(reader.digits.data() + earlier.digits_offset, earlier.digits_length);
   std::string_view earlier_replacement =
       earlier.replacement < 0
           ? std::string_view()
@@ -377,6 +380,31 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
        "pattern '" + std::string(token) + "' has the letters of '" + std::string(earlier_text) +
            "' at line " + std::to_string(earlier.line) +
            (same ? ": a duplicate" : ": libhyphen keeps this one, the earlier is lost"));
+}
+
+// The first of a walked token's values that is not 0, its value count when
+// there is none: where a standard pattern's values start as libhyphen keeps
+// them.  The values are looked at 8 at a time; the room behind them holds
+// 0s up to a piece's end and then zero bytes, which stop the search.
+std::size_t first_value(const WalkedToken& walked) {
+  std::size_t value_count = walked.letter_count + 1;
+  std::size_t first = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kZeros = 0x3030303030303030;
+    for (;;) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, walked.values + first, sizeof eight);
+      if (eight != kZeros) {
+        first += static_cast<std::size_t>(std::countr_zero(eight ^ kZeros)) / 8;
+        break;
+      }
+      first += 8;
+    }
+  } else {
+    while (walked.values[first] == '0')
+      first++;
+  }
+  return std::min(first, value_count);
 }
 
 // Reads one pattern token, its letters and values walked, into level's
@@ -399,17 +427,13 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
   }
   std::string_view digits = values;
   if (!nonstandard) {
-    // The first value written stands unless a 0 followed it in its gap.
-    std::size_t first = walked.first_value;
-    if (first < values.size() && values[first] == '0')
-      first += without_leading_zeros(values.substr(first)).data() - (values.data() + first);
-    digits = values.substr(std::min(first, values.size()));
+    digits = values.substr(first_value(walked));
   }
   match.digits_offset = static_cast<std::uint32_t>(reader.digit_count);
   match.digits_length = static_cast<std::uint16_t>(digits.size());
   // The room holds a whole piece's values: copying as many is one move of
   // a known size, and what lies behind this pattern's is written over.
-  std::memcpy(level.digits.data() + reader.digit_count, digits.data(), kDicLinePiece + 1);
+  std::memcpy(reader.digits.data() + reader.digit_count, digits.data(), kDicLinePiece + 1);
   static_assert(kDicLinePiece + 1 <= kValueRoom);
   reader.digit_count += digits.size();
   if (nonstandard) {
@@ -426,7 +450,7 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
   }
   // The earlier pattern's digits stay in the table, unused.
   DicMatch& earlier = level.matches[standing - 1];
-  note_duplicate(file, reader, level, earlier, token, values, replacement, line);
+  note_duplicate(file, reader, earlier, token, values, replacement, line);
   earlier = match;
   return nonstandard;
 }
@@ -441,27 +465,21 @@ inline void add_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std
       file.nonstandard_count++;
     return;
   }
-  // A standard pattern's values without their leading zeros: the first
-  // value written stands unless a 0 followed it in its gap.
+  // A standard pattern's values without their leading zeros.
   std::size_t value_count = walked.letter_count + 1;
-  std::size_t first = walked.first_value;
-  if (first < value_count && walked.values[first] == '0') {
-    while (first < value_count && walked.values[first] == '0')
-      first++;
-  }
-  first = std::min(first, value_count);
+  std::size_t first = first_value(walked);
   std::size_t length = value_count - first;
-  // Copied 16 bytes at a time: the room and the values have space behind.
+  // Copied 32 bytes at a time, most patterns' in one: the room and the
+  // values have space behind.
   const char* from = walked.values + first;
-  char* to = level.digits.data() + reader.digit_count;
-  for (std::size_t done = 0; done < length; done += 16)
-    std::memcpy(to + done, from + done, 16);
-  DicMatch& match = level.matches.emplace_back();
-  match.line = line;
-  match.digits_offset = static_cast<std::uint32_t>(reader.digit_count);
-  match.digits_length = static_cast<std::uint16_t>(length);
-  match.text_offset = static_cast<std::uint32_t>(token.data() - reader.text_start);
-  match.text_length = static_cast<std::uint16_t>(token.size());
+  char* to = reader.digits.data() + reader.digit_count;
+  std::memcpy(to, from, 32);
+  for (std::size_t done = 32; done < length; done += 32)
+    std::memcpy(to + done, from + done, 32);
+  level.matches.push_back({line, static_cast<std::uint32_t>(reader.digit_count),
+                           static_cast<std::uint16_t>(length), -1, 0, 0, 0,
+                           static_cast<std::uint32_t>(token.data() - reader.text_start),
+                           static_cast<std::uint16_t>(token.size())});
   reader.digit_count += length;
   standing = static_cast<std::uint32_t>(level.matches.size());
 }
@@ -499,15 +517,16 @@ std::int32_t deeper_fallback(const DicState* states, const DicTransition* transi
 // longest proper suffix that is one, reached from its parent's fallback
 // (a state met before) by its byte; a state's match is its node's.  The
 // tables are sized first and written through their own pointers; the
-// level's digits are cut to those written.
+// level's digits are those written.
 void build_level(const LevelReader& reader, DicLevel& level) {
-  level.digits.resize(reader.digit_count);
+  level.digits.assign(reader.digits.data(), reader.digit_count);
   std::size_t node_count = reader.node_count;
   const TrieNode* nodes = reader.nodes.data();
-  std::vector<std::uint32_t> order(node_count);  // the trie node of each state
+  // The trie node of each state.
+  auto order = std::make_unique_for_overwrite<std::uint32_t[]>(node_count);
   level.states.assign(node_count, DicState());
   level.transitions.resize(node_count - 1);
-  std::uint32_t* queue = order.data();
+  std::uint32_t* queue = order.get();
   DicState* states = level.states.data();
   DicTransition* transitions = level.transitions.data();
   // The root's transitions, found at once: most fallbacks end there.
@@ -858,7 +877,6 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     file.levels[1].compound_right = file.levels[0].compound_right;
     file.levels[1].no_hyphen = std::move(file.levels[0].no_hyphen);
     file.levels[1].matches = std::move(file.levels[0].matches);
-    file.levels[1].digits = std::move(file.levels[0].digits);
     file.levels[1].texts = std::string(bytes);
     build_level(readers[0], file.levels[1]);
     file.levels[0] = DicLevel();
