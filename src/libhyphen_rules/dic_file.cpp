@@ -92,9 +92,11 @@ struct LevelReader {
   // The level's digits as written, in room made ahead, and their count.
   std::vector<char, DicZeroed<char>> digits;
   std::size_t digit_count = 0;
+  std::size_t match_count = 0;  // the level's matches, in room made ahead
   // The counts up to which one more pattern surely fits.
   std::size_t node_limit = 0;
   std::size_t digit_limit = 0;
+  std::size_t match_limit = 0;
 };
 
 // The child of node by byte in reader's trie, made when missing.
@@ -261,19 +263,23 @@ std::size_t token_end(std::string_view text, std::size_t at) {
 [[gnu::noinline]] void grow_room(LevelReader& reader, DicLevel& level, std::size_t bytes) {
   if (reader.digits.empty()) {
     reader.nodes.resize(bytes / 3 + kDicLinePiece + 1);
-    level.matches.reserve(bytes / 8 + 4);
+    level.matches.resize(bytes / 7 + 1);
     reader.digits.resize(bytes / 2 + kValueRoom);
   }
+  if (level.matches.size() <= reader.match_count)
+    level.matches.resize(2 * level.matches.size());
   if (reader.nodes.size() < reader.node_count + kDicLinePiece)
     reader.nodes.resize(2 * reader.nodes.size() + kDicLinePiece);
   if (reader.digits.size() < reader.digit_count + kValueRoom)
     reader.digits.resize(2 * reader.digits.size() + kValueRoom);
   reader.node_limit = reader.nodes.size() - kDicLinePiece;
   reader.digit_limit = reader.digits.size() - kValueRoom;
+  reader.match_limit = level.matches.size() - 1;
 }
 
 inline void make_room(LevelReader& reader, DicLevel& level, std::size_t bytes) {
-  if (reader.node_count > reader.node_limit || reader.digit_count > reader.digit_limit)
+  if (reader.node_count > reader.node_limit || reader.digit_count > reader.digit_limit ||
+      reader.match_count > reader.match_limit)
     grow_room(reader, level, bytes);
 }
 
@@ -444,8 +450,8 @@ std::size_t first_value(const WalkedToken& walked) {
   match.text_length = static_cast<std::uint16_t>(token.size());
   std::uint32_t& standing = reader.nodes[walked.node].pattern;
   if (standing == 0) {
-    level.matches.push_back(match);
-    standing = static_cast<std::uint32_t>(level.matches.size());
+    level.matches[reader.match_count++] = match;
+    standing = static_cast<std::uint32_t>(reader.match_count);
     return nonstandard;
   }
   // The earlier pattern's digits stay in the table, unused.
@@ -476,12 +482,15 @@ inline void add_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std
   std::memcpy(to, from, 32);
   for (std::size_t done = 32; done < length; done += 32)
     std::memcpy(to + done, from + done, 32);
-  level.matches.push_back({line, static_cast<std::uint32_t>(reader.digit_count),
-                           static_cast<std::uint16_t>(length), -1, 0, 0, 0,
-                           static_cast<std::uint32_t>(token.data() - reader.text_start),
-                           static_cast<std::uint16_t>(token.size())});
+  // The match's other fields are as made ahead: no change.
+  DicMatch& match = level.matches[reader.match_count++];
+  match.line = line;
+  match.digits_offset = static_cast<std::uint32_t>(reader.digit_count);
+  match.digits_length = static_cast<std::uint16_t>(length);
+  match.text_offset = static_cast<std::uint32_t>(token.data() - reader.text_start);
+  match.text_length = static_cast<std::uint16_t>(token.size());
   reader.digit_count += length;
-  standing = static_cast<std::uint32_t>(level.matches.size());
+  standing = static_cast<std::uint32_t>(reader.match_count);
 }
 
 [[gnu::noinline]] void note_hash_line(DicFile& file, std::string_view token, std::uint32_t line) {
@@ -520,6 +529,7 @@ std::int32_t deeper_fallback(const DicState* states, const DicTransition* transi
 // level's digits are those written.
 void build_level(const LevelReader& reader, DicLevel& level) {
   level.digits.assign(reader.digits.data(), reader.digit_count);
+  level.matches.resize(reader.match_count);
   std::size_t node_count = reader.node_count;
   const TrieNode* nodes = reader.nodes.data();
   // The trie node of each state.
@@ -814,7 +824,7 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
         ended = true;
         continue;
       }
-      if (current.matches.empty()) {
+      if (reader.match_count == 0) {
         note(file, DicNoteKind::empty_level, piece_line,
              "NEXTLEVEL with no pattern before it: the compound level is empty");
       }
@@ -861,7 +871,7 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
       add_pattern(file, reader, current, token, slash, walked, piece_line);
     }
   }
-  if (file.next_level && file.levels[1].matches.empty()) {
+  if (file.next_level && readers[1].match_count == 0) {
     note(file, DicNoteKind::empty_level, next_level_line,
          "NEXTLEVEL with no pattern after it: no word is hyphenated but at its compound breaks");
   }
