@@ -695,7 +695,12 @@ std::size_t dic_character_offset(std::string_view letters, int count) {
   return at;
 }
 
-bool read_dic_file(std::string_view bytes, DicFile& file) {
+namespace {
+
+// Reads bytes as read_dic_file does; the levels' texts are taken from
+// owner, the string that holds the bytes, when there is one, instead of
+// copied.
+bool read_dic(std::string_view bytes, DicFile& file, std::string* owner) {
   file = DicFile();
   if (bytes.empty())
     return false;
@@ -876,8 +881,13 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
          "NEXTLEVEL with no pattern after it: no word is hyphenated but at its compound breaks");
   }
   if (file.next_level) {
-    file.levels[0].texts = std::string(bytes.substr(0, second_start));
     file.levels[1].texts = std::string(bytes.substr(second_start));
+    if (owner != nullptr) {
+      file.levels[0].texts = std::move(*owner);
+      file.levels[0].texts.resize(second_start);
+    } else {
+      file.levels[0].texts = std::string(bytes.substr(0, second_start));
+    }
     build_level(readers[0], file.levels[0]);
     build_level(readers[1], file.levels[1]);
   } else {
@@ -887,12 +897,22 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     file.levels[1].compound_right = file.levels[0].compound_right;
     file.levels[1].no_hyphen = std::move(file.levels[0].no_hyphen);
     file.levels[1].matches = std::move(file.levels[0].matches);
-    file.levels[1].texts = std::string(bytes);
+    file.levels[1].texts = owner != nullptr ? std::move(*owner) : std::string(bytes);
     build_level(readers[0], file.levels[1]);
     file.levels[0] = DicLevel();
     own_compound_level(file);
   }
   return true;
+}
+
+}  // namespace
+
+bool read_dic_file(std::string_view bytes, DicFile& file) {
+  return read_dic(bytes, file, nullptr);
+}
+
+bool read_owned_dic_file(std::string&& bytes, DicFile& file) {
+  return read_dic(bytes, file, &bytes);
 }
 
 }  // namespace libhyphen_rules
