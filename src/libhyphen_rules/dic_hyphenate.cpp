@@ -22,6 +22,7 @@ struct LevelWork {
   std::int32_t start_gap[kDicLongestWord + 3];  // by its start: the change's gap, or -1
   std::int16_t start_cut[kDicLongestWord + 3];
   bool placed[kDicLongestWord + 3];
+  bool changes = false;  // whether a match with a change was applied (start_gap is set)
 };
 LevelWork work;
 
@@ -33,6 +34,10 @@ LevelWork work;
 // none of them odd still gives such a change its length.
 void apply_change_match(const DicMatch& match, std::int32_t index, std::ptrdiff_t offset,
                         const char* digits, std::size_t length) {
+  if (!work.changes) {
+    std::fill(work.start_gap, work.start_gap + length + 3, -1);
+    work.changes = true;
+  }
   std::ptrdiff_t start = offset + 1 + match.change_start;
   std::ptrdiff_t last = -1;
   for (std::size_t k = 0; k < match.digits_length; k++) {
@@ -62,6 +67,8 @@ void apply_change_match(const DicMatch& match, std::int32_t index, std::ptrdiff_
 // among the letters of one placed before it is not placed, nor one at a
 // gap that holds no text (a pattern without a change made it odd since).
 void place_changes(std::size_t length) {
+  if (!work.changes)
+    return;
   std::fill(work.placed, work.placed + length + 3, false);
   std::ptrdiff_t covered = 0;  // behind the letters of the changes placed
   for (std::size_t start = 0; start < length + 3; start++) {
@@ -94,7 +101,7 @@ void match_level(const DicLevel& level, std::uint8_t level_number, std::string_v
   work.dotted[length + 1] = '.';
   std::memset(work.values, '0', length + 3);
   std::fill(work.change, work.change + length + 3, -1);
-  std::fill(work.start_gap, work.start_gap + length + 3, -1);
+  work.changes = false;
   dic_walk(level, std::string_view(work.dotted, length + 2), [&](DicApplied applied) {
     if (trace != nullptr)
       trace->applied.push_back(applied);

@@ -36,7 +36,7 @@ const char* const kFirstCandidates[] = {
     "2-4:1,3,10 2-6:1,2,6 2-6:1,2,3 2-7:3,2,2 2-8:1,4,1",
     "2-4:1,3,10 2-6:1,2,6 2-6:1,2,3 2-7:1,2,3 2-8:1,4,1",
     "2-5:2,3,22 2-5:1,2,5 1-6:1,2,4 2-7:1,2,2 2-6:1,1,2",
-    "2-5:1,3,10 2-4:1,2,5 2-6:1,2,4 2-8:1,2,3 2-7:1,1,2 2-7:1,1,3 2-7:1,1,1 2-3:1,2,1",
+    "2-5:1,3,9 2-4:1,2,5 2-6:1,2,4 2-8:1,2,3 2-7:1,1,2 2-7:1,1,3 2-7:1,1,1 2-3:1,2,1",
     "2-5:1,3,12 2-4:1,2,5 2-6:1,2,4 2-7:1,1,2 2-8:1,2,3 2-8:1,1,1 2-7:1,1,2 2-8:1,1,3 2-7:1,1,1",
 };
 
@@ -206,16 +206,19 @@ std::vector<std::vector<LevelParameters>> next_round(const std::vector<MeasuredL
 // weights in finer steps, all thresholds together, or a level added or
 // dropped.  False when the change left them as they were.
 bool mutate(std::vector<LevelParameters>& levels, unsigned most_levels, RandomSequence& random) {
-  std::size_t k = random_below(random, levels.size());
+  // The first level more often than each other: what it chooses, all the
+  // levels after it correct.
+  std::size_t k = random_below(random, 4) == 0 ? 0 : random_below(random, levels.size());
   LevelParameters& level = levels[k];
   const std::vector<LevelParameters> before = levels;
-  switch (random_below(random, 13)) {
+  switch (random_below(random, 14)) {
     case 0:
     case 1:
     case 2:
       level.threshold = step(level.threshold, kHighestThreshold, random);
       break;
     case 10:
+    case 13:
       refine(level, random);
       break;
     case 11:
@@ -276,18 +279,19 @@ bool mutate(std::vector<LevelParameters>& levels, unsigned most_levels, RandomSe
 }
 
 // A value up or down a step within 1 to highest: by one when small, else
-// by about a third.
+// by one to about a third, so that both near and far values are tried.
 unsigned long long step(unsigned long long value, unsigned long long highest,
                         RandomSequence& random) {
-  unsigned long long by = value < 4 ? 1 : value / 3;
+  unsigned long long by = value < 4 ? 1 : 1 + random_below(random, value / 3);
   if (random_below(random, 2) == 0)
     return value > by ? value - by : 1;
   return std::min(value + by, highest);
 }
 
 // A level's weights and threshold in finer steps: all three times two or
-// three, which chooses as before, then one of them a step of one up or
-// down, so that the ratios between them move by less than a step of step.
+// three, which chooses as before, then the bad weight or the threshold a
+// step of one up or down, so that the ratios between them move by less
+// than a step of step.
 void refine(LevelParameters& level, RandomSequence& random) {
   unsigned long long times = 2 + random_below(random, 2);
   if (level.good_weight * times <= kHighestWeight && level.bad_weight * times <= kHighestWeight &&
@@ -296,11 +300,10 @@ void refine(LevelParameters& level, RandomSequence& random) {
     level.bad_weight *= times;
     level.threshold *= times;
   }
-  std::uint64_t which = random_below(random, 3);
-  unsigned long long& value = which == 0   ? level.good_weight
-                              : which == 1 ? level.bad_weight
-                                           : level.threshold;
-  unsigned long long highest = which == 2 ? kHighestThreshold : kHighestWeight;
+  // The good weight a step up is much as the two others a step down.
+  bool bad_weight = random_below(random, 2) == 0;
+  unsigned long long& value = bad_weight ? level.bad_weight : level.threshold;
+  unsigned long long highest = bad_weight ? kHighestWeight : kHighestThreshold;
   if (random_below(random, 2) == 0) {
     value = value > 1 ? value - 1 : 1;
   } else {
