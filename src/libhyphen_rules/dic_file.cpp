@@ -113,7 +113,9 @@ inline std::uint32_t trie_child(LevelReader& reader, std::uint32_t node, unsigne
     return found;
   }
   // The siblings are kept in the order of their bytes.  In a sorted file
-  // a new child comes after all the others, with no search.
+  // a new child comes after all the others, with no search; the last is
+  // found at once too (in UTF-8 the lead bytes come after the letters of
+  // one byte).
   std::uint32_t last = nodes[node].last_child;
   if (last == 0 || nodes[last].byte < byte) {
     std::uint32_t found = reader.node_count++;
@@ -126,6 +128,8 @@ inline std::uint32_t trie_child(LevelReader& reader, std::uint32_t node, unsigne
     nodes[node].last_child = found;
     return found;
   }
+  if (nodes[last].byte == byte)
+    return last;
   // Otherwise the search stops at the first that is not smaller, and a new
   // child goes in there.
   std::uint32_t previous = 0;  // the sibling in front of it
