@@ -27,8 +27,9 @@ struct WalkedToken {
   std::size_t stop = 0;
   std::size_t letter_count = 0;
   std::uint32_t node = 0;
-  // Each gap's value, '0' where none is written; twice the room, so that a
-  // piece's worth can be copied from any gap on.
+  // Each gap's value, '0' where none is written; behind them what earlier
+  // tokens left, and zero bytes from a piece's end on.  Twice the room, so
+  // that a piece's worth can be copied from any gap on.
   char values[2 * (kDicLinePiece + 1)] = {};
 };
 
@@ -201,7 +202,7 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
   std::uint32_t node = 0;
   std::size_t letter = 0;
   char* values = walked.values;
-  std::memset(values, '0', kDicLinePiece + 1);
+  values[0] = '0';
   std::size_t at = 0;
   unsigned char c = 0;
   // Along the last pattern's path.
@@ -211,6 +212,7 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
     c = bytes[at];
     if (letter < shared && c == reader.path_bytes[letter]) {
       node = reader.path_nodes[letter++];
+      values[letter] = '0';
       continue;
     }
     TokenByte kind = kTokenBytes[c];
@@ -227,6 +229,7 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
     node = trie_child(reader, node, c);
     reader.path_bytes[letter] = c;
     reader.path_nodes[letter++] = node;
+    values[letter] = '0';
     for (;;) {
       if (++at == room)
         goto done;
@@ -390,8 +393,9 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
 
 // The first of a walked token's values that is not 0, its value count when
 // there is none: where a standard pattern's values start as libhyphen keeps
-// them.  The values are looked at 8 at a time; the room behind them holds
-// 0s up to a piece's end and then zero bytes, which stop the search.
+// them.  The values are looked at 8 at a time; what lies behind them can
+// stop the search only beyond them, and the zero bytes from a piece's end
+// on stop it.
 std::size_t first_value(const WalkedToken& walked) {
   std::size_t value_count = walked.letter_count + 1;
   std::size_t first = 0;
