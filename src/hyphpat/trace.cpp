@@ -95,7 +95,6 @@ void write_value_difference(const WordRules& rules, std::size_t at, std::size_t 
                             unsigned tester_value, unsigned tex_value);
 void write_unmet_reason(std::string_view text, std::size_t first_q);
 int tex_gap_at(std::size_t at);
-std::size_t character_length(std::string_view bytes, std::size_t at);
 const char* tester_reason(TesterCount count);
 unsigned digit_at(std::string_view pattern, std::size_t first_q, std::size_t gap);
 std::size_t tester_first_q(std::string_view line_text, unsigned position);
