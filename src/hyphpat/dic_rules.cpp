@@ -14,11 +14,11 @@ bool load_dic_rules(const Subcommand& command, const CommandOptions& options, Di
     usage_error(command, "--libhyphen needs the .dic file: -p FILE");
     return false;
   }
-  std::vector<unsigned char> bytes;
-  if (!read_whole_file(options.patterns, bytes))
+  std::string text;
+  if (!read_whole_file(options.patterns, text))
     return false;
-  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!libhyphen_rules::read_dic_file(text, rules.file)) {
+  // The file's bytes become its levels' texts.
+  if (!libhyphen_rules::read_owned_dic_file(std::move(text), rules.file)) {
     report_line("hyphpat " + std::string(command.name) + ": " + rules.shown +
                 ": an empty file, not a .dic (its first line names its charset)");
     return false;
@@ -105,13 +105,13 @@ struct Utf8Text {
 
 void write_dic_hyphenated(OutputStream& out, const DicRules& rules, const DicWord& word,
                           std::string_view mark) {
-  libhyphen_rules::dic_lay_out(rules.file, std::string_view(word.bytes, word.length),
-                               word.hyphens, Utf8Writer{out, rules.file.charset, mark});
+  libhyphen_rules::dic_lay_out(rules.file, std::string_view(word.bytes, word.length), word.hyphens,
+                               Utf8Writer{out, rules.file.charset, mark});
 }
 
 std::string dic_hyphenated_text(const DicRules& rules, const DicWord& word) {
   std::string text;
-  libhyphen_rules::dic_lay_out(rules.file, std::string_view(word.bytes, word.length),
-                               word.hyphens, Utf8Text{text, rules.file.charset});
+  libhyphen_rules::dic_lay_out(rules.file, std::string_view(word.bytes, word.length), word.hyphens,
+                               Utf8Text{text, rules.file.charset});
   return text;
 }

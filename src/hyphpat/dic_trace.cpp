@@ -49,10 +49,19 @@ void put(std::size_t column, const std::string& text) {
   cells[column] = text;
 }
 
+// Writes a row under its label, UTF-8.  A label too wide for its column
+// stands on a line of its own above the row, so that the row keeps the
+// word's columns.
 void write_cells(std::string_view label) {
+  std::size_t label_columns = 0;
+  for (char c : label)
+    label_columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
   std::string line(label);
-  line.resize(kFirstColumn - 1, ' ');
-  line += ' ';
+  if (label_columns >= kFirstColumn) {
+    line += '\n';
+    label_columns = 0;
+  }
+  line.append(kFirstColumn - label_columns, ' ');
   // A row ends in the word's closing dot or a note, never in a blank.
   for (std::size_t i = kFirstColumn; i < cells.size(); i++)
     line += cells[i];

@@ -71,7 +71,11 @@ std::string name_beside(const char* path);
 bool write_temporary(const WholeFile& file, std::string& temporary);
 bool keep_old_file(const char* path, std::string& kept);
 void put_back_old_file(const char* path, std::string& kept);
-bool read_all(int handle, bool standard_input, std::vector<unsigned char>& bytes);
+// Reads the whole of handle into bytes (a vector of bytes or a string).
+template <typename Bytes>
+bool read_all(int handle, bool standard_input, Bytes& bytes);
+template <typename Bytes>
+bool read_whole(const char* path, Bytes& bytes);
 bool refill_line_input();
 LineRead take_line(InputLineView& line);
 void hand_out_line(const unsigned char* from, const unsigned char* line_end,
@@ -276,6 +280,17 @@ int finish_streams(int status) {
 }
 
 bool read_whole_file(const char* path, std::vector<unsigned char>& bytes) {
+  return read_whole(path, bytes);
+}
+
+bool read_whole_file(const char* path, std::string& bytes) {
+  return read_whole(path, bytes);
+}
+
+namespace {
+
+template <typename Bytes>
+bool read_whole(const char* path, Bytes& bytes) {
   if (std::strcmp(path, "-") == 0) {
     if (read_all(kStandardStream, true, bytes))
       return true;
@@ -293,6 +308,8 @@ bool read_whole_file(const char* path, std::vector<unsigned char>& bytes) {
   system_close(handle);
   return read;
 }
+
+}  // namespace
 
 bool read_tester_file(std::vector<unsigned char>& bytes) {
   FileNameBuffer name;
@@ -550,7 +567,8 @@ void put_back_old_file(const char* path, std::string& kept) {
 // before it is read: one read then takes it whole, into room neither grown
 // nor copied, and one more finds its end.  Other input grows the room by
 // half what it holds, at least a block at a time.
-bool read_all(int handle, bool standard_input, std::vector<unsigned char>& bytes) {
+template <typename Bytes>
+bool read_all(int handle, bool standard_input, Bytes& bytes) {
   constexpr std::size_t kBlock = 1 << 16;
   bytes.clear();
   long long size = standard_input ? -1 : system_file_size(handle);
@@ -559,8 +577,9 @@ bool read_all(int handle, bool standard_input, std::vector<unsigned char>& bytes
   for (;;) {
     if (have == bytes.size())
       bytes.resize(have + room);
-    long got = standard_input ? system_read_input(bytes.data() + have, bytes.size() - have)
-                              : system_read_file(handle, bytes.data() + have, bytes.size() - have);
+    auto* into = reinterpret_cast<unsigned char*>(bytes.data()) + have;
+    long got = standard_input ? system_read_input(into, bytes.size() - have)
+                              : system_read_file(handle, into, bytes.size() - have);
     if (got <= 0) {
       bytes.resize(have);
       return got == 0;

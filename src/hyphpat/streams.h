@@ -120,6 +120,7 @@ int finish_streams(int status);
 // Reads the whole file at path (standard input for "-") into bytes; says why
 // on standard error and returns false when it cannot.
 bool read_whole_file(const char* path, std::vector<unsigned char>& bytes);
+bool read_whole_file(const char* path, std::string& bytes);
 
 // Reads the whole of the pattern file that hyphtest opens in the current
 // folder, found as hyphtest finds it; false, said on standard error, when

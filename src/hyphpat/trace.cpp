@@ -83,7 +83,11 @@ std::string_view shown_byte(const char& byte);
 void clear_row(PictureRow& row);
 void put_cell(PictureRow& row, std::size_t column, std::string_view character);
 void write_row(std::string_view label, const PictureRow& row);
-void write_row_for_note(std::string_view label, const PictureRow& row, std::size_t note_column);
+void write_row(std::string_view label, std::size_t label_columns, const PictureRow& row);
+void write_row_for_note(std::string_view label, std::size_t label_columns, const PictureRow& row,
+                        std::size_t note_column);
+std::size_t character_length(std::string_view bytes, std::size_t at);
+std::size_t text_columns(std::string_view text);
 void write_result_row(std::string_view label, std::string_view shown, const ResultGaps& result);
 void write_difference(const WordRules& rules, std::size_t at, const GapValues& tester_gaps,
                       bool answered, bool tex_hyphen);
@@ -91,7 +95,6 @@ void write_value_difference(const WordRules& rules, std::size_t at, std::size_t 
                             unsigned tester_value, unsigned tex_value);
 void write_unmet_reason(std::string_view text, std::size_t first_q);
 int tex_gap_at(std::size_t at);
-std::size_t character_length(std::string_view bytes, std::size_t at);
 const char* tester_reason(TesterCount count);
 unsigned digit_at(std::string_view pattern, std::size_t first_q, std::size_t gap);
 std::size_t tester_first_q(std::string_view line_text, unsigned position);
@@ -186,7 +189,7 @@ void trace_tester(const WordRules& rules, std::string_view input, ResultGaps& re
     if (found.count == TesterCount::counted) {
       write_row(text, row);
     } else {
-      write_row_for_note(text, row, note_column);
+      write_row_for_note(text, text.size(), row, note_column);
       write_text(standard_output, "not counted: ");
       write_text(standard_output, tester_reason(found.count));
       write_byte(standard_output, '\n');
@@ -252,7 +255,7 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
     TexSourceText pattern = tex_pattern_text(set, found.pattern);
     clear_row(row);
     place_pattern(row, pattern.text, found.start, false);
-    write_row(pattern.text, row);
+    write_row(pattern.text, text_columns(pattern.text), row);
   }
 
   clear_row(row);
@@ -275,7 +278,7 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
       if (is_cut(j))
         put_cell(row, gap_column(static_cast<std::size_t>(j)), "x");
     }
-    write_row_for_note("minimums", row, note_column);
+    write_row_for_note("minimums", std::strlen("minimums"), row, note_column);
     write_text(standard_output, "x: odd, cut by ");
     write_text(standard_output, minimum_shown(rules, true));
     write_text(standard_output, " or ");
@@ -521,19 +524,30 @@ void put_cell(PictureRow& row, std::size_t column, std::string_view character) {
   row.sizes[column] = static_cast<std::uint8_t>(size);
 }
 
-// Writes a labelled row, a character a cell, and its line end.
+// Writes a labelled row, a character a cell, and its line end; the label
+// takes a column a byte, as the tester's bytes and the names do.
 void write_row(std::string_view label, const PictureRow& row) {
-  write_row_for_note(label, row, 0);
+  write_row(label, label.size(), row);
+}
+
+// The same, the label taking label_columns columns.
+void write_row(std::string_view label, std::size_t label_columns, const PictureRow& row) {
+  write_row_for_note(label, label_columns, row, 0);
   write_byte(standard_output, '\n');
 }
 
 // Writes a labelled row, a character a cell, and spaces up to note_column,
-// where the caller writes a note and the line end.
-void write_row_for_note(std::string_view label, const PictureRow& row, std::size_t note_column) {
+// where the caller writes a note and the line end.  A label too wide for
+// its column stands on a line of its own above the row, so that the row
+// keeps the word's columns.
+void write_row_for_note(std::string_view label, std::size_t label_columns, const PictureRow& row,
+                        std::size_t note_column) {
   write_text(standard_output, label);
-  for (std::size_t c = label.size(); c < kLabelWidth; c++)
-    write_byte(standard_output, ' ');
-  if (label.size() >= kLabelWidth)
+  if (label_columns >= kLabelWidth) {
+    write_byte(standard_output, '\n');
+    label_columns = 0;
+  }
+  for (std::size_t c = label_columns; c < kLabelWidth; c++)
     write_byte(standard_output, ' ');
   for (std::size_t c = 0; c < row.used; c++) {
     if (row.sizes[c] == 0) {
@@ -552,6 +566,14 @@ std::size_t character_length(std::string_view bytes, std::size_t at) {
   std::uint32_t code_point;
   int size = decode_utf8(bytes, at, code_point);
   return size > 0 ? static_cast<std::size_t>(size) : 1;
+}
+
+// The columns text takes, a character a column.
+std::size_t text_columns(std::string_view text) {
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < text.size(); at += character_length(text, at))
+    columns++;
+  return columns;
 }
 
 // The digit that the pattern, its first character at position first_q of

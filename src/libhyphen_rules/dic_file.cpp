@@ -27,8 +27,9 @@ struct WalkedToken {
   std::size_t stop = 0;
   std::size_t letter_count = 0;
   std::uint32_t node = 0;
-  // Each gap's value, '0' where none is written; twice the room, so that a
-  // piece's worth can be copied from any gap on.
+  // Each gap's value, '0' where none is written; behind them what earlier
+  // tokens left, and zero bytes from a piece's end on.  Twice the room, so
+  // that a piece's worth can be copied from any gap on.
   char values[2 * (kDicLinePiece + 1)] = {};
 };
 
@@ -92,9 +93,11 @@ struct LevelReader {
   // The level's digits as written, in room made ahead, and their count.
   std::vector<char, DicZeroed<char>> digits;
   std::size_t digit_count = 0;
+  std::size_t match_count = 0;  // the level's matches, in room made ahead
   // The counts up to which one more pattern surely fits.
   std::size_t node_limit = 0;
   std::size_t digit_limit = 0;
+  std::size_t match_limit = 0;
 };
 
 // The child of node by byte in reader's trie, made when missing.
@@ -110,7 +113,9 @@ inline std::uint32_t trie_child(LevelReader& reader, std::uint32_t node, unsigne
     return found;
   }
   // The siblings are kept in the order of their bytes.  In a sorted file
-  // a new child comes after all the others, with no search.
+  // a new child comes after all the others, with no search; the last is
+  // found at once too (in UTF-8 the lead bytes come after the letters of
+  // one byte).
   std::uint32_t last = nodes[node].last_child;
   if (last == 0 || nodes[last].byte < byte) {
     std::uint32_t found = reader.node_count++;
@@ -123,6 +128,8 @@ inline std::uint32_t trie_child(LevelReader& reader, std::uint32_t node, unsigne
     nodes[node].last_child = found;
     return found;
   }
+  if (nodes[last].byte == byte)
+    return last;
   // Otherwise the search stops at the first that is not smaller, and a new
   // child goes in there.
   std::uint32_t previous = 0;  // the sibling in front of it
@@ -199,7 +206,7 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
   std::uint32_t node = 0;
   std::size_t letter = 0;
   char* values = walked.values;
-  std::memset(values, '0', kDicLinePiece + 1);
+  values[0] = '0';
   std::size_t at = 0;
   unsigned char c = 0;
   // Along the last pattern's path.
@@ -209,6 +216,7 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
     c = bytes[at];
     if (letter < shared && c == reader.path_bytes[letter]) {
       node = reader.path_nodes[letter++];
+      values[letter] = '0';
       continue;
     }
     TokenByte kind = kTokenBytes[c];
@@ -225,6 +233,7 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
     node = trie_child(reader, node, c);
     reader.path_bytes[letter] = c;
     reader.path_nodes[letter++] = node;
+    values[letter] = '0';
     for (;;) {
       if (++at == room)
         goto done;
@@ -261,19 +270,23 @@ std::size_t token_end(std::string_view text, std::size_t at) {
 [[gnu::noinline]] void grow_room(LevelReader& reader, DicLevel& level, std::size_t bytes) {
   if (reader.digits.empty()) {
     reader.nodes.resize(bytes / 3 + kDicLinePiece + 1);
-    level.matches.reserve(bytes / 8 + 4);
+    level.matches.resize(bytes / 7 + 1);
     reader.digits.resize(bytes / 2 + kValueRoom);
   }
+  if (level.matches.size() <= reader.match_count)
+    level.matches.resize(2 * level.matches.size());
   if (reader.nodes.size() < reader.node_count + kDicLinePiece)
     reader.nodes.resize(2 * reader.nodes.size() + kDicLinePiece);
   if (reader.digits.size() < reader.digit_count + kValueRoom)
     reader.digits.resize(2 * reader.digits.size() + kValueRoom);
   reader.node_limit = reader.nodes.size() - kDicLinePiece;
   reader.digit_limit = reader.digits.size() - kValueRoom;
+  reader.match_limit = level.matches.size() - 1;
 }
 
 inline void make_room(LevelReader& reader, DicLevel& level, std::size_t bytes) {
-  if (reader.node_count > reader.node_limit || reader.digit_count > reader.digit_limit)
+  if (reader.node_count > reader.node_limit || reader.digit_count > reader.digit_limit ||
+      reader.match_count > reader.match_limit)
     grow_room(reader, level, bytes);
 }
 
@@ -384,8 +397,9 @@ void note(DicFile& file, DicNoteKind kind, std::uint32_t line, std::string messa
 
 // The first of a walked token's values that is not 0, its value count when
 // there is none: where a standard pattern's values start as libhyphen keeps
-// them.  The values are looked at 8 at a time; the room behind them holds
-// 0s up to a piece's end and then zero bytes, which stop the search.
+// them.  The values are looked at 8 at a time; what lies behind them can
+// stop the search only beyond them, and the zero bytes from a piece's end
+// on stop it.
 std::size_t first_value(const WalkedToken& walked) {
   std::size_t value_count = walked.letter_count + 1;
   std::size_t first = 0;
@@ -444,8 +458,8 @@ std::size_t first_value(const WalkedToken& walked) {
   match.text_length = static_cast<std::uint16_t>(token.size());
   std::uint32_t& standing = reader.nodes[walked.node].pattern;
   if (standing == 0) {
-    level.matches.push_back(match);
-    standing = static_cast<std::uint32_t>(level.matches.size());
+    level.matches[reader.match_count++] = match;
+    standing = static_cast<std::uint32_t>(reader.match_count);
     return nonstandard;
   }
   // The earlier pattern's digits stay in the table, unused.
@@ -476,12 +490,15 @@ inline void add_pattern(DicFile& file, LevelReader& reader, DicLevel& level, std
   std::memcpy(to, from, 32);
   for (std::size_t done = 32; done < length; done += 32)
     std::memcpy(to + done, from + done, 32);
-  level.matches.push_back({line, static_cast<std::uint32_t>(reader.digit_count),
-                           static_cast<std::uint16_t>(length), -1, 0, 0, 0,
-                           static_cast<std::uint32_t>(token.data() - reader.text_start),
-                           static_cast<std::uint16_t>(token.size())});
+  // The match's other fields are as made ahead: no change.
+  DicMatch& match = level.matches[reader.match_count++];
+  match.line = line;
+  match.digits_offset = static_cast<std::uint32_t>(reader.digit_count);
+  match.digits_length = static_cast<std::uint16_t>(length);
+  match.text_offset = static_cast<std::uint32_t>(token.data() - reader.text_start);
+  match.text_length = static_cast<std::uint16_t>(token.size());
   reader.digit_count += length;
-  standing = static_cast<std::uint32_t>(level.matches.size());
+  standing = static_cast<std::uint32_t>(reader.match_count);
 }
 
 [[gnu::noinline]] void note_hash_line(DicFile& file, std::string_view token, std::uint32_t line) {
@@ -520,6 +537,7 @@ std::int32_t deeper_fallback(const DicState* states, const DicTransition* transi
 // level's digits are those written.
 void build_level(const LevelReader& reader, DicLevel& level) {
   level.digits.assign(reader.digits.data(), reader.digit_count);
+  level.matches.resize(reader.match_count);
   std::size_t node_count = reader.node_count;
   const TrieNode* nodes = reader.nodes.data();
   // The trie node of each state.
@@ -685,7 +703,12 @@ std::size_t dic_character_offset(std::string_view letters, int count) {
   return at;
 }
 
-bool read_dic_file(std::string_view bytes, DicFile& file) {
+namespace {
+
+// Reads bytes as read_dic_file does; the levels' texts are taken from
+// owner, the string that holds the bytes, when there is one, instead of
+// copied.
+bool read_dic(std::string_view bytes, DicFile& file, std::string* owner) {
   file = DicFile();
   if (bytes.empty())
     return false;
@@ -814,7 +837,7 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
         ended = true;
         continue;
       }
-      if (current.matches.empty()) {
+      if (reader.match_count == 0) {
         note(file, DicNoteKind::empty_level, piece_line,
              "NEXTLEVEL with no pattern before it: the compound level is empty");
       }
@@ -861,13 +884,18 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
       add_pattern(file, reader, current, token, slash, walked, piece_line);
     }
   }
-  if (file.next_level && file.levels[1].matches.empty()) {
+  if (file.next_level && readers[1].match_count == 0) {
     note(file, DicNoteKind::empty_level, next_level_line,
          "NEXTLEVEL with no pattern after it: no word is hyphenated but at its compound breaks");
   }
   if (file.next_level) {
-    file.levels[0].texts = std::string(bytes.substr(0, second_start));
     file.levels[1].texts = std::string(bytes.substr(second_start));
+    if (owner != nullptr) {
+      file.levels[0].texts = std::move(*owner);
+      file.levels[0].texts.resize(second_start);
+    } else {
+      file.levels[0].texts = std::string(bytes.substr(0, second_start));
+    }
     build_level(readers[0], file.levels[0]);
     build_level(readers[1], file.levels[1]);
   } else {
@@ -877,12 +905,22 @@ bool read_dic_file(std::string_view bytes, DicFile& file) {
     file.levels[1].compound_right = file.levels[0].compound_right;
     file.levels[1].no_hyphen = std::move(file.levels[0].no_hyphen);
     file.levels[1].matches = std::move(file.levels[0].matches);
-    file.levels[1].texts = std::string(bytes);
+    file.levels[1].texts = owner != nullptr ? std::move(*owner) : std::string(bytes);
     build_level(readers[0], file.levels[1]);
     file.levels[0] = DicLevel();
     own_compound_level(file);
   }
   return true;
+}
+
+}  // namespace
+
+bool read_dic_file(std::string_view bytes, DicFile& file) {
+  return read_dic(bytes, file, nullptr);
+}
+
+bool read_owned_dic_file(std::string&& bytes, DicFile& file) {
+  return read_dic(bytes, file, &bytes);
 }
 
 }  // namespace libhyphen_rules

@@ -102,6 +102,8 @@ struct DicFile {
 // bytes are read; what libhyphen would make of them is noted in
 // file.notes.  Returns false when the file holds no charset line at all.
 bool read_dic_file(std::string_view bytes, DicFile& file);
+// As read_dic_file, the file's texts taken over from bytes instead of copied.
+bool read_owned_dic_file(std::string&& bytes, DicFile& file);
 
 // The byte offset of character number count into UTF-8 letters: where a
 // non-standard change's start and cut, counted in characters, fall.

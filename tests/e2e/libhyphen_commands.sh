@@ -323,15 +323,29 @@ fi
 
 # trace: the pattern with its change, the compound break, the minimums.
 "$hyphpat" trace --libhyphen -p hu.dic asszony >trace-hu
-for line in ".as5szon2y/sz . a s5s z o n2y  line 4, change sz=,2,1 (text, first letter, letters cut)" \
+# A pattern too long for the label's column stands whole on a line of its
+# own, the row below it in the word's columns.
+for line in ".as5szon2y/sz=,2,1" \
+  "              . a s5s z o n2y  line 4, change sz=,2,1 (text, first letter, letters cut)" \
   "result        asz-szony"; do
-  grep -qF -- "$line" trace-hu || { echo "trace lacks: $line"; cat trace-hu; failed=1; }
+  grep -qxF -- "$line" trace-hu || { echo "trace lacks: $line"; cat trace-hu; failed=1; }
 done
 "$hyphpat" trace --libhyphen -p two.dic abcdefgh >trace-two
 for line in "d1e                   d1e  line 2" "  parts' level, \"efgh\":" \
   "    minimums 2 and 2 take the hyphen behind: \"a\" \"abc\""; do
   grep -qF -- "$line" trace-two || { echo "trace lacks: $line"; cat trace-two; failed=1; }
 done
+# A label takes a column a character, whatever the file's charset, and one
+# too long for its column is written whole, never cut inside a character.
+printf 'UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nabcdefghijkl\xc3\xa41\n' >long.dic
+while IFS='|' read -r dic word line; do
+  "$hyphpat" trace --libhyphen -p "$dic" "$word" >trace-label
+  grep -qxF -- "$line" trace-label || { echo "trace lacks: $line"; cat trace-label; failed=1; }
+done <<'CASES'
+long.dic|abcdefghijkläx|abcdefghijklä1
+long.dic|abcdefghijkläx|                a b c d e f g h i j k l ä1  line 4
+pl.dic|aść|ś1ć               ś1ć  line 2
+CASES
 printf 'ISO8859-1\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nab1c\n1b\n' >inner.dic
 "$hyphpat" trace --libhyphen -p inner.dic abc >trace-inner
 grep -qF "TeX would apply 1b (line 5) too, which changes a hyphen" trace-inner ||
