@@ -211,7 +211,7 @@ bool mutate(std::vector<LevelParameters>& levels, unsigned most_levels, RandomSe
   std::size_t k = random_below(random, 4) == 0 ? 0 : random_below(random, levels.size());
   LevelParameters& level = levels[k];
   const std::vector<LevelParameters> before = levels;
-  switch (random_below(random, 14)) {
+  switch (random_below(random, 16)) {
     case 0:
     case 1:
     case 2:
@@ -219,6 +219,8 @@ bool mutate(std::vector<LevelParameters>& levels, unsigned most_levels, RandomSe
       break;
     case 10:
     case 13:
+    case 14:
+    case 15:
       refine(level, random);
       break;
     case 11:
