@@ -199,7 +199,11 @@ constexpr std::array<TokenByte, 256> kTokenBytes = token_bytes();
 // line piece) in one pass, walking the letters down reader's trie as they
 // come: while they are the last pattern's, the next node is the one on its
 // path, with no look-up and no test of what the byte is.  The trie has room
-// for them (make_room).
+// for them (make_room).  With kStopBehind, a byte that ends a token lies
+// somewhere behind text (the file's last byte is one): the letters along
+// the path, which change nothing, are read up to it with no test of the
+// room, and read again with one when they reach beyond it.
+template <bool kStopBehind>
 void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedToken& walked) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   std::size_t shared = reader.path_length;
@@ -211,8 +215,10 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
   unsigned char c = 0;
   // Along the last pattern's path.
   for (;; at++) {
-    if (at == room)
-      goto along_path;
+    if constexpr (!kStopBehind) {
+      if (at == room)
+        goto along_path;
+    }
     c = bytes[at];
     if (letter < shared && c == reader.path_bytes[letter]) {
       node = reader.path_nodes[letter++];
@@ -223,6 +229,12 @@ void walk_token(LevelReader& reader, const char* text, std::size_t room, WalkedT
     if (kind == TokenByte::digit) {
       values[letter] = static_cast<char>(c);
       continue;
+    }
+    if constexpr (kStopBehind) {
+      if (at >= room) {
+        walk_token<false>(reader, text, room, walked);
+        return;
+      }
     }
     if (kind != TokenByte::letter)
       goto along_path;
@@ -624,7 +636,7 @@ void own_compound_level(DicFile& file) {
   while (!rest.empty()) {
     std::string_view token = rest.substr(0, rest.find(' '));
     make_room(reader, level, rest.size());
-    walk_token(reader, token.data(), token.size(), walked);
+    walk_token<false>(reader, token.data(), token.size(), walked);
     read_pattern(file, reader, level, token, walked.stop, walked, 0);
     rest.remove_prefix(std::min(rest.size(), token.size() + 1));
   }
@@ -664,6 +676,8 @@ bool read_pattern_lines(DicFile& file, LevelReader& reader, DicLevel& level, std
   const char* data = bytes.data();
   std::size_t size = bytes.size();
   std::size_t here = at;
+  bool stop_behind =
+      size > 0 && kTokenBytes[static_cast<unsigned char>(bytes.back())] > TokenByte::digit;
   std::uint32_t number = line;
   while (here < size) {
     const char* start = data + here;
@@ -672,7 +686,11 @@ bool read_pattern_lines(DicFile& file, LevelReader& reader, DicLevel& level, std
       break;
     std::size_t room = std::min(size - here, kDicLinePiece);
     make_room(reader, level, size - here);
-    walk_token(reader, start, room, walked);
+    if (stop_behind) {
+      walk_token<true>(reader, start, room, walked);
+    } else {
+      walk_token<false>(reader, start, room, walked);
+    }
     std::size_t stop = walked.stop;
     if (stop == room || start[stop] != '\n')
       break;
@@ -849,7 +867,7 @@ bool read_dic(std::string_view bytes, DicFile& file, std::string* owner) {
     } else {
       if (!walked_here) {
         make_room(reader, current, bytes.size() - at);
-        walk_token(reader, piece.data(), piece.size(), walked);
+        walk_token<false>(reader, piece.data(), piece.size(), walked);
       }
       std::size_t slash = walked.stop;
       std::string_view token = piece.substr(0, token_end(piece, slash));

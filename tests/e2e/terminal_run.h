@@ -2,15 +2,19 @@
 // the terminal would see it.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,8 @@ class TerminalRun {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
+    if (slave_ >= 0)
+      close(slave_);
     if (master_ >= 0)
       close(master_);
   }
@@ -64,17 +70,41 @@ class TerminalRun {
   std::string read_until(const std::string& tail, int seconds = 5) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!ends_with(screen_, tail) && std::chrono::steady_clock::now() < deadline) {
-      pollfd ready{master_, POLLIN, 0};
-      if (poll(&ready, 1, 100) <= 0)
-        continue;
-      char bytes[256];
-      ssize_t got = read(master_, bytes, sizeof bytes);
-      if (got <= 0)
+      if (!read_some(100))
         break;
-      pending_.append(bytes, static_cast<std::size_t>(got));
-      take_pending();
     }
     return screen_;
+  }
+
+  // Types keys in pieces of whole characters, at most 512 bytes each, each
+  // once the program has read the one before: a terminal hands over no more
+  // than its buffer holds, so a longer run typed at once may reach the
+  // program in pieces cut at any byte, inside a character too.  Returns
+  // whether each piece was read within the given seconds.
+  bool type_in_pieces(const std::string& keys, int seconds) {
+    if (slave_ < 0)
+      slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    if (slave_ < 0)
+      return false;
+    for (std::size_t at = 0, end; at < keys.size(); at = end) {
+      // A piece ends in front of a character's first byte.
+      end = std::min(at + 512, keys.size());
+      while (end < keys.size() && end > at + 1 && (keys[end] & 0xC0) == 0x80)
+        end--;
+      std::size_t echoed = read_bytes_;
+      type(keys.substr(at, end - at));
+      // Read once it has echoed some of the piece and left none waiting:
+      // a piece reaches the terminal's buffer whole, or not at all.
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+      for (;;) {
+        int waiting = 0;
+        if (read_bytes_ > echoed && ioctl(slave_, FIONREAD, &waiting) == 0 && waiting == 0)
+          break;
+        if (std::chrono::steady_clock::now() >= deadline || !read_some(10))
+          return false;
+      }
+    }
+    return true;
   }
 
   // Waits up to the given seconds for the terminal to hand each key over
@@ -106,6 +136,22 @@ class TerminalRun {
  private:
   static bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+  }
+
+  // Reads what the program wrote, waiting up to milliseconds for it; false
+  // when the terminal is closed.
+  bool read_some(int milliseconds) {
+    pollfd ready{master_, POLLIN, 0};
+    if (poll(&ready, 1, milliseconds) <= 0)
+      return true;
+    char bytes[256];
+    ssize_t got = read(master_, bytes, sizeof bytes);
+    if (got <= 0)
+      return false;
+    read_bytes_ += static_cast<std::size_t>(got);
+    pending_.append(bytes, static_cast<std::size_t>(got));
+    take_pending();
+    return true;
   }
 
   // Moves the complete part of what was read onto the screen text, keeping
@@ -142,6 +188,8 @@ class TerminalRun {
   }
 
   int master_ = -1;
+  int slave_ = -1;              // the program's side, opened to see what it has not read
+  std::size_t read_bytes_ = 0;  // all that the program has written
   pid_t pid_ = -1;
   bool waited_ = false;
   std::string pending_;
