@@ -125,7 +125,8 @@ std::string dic_canonical_pattern(const DicFile& file, const DicLevel& level,
                                   const DicMatch& match);
 
 // The file rewritten as libhyphen reads it: the charset line, the comment
-// lines that open it (given as bytes, the whole file), each level's header
+// lines that open it (given as bytes, the whole file; a longer one than a
+// line piece cut to its first, the rest being patterns), each level's header
 // keywords with the values libhyphen keeps, then its patterns one a line,
 // in the order of their first line, the last of the same letters standing,
 // what libhyphen passes over left out.  libhyphen's own compound level is

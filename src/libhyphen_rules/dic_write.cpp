@@ -106,6 +106,15 @@ std::string dic_canonical_text(const DicFile& file, std::string_view bytes) {
     std::size_t end = bytes.find('\n', at + 1);
     std::string_view line =
         bytes.substr(at + 1, end == std::string_view::npos ? end : end - at - 1);
+    // libhyphen passes over a comment's first piece only; the pieces behind
+    // it are read as lines of their own, and their patterns and keywords are
+    // written below.  In UTF-8 the cut keeps whole characters.
+    if (line.size() > kDicLinePiece) {
+      std::size_t cut = kDicLinePiece;
+      while (file.utf8 && cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        cut--;
+      line = line.substr(0, cut);
+    }
     if (!line.empty() && line.back() == '\r')
       line.remove_suffix(1);
     out += std::string(line) + "\n";

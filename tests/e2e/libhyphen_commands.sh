@@ -266,7 +266,9 @@ done
 # written as they were where their start and cut cannot be written again
 # (no cut, a start of 0, bytes that are no UTF-8), an 8-bit change by
 # bytes; a change whose line is libhyphen's whole piece of 99 bytes; a
-# NOHYPHEN line that a blank would take beyond the piece.
+# NOHYPHEN line that a blank would take beyond the piece; a comment longer
+# than the piece, whose rest libhyphen reads as a line of its own (here
+# NEXTLEVEL), kept as far as libhyphen passes over it.
 printf 'ISO8859-1\n%%a\n%%b' >comments.dic
 printf 'ISO8859-1' >charset-only.dic
 printf 'UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nas5sz/sz=,2\nb1b/x=y,0,1\n\x80a1b/a=b,2,1\nó1é/o=é,1,2\n' \
@@ -275,9 +277,11 @@ printf 'ISO8859-1\nc1k/k=k,1,1\n.c1k/k=k,1,1\n' >byte-change.dic
 printf 'ISO8859-1\na1b/%s=,1,1\n' "$(head -c 90 /dev/zero | tr '\0' x)" >piece-change.dic
 printf 'ISO8859-1\nNOHYPHEN %s,%s\n1a1\n' "$(head -c 45 /dev/zero | tr '\0' x)" \
   "$(head -c 45 /dev/zero | tr '\0' y)" >long-nohyphen.dic
+printf 'ISO8859-1\n%% %sNEXTLEVEL\n1b1\n' "$(head -c 97 /dev/zero | tr '\0' x)" >long-comment.dic
 x90=$(head -c 90 /dev/zero | tr '\0' x)
 x45=$(head -c 45 /dev/zero | tr '\0' x)
 y44=$(head -c 44 /dev/zero | tr '\0' y)
+x97=$(head -c 97 /dev/zero | tr '\0' x)
 while IFS='|' read -r file wanted; do
   expect "convert $file" 0 "$(printf '%b' "$wanted")" "$hyphpat" convert --to=libhyphen "$file"
 done <<CASES
@@ -287,8 +291,10 @@ kept-changes.dic|UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nas5sz/sz=,2\nb1b/x=y,
 byte-change.dic|ISO8859-1\nc1k/k=k,1,1\n.c1k/k=k,1,1
 piece-change.dic|ISO8859-1\na1b/$x90=,1,1
 long-nohyphen.dic|ISO8859-1\nNOHYPHEN$x45,$y44\ny\n1a1
+long-comment.dic|ISO8859-1\n% $x97\nNEXTLEVEL\n1b1
 CASES
-for case in "byte-change.dic backen ck" "long-nohyphen.dic yay aya" "kept-changes.dic asszony bóéb"; do
+for case in "byte-change.dic backen ck" "long-nohyphen.dic yay aya" "kept-changes.dic asszony bóéb" \
+  "long-comment.dic ababa"; do
   read -r file words <<<"$case"
   "$hyphpat" convert --to=libhyphen "$file" "rewritten-$file"
   for word in $words; do
