@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "memory/zeroed_allocator.h"
+
 namespace libhyphen_rules {
 
 namespace {
@@ -45,43 +47,13 @@ struct TrieNode {
   unsigned char byte;
 };
 
-// An allocator whose new elements are zero bytes taken from calloc: the
-// trie's room ahead stays the system's fresh zero pages until it is used.
-template <typename T>
-struct DicZeroed {
-  using value_type = T;
-  DicZeroed() = default;
-  template <typename U>
-  DicZeroed(const DicZeroed<U>& /*other*/) noexcept {}  // NOLINT(google-explicit-constructor)
-  T* allocate(std::size_t n) {
-    void* place = std::calloc(n, sizeof(T));
-    if (place == nullptr)
-      throw std::bad_alloc();
-    return static_cast<T*>(place);
-  }
-  void deallocate(T* place, std::size_t /*n*/) noexcept {
-    std::free(place);
-  }
-  // Leaves a new element as its bytes are, zero.
-  template <typename U>
-  void construct(U* place) noexcept {
-    ::new (static_cast<void*>(place)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* place, Args&&... args) {
-    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-  }
-  friend bool operator==(const DicZeroed& /*a*/, const DicZeroed& /*b*/) {
-    return true;
-  }
-};
-
 // The trie of a level's patterns as they come, and where the level's text
 // starts: its patterns' texts are offsets from there.
 struct LevelReader {
   const char* text_start = nullptr;
   // The nodes, the root first, in room made ahead (make_room).
-  std::vector<TrieNode, DicZeroed<TrieNode>> nodes = std::vector<TrieNode, DicZeroed<TrieNode>>(1);
+  std::vector<TrieNode, memory::ZeroedAllocator<TrieNode>> nodes =
+      std::vector<TrieNode, memory::ZeroedAllocator<TrieNode>>(1);
   std::uint32_t node_count = 1;
   std::uint32_t root_children[256] = {};  // the root's, found at once
   // The last pattern's letters and the node after each: a file's patterns
@@ -91,7 +63,7 @@ struct LevelReader {
   std::size_t path_length = 0;
   std::uint32_t keyword_lines = 0;
   // The level's digits as written, in room made ahead, and their count.
-  std::vector<char, DicZeroed<char>> digits;
+  std::vector<char, memory::ZeroedAllocator<char>> digits;
   std::size_t digit_count = 0;
   std::size_t match_count = 0;  // the level's matches, in room made ahead
   // The counts up to which one more pattern surely fits.

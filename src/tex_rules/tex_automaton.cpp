@@ -57,7 +57,7 @@ void make_automaton(TexPatternTables& set) {
   set.automaton_digits = decltype(set.automaton_digits)(count);
   set.automaton_long = decltype(set.automaton_long)(count);
   set.automaton_depths.resize(count);
-  set.trie_patterns = std::vector<std::uint32_t, TexZeroed<std::uint32_t>>(count);
+  set.trie_patterns = std::vector<std::uint32_t, memory::ZeroedAllocator<std::uint32_t>>(count);
   // The build node and the failure node of each number.
   std::vector<NumberedNode, Unset<NumberedNode>> numbers(count);
   // The tables through plain pointers: the digits and depths are bytes,

@@ -82,7 +82,7 @@ void pack_in_order(TexPatternTables& set, const BreadthFirst& order) {
   free_bits[0] &= ~std::uint64_t{1};
 
   // The entry of each node, by its number.
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> entries(node_count);
+  std::vector<std::uint32_t, memory::ZeroedAllocator<std::uint32_t>> entries(node_count);
   std::vector<std::uint32_t> codes(width);
   std::uint32_t first_free = 1;
   std::uint32_t crowded_from = 0;
@@ -111,7 +111,8 @@ void pack_in_order(TexPatternTables& set, const BreadthFirst& order) {
       entries[child] = entry;
     }
   }
-  set.trie_patterns = std::vector<std::uint32_t, TexZeroed<std::uint32_t>>(set.trie.size());
+  set.trie_patterns =
+      std::vector<std::uint32_t, memory::ZeroedAllocator<std::uint32_t>>(set.trie.size());
   for (std::size_t i = 0; i < node_count; i++)
     set.trie_patterns[entries[i]] = set.build_nodes[order.builds[i]].pattern;
 }

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "memory/zeroed_allocator.h"
 #include "tex_rules/tex_patterns.h"
 
 namespace tex_rules {
@@ -92,50 +93,6 @@ struct TexTypedLetter {
   std::uint32_t code;  // 0 for a free entry
 };
 
-// An allocator whose new elements are zero bytes taken from calloc, which
-// hands a large table the system's fresh zero pages instead of clearing it:
-// the large tables that loading fills are made this way, with room ahead
-// that stays untouched until it is used.  For types whose zero bytes are
-// their zero value.
-template <typename T>
-struct TexZeroed {
-  using value_type = T;
-  TexZeroed() = default;
-  template <typename U>
-  TexZeroed(const TexZeroed<U>& /*other*/) noexcept {}  // NOLINT(google-explicit-constructor)
-  T* allocate(std::size_t n) {
-    void* place = nullptr;
-    if constexpr (alignof(T) <= alignof(std::max_align_t)) {
-      place = std::calloc(n, sizeof(T));
-      if (place == nullptr)
-        throw std::bad_alloc();
-    } else {
-      place = ::operator new (n * sizeof(T), std::align_val_t{alignof(T)});
-      std::memset(place, 0, n * sizeof(T));
-    }
-    return static_cast<T*>(place);
-  }
-  void deallocate(T* place, std::size_t /*n*/) noexcept {
-    if constexpr (alignof(T) <= alignof(std::max_align_t)) {
-      std::free(place);
-    } else {
-      ::operator delete (place, std::align_val_t{alignof(T)});
-    }
-  }
-  // Leaves a new element as its bytes are, zero.
-  template <typename U>
-  void construct(U* place) noexcept {
-    ::new (static_cast<void*>(place)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* place, Args&&... args) {
-    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-  }
-  friend bool operator==(const TexZeroed& /*a*/, const TexZeroed& /*b*/) {
-    return true;
-  }
-};
-
 // A node's merged digits for the 16 gaps up to the one behind its last
 // character: byte 15 - d holds the digit at distance d, so that one
 // byte-wise maximum over the gaps raises them all.
@@ -153,16 +110,16 @@ struct TexPatternTables {
   // The source text of every pattern and exception: text_length bytes,
   // and room behind them; or, for a text_begin with kTexInSource, the
   // bytes of the source file that tex_adopt_source handed over.
-  std::vector<char, TexZeroed<char>> texts;
+  std::vector<char, memory::ZeroedAllocator<char>> texts;
   std::size_t text_length = 0;
   std::vector<unsigned char> source;
   // The patterns, patterns_used of them while loading, with zeroed room
   // behind them.
-  std::vector<TexPattern, TexZeroed<TexPattern>> patterns;
+  std::vector<TexPattern, memory::ZeroedAllocator<TexPattern>> patterns;
   std::size_t patterns_used = 0;
   // The nonzero digits of each pattern, raises_used of them; while loading,
   // zeroed room behind them.
-  std::vector<TexRaise, TexZeroed<TexRaise>> raises;
+  std::vector<TexRaise, memory::ZeroedAllocator<TexRaise>> raises;
   std::size_t raises_used = 0;
   std::vector<TexException> exceptions;
   std::vector<std::uint16_t> exception_codes;
@@ -193,7 +150,7 @@ struct TexPatternTables {
   std::vector<TexRaise> trie_outputs;
   // The pattern ending at each node, plus one: by its number in the
   // automaton, or by its entry in the trie when there is no automaton.
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> trie_patterns;
+  std::vector<std::uint32_t, memory::ZeroedAllocator<std::uint32_t>> trie_patterns;
   // The trie as an automaton over the dotted word (Aho and Corasick's),
   // made complete, its nodes numbered breadth first (the root 0): one row
   // of automaton_width entries (the letter codes, rounded up to a multiple
@@ -205,10 +162,10 @@ struct TexPatternTables {
   // trie_outputs holds them all, from automaton_long (0 for none).  Left
   // empty when it would pass automaton_budget entries; the words are then
   // matched down the trie from each start.
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton;
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton_rows;
-  std::vector<TexDigitRow, TexZeroed<TexDigitRow>> automaton_digits;
-  std::vector<std::uint32_t, TexZeroed<std::uint32_t>> automaton_long;
+  std::vector<std::uint32_t, memory::ZeroedAllocator<std::uint32_t>> automaton;
+  std::vector<std::uint32_t, memory::ZeroedAllocator<std::uint32_t>> automaton_rows;
+  std::vector<TexDigitRow, memory::ZeroedAllocator<TexDigitRow>> automaton_digits;
+  std::vector<std::uint32_t, memory::ZeroedAllocator<std::uint32_t>> automaton_long;
   // Each node's depth, its count of characters: a row's entry for a code
   // leads to the node's child when it leads to a node one deeper.
   std::vector<std::uint8_t> automaton_depths;
@@ -221,11 +178,11 @@ struct TexPatternTables {
   // many nodes have children, the letters of the last pattern and the nodes
   // along it (the next pattern, in a sorted file, starts mostly the same),
   // and the letters met so far by their code points as typed.
-  std::vector<TexBuildNode, TexZeroed<TexBuildNode>> build_nodes;
+  std::vector<TexBuildNode, memory::ZeroedAllocator<TexBuildNode>> build_nodes;
   std::size_t nodes_used = 0;
   std::size_t patterns_in_room = 0;
   bool long_patterns = false;
-  std::vector<TexChildSlot, TexZeroed<TexChildSlot>> child_slots;
+  std::vector<TexChildSlot, memory::ZeroedAllocator<TexChildSlot>> child_slots;
   std::size_t hashed_children = 0;
   std::size_t parent_nodes = 0;
   TexPathStep last_steps[kTexWordLetters + 1] = {};  // code 0 behind the last letter
@@ -292,7 +249,7 @@ constexpr std::uint32_t kCommentMark = 0x20002;
 // through the hash beyond.
 constexpr std::uint32_t kListedChildren = 16;
 
-using ChildSlots = std::vector<TexChildSlot, TexZeroed<TexChildSlot>>;
+using ChildSlots = std::vector<TexChildSlot, memory::ZeroedAllocator<TexChildSlot>>;
 
 // An allocator that leaves new elements unset, for the tables that are
 // written entry by entry before they are read.
