@@ -268,7 +268,8 @@ done
 # bytes; a change whose line is libhyphen's whole piece of 99 bytes; a
 # NOHYPHEN line that a blank would take beyond the piece; a comment longer
 # than the piece, whose rest libhyphen reads as a line of its own (here
-# NEXTLEVEL), kept as far as libhyphen passes over it.
+# NEXTLEVEL), kept as far as libhyphen passes over it, and in UTF-8 cut in
+# front of a character that the piece ends inside.
 printf 'ISO8859-1\n%%a\n%%b' >comments.dic
 printf 'ISO8859-1' >charset-only.dic
 printf 'UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nas5sz/sz=,2\nb1b/x=y,0,1\n\x80a1b/a=b,2,1\nó1é/o=é,1,2\n' \
@@ -278,9 +279,11 @@ printf 'ISO8859-1\na1b/%s=,1,1\n' "$(head -c 90 /dev/zero | tr '\0' x)" >piece-c
 printf 'ISO8859-1\nNOHYPHEN %s,%s\n1a1\n' "$(head -c 45 /dev/zero | tr '\0' x)" \
   "$(head -c 45 /dev/zero | tr '\0' y)" >long-nohyphen.dic
 printf 'ISO8859-1\n%% %sNEXTLEVEL\n1b1\n' "$(head -c 97 /dev/zero | tr '\0' x)" >long-comment.dic
+printf 'UTF-8\n%% %s\xc3\xa9\n' "$(head -c 96 /dev/zero | tr '\0' x)" >utf8-comment.dic
 x90=$(head -c 90 /dev/zero | tr '\0' x)
 x45=$(head -c 45 /dev/zero | tr '\0' x)
 y44=$(head -c 44 /dev/zero | tr '\0' y)
+x96=$(head -c 96 /dev/zero | tr '\0' x)
 x97=$(head -c 97 /dev/zero | tr '\0' x)
 while IFS='|' read -r file wanted; do
   expect "convert $file" 0 "$(printf '%b' "$wanted")" "$hyphpat" convert --to=libhyphen "$file"
@@ -292,6 +295,7 @@ byte-change.dic|ISO8859-1\nc1k/k=k,1,1\n.c1k/k=k,1,1
 piece-change.dic|ISO8859-1\na1b/$x90=,1,1
 long-nohyphen.dic|ISO8859-1\nNOHYPHEN$x45,$y44\ny\n1a1
 long-comment.dic|ISO8859-1\n% $x97\nNEXTLEVEL\n1b1
+utf8-comment.dic|UTF-8\n% $x96\n\xa9
 CASES
 for case in "byte-change.dic backen ck" "long-nohyphen.dic yay aya" "kept-changes.dic asszony bóéb" \
   "long-comment.dic ababa"; do
