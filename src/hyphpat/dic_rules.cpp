@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "libhyphen_rules/dic_charsets.h"
+#include "utf8/utf8.h"
 
 using libhyphen_rules::DicFile;
 using libhyphen_rules::DicNoteKind;
@@ -48,9 +49,7 @@ DicWordStatus dic_hyphenate_text(const DicRules& rules, std::string_view text, D
   // In an 8-bit charset each character is a byte.
   std::size_t needed = text.size();
   if (!rules.file.charset.utf8) {
-    needed = 0;
-    for (char c : text)
-      needed += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    needed = utf8::utf8_character_count(text);
   }
   if (needed > sizeof word.bytes)
     return DicWordStatus::too_long;

@@ -9,6 +9,7 @@
 
 #include "hyphpat/dic_rules.h"
 #include "hyphpat/streams.h"
+#include "utf8/utf8.h"
 
 using namespace libhyphen_rules;
 
@@ -53,9 +54,7 @@ void put(std::size_t column, const std::string& text) {
 // stands on a line of its own above the row, so that the row keeps the
 // word's columns.
 void write_cells(std::string_view label) {
-  std::size_t label_columns = 0;
-  for (char c : label)
-    label_columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  std::size_t label_columns = utf8::utf8_character_count(label);
   std::string line(label);
   if (label_columns >= kFirstColumn) {
     line += '\n';

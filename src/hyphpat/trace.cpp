@@ -87,7 +87,6 @@ void write_row(std::string_view label, std::size_t label_columns, const PictureR
 void write_row_for_note(std::string_view label, std::size_t label_columns, const PictureRow& row,
                         std::size_t note_column);
 std::size_t character_length(std::string_view bytes, std::size_t at);
-std::size_t text_columns(std::string_view text);
 void write_result_row(std::string_view label, std::string_view shown, const ResultGaps& result);
 void write_difference(const WordRules& rules, std::size_t at, const GapValues& tester_gaps,
                       bool answered, bool tex_hyphen);
@@ -255,7 +254,7 @@ void trace_tex(const WordRules& rules, std::string_view input, ResultGaps& resul
     TexSourceText pattern = tex_pattern_text(set, found.pattern);
     clear_row(row);
     place_pattern(row, pattern.text, found.start, false);
-    write_row(pattern.text, text_columns(pattern.text), row);
+    write_row(pattern.text, utf8_character_count(pattern.text), row);
   }
 
   clear_row(row);
@@ -566,14 +565,6 @@ std::size_t character_length(std::string_view bytes, std::size_t at) {
   std::uint32_t code_point;
   int size = decode_utf8(bytes, at, code_point);
   return size > 0 ? static_cast<std::size_t>(size) : 1;
-}
-
-// The columns text takes, a character a column.
-std::size_t text_columns(std::string_view text) {
-  std::size_t columns = 0;
-  for (std::size_t at = 0; at < text.size(); at += character_length(text, at))
-    columns++;
-  return columns;
 }
 
 // The digit that the pattern, its first character at position first_q of

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "memory/zeroed_allocator.h"
+#include "memory/allocators.h"
 
 namespace libhyphen_rules {
 

@@ -59,7 +59,7 @@ void make_automaton(TexPatternTables& set) {
   set.automaton_depths.resize(count);
   set.trie_patterns = std::vector<std::uint32_t, memory::ZeroedAllocator<std::uint32_t>>(count);
   // The build node and the failure node of each number.
-  std::vector<NumberedNode, Unset<NumberedNode>> numbers(count);
+  std::vector<NumberedNode, memory::UnsetAllocator<NumberedNode>> numbers(count);
   // The tables through plain pointers: the digits and depths are bytes,
   // and a byte written through a vector would make every table's place be
   // read again.

@@ -16,9 +16,9 @@ namespace {
 // and where its children start among the numbers (they follow one another;
 // children[count] ends the last).
 struct BreadthFirst {
-  std::vector<std::uint32_t, Unset<std::uint32_t>> builds;
-  std::vector<std::uint16_t, Unset<std::uint16_t>> codes;
-  std::vector<std::uint32_t, Unset<std::uint32_t>> children;
+  std::vector<std::uint32_t, memory::UnsetAllocator<std::uint32_t>> builds;
+  std::vector<std::uint16_t, memory::UnsetAllocator<std::uint16_t>> codes;
+  std::vector<std::uint32_t, memory::UnsetAllocator<std::uint32_t>> children;
 };
 
 BreadthFirst breadth_first(const TexPatternTables& set);

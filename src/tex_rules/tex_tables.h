@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "memory/zeroed_allocator.h"
+#include "memory/allocators.h"
 #include "tex_rules/tex_patterns.h"
 
 namespace tex_rules {
@@ -250,27 +250,6 @@ constexpr std::uint32_t kCommentMark = 0x20002;
 constexpr std::uint32_t kListedChildren = 16;
 
 using ChildSlots = std::vector<TexChildSlot, memory::ZeroedAllocator<TexChildSlot>>;
-
-// An allocator that leaves new elements unset, for the tables that are
-// written entry by entry before they are read.
-template <typename T>
-struct Unset : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = Unset<U>;
-  };
-  Unset() = default;
-  template <typename U>
-  Unset(const Unset<U>& /*other*/) noexcept {}  // NOLINT(google-explicit-constructor)
-  template <typename U>
-  void construct(U* place) noexcept {
-    ::new (static_cast<void*>(place)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* place, Args&&... args) {
-    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-  }
-};
 
 bool refuse(TexPatternTables& set, std::uint32_t line, std::string message);
 [[gnu::noinline]] bool refuse_character(TexPatternTables& set, std::uint32_t line,

@@ -51,6 +51,15 @@ int decode_utf8(std::string_view bytes, std::size_t at, std::uint32_t& code_poin
 // 4), or 0 when it does not start with one.
 std::size_t utf8_character_length(std::string_view text);
 
+// The characters of text: the bytes that are no continuation byte (80 to
+// BF), so that a stray byte counts as one character.
+inline std::size_t utf8_character_count(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text)
+    count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
 // The most bytes a code point takes.
 constexpr std::size_t kUtf8Longest = 4;
 

@@ -1,13 +1,27 @@
-// Tables made of fresh zero pages.
+// Tables made of fresh zero pages, and tables left unset.
 #pragma once
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
 namespace memory {
+
+// How both allocators below make an element: a new one is left as its
+// bytes are, one from values is made from them.
+struct LeftAsTheyAre {
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+};
 
 // An allocator whose new elements are zero bytes taken from calloc, which
 // hands a large table the system's fresh zero pages instead of clearing it:
@@ -15,7 +29,7 @@ namespace memory {
 // that stays untouched until it is used.  For types whose zero bytes are
 // their zero value.
 template <typename T>
-struct ZeroedAllocator {
+struct ZeroedAllocator : LeftAsTheyAre {
   using value_type = T;
   ZeroedAllocator() = default;
   template <typename U>
@@ -40,18 +54,23 @@ struct ZeroedAllocator {
       ::operator delete (place, std::align_val_t{alignof(T)});
     }
   }
-  // Leaves a new element as its bytes are, zero.
-  template <typename U>
-  void construct(U* place) noexcept {
-    ::new (static_cast<void*>(place)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* place, Args&&... args) {
-    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-  }
   friend bool operator==(const ZeroedAllocator& /*a*/, const ZeroedAllocator& /*b*/) {
     return true;
   }
+};
+
+// An allocator that leaves new elements unset, for the tables that are
+// written entry by entry before they are read.
+template <typename T>
+struct UnsetAllocator : std::allocator<T>, LeftAsTheyAre {
+  template <typename U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <typename U>
+  UnsetAllocator(const UnsetAllocator<U>& /*other*/) noexcept {
+  }  // NOLINT(google-explicit-constructor)
 };
 
 }  // namespace memory
